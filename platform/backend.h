@@ -1,0 +1,95 @@
+#pragma once
+// What the component model asks of the toolkit. The Qt implementation lives in platform/qt/;
+// nothing outside it sees the toolkit. Peers exist only while their control has a window.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+class TWinControl;
+class TForm;
+class TMenuItem;
+
+// The kinds of window a control can stand on.
+enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar };
+
+class IWindowPeer {
+public:
+  virtual ~IWindowPeer() = default;
+  // Bounds in the parent's client coordinates; for a form, its outer frame on the screen.
+  virtual void SetBounds(const TRect& bounds) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetFont(const TFont& font) = 0;
+  virtual void SetColor(TColor color) = 0;
+  virtual void SetParentPeer(IWindowPeer* parent) = 0;
+  virtual void Raise() = 0;
+  virtual void Invalidate(const TRect& area) = 0;
+  virtual void Update() = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+};
+
+enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };
+
+class IFormPeer : public virtual IWindowPeer {
+public:
+  virtual void SetFrame(TWindowFrame frame, bool stayOnTop) = 0;
+  // Until the first show, leave the window's place to the window manager.
+  virtual void SetSystemPlacement(bool on) = 0;
+  virtual void ShowWindow(bool maximized) = 0;
+  virtual void HideWindow() = 0;
+  virtual void Activate() = 0;
+  // Space taken by the frame, title and menu bar around the client area.
+  virtual TRect FrameMargins() const = 0;
+  virtual void SetMinimumSize(int width, int height) = 0;
+  virtual void SetMenu(TMenuItem* rootItems) = 0; // nullptr removes the menu bar
+  virtual void MenuChanged() = 0;
+};
+
+class IComboBoxPeer : public virtual IWindowPeer {
+public:
+  virtual void SetItems(const std::vector<std::string>& items) = 0;
+  virtual void SetItemIndex(int index) = 0; // -1 selects nothing and keeps the text empty
+  virtual void SetEditText(const std::string& text) = 0;
+};
+
+class IMemoPeer : public virtual IWindowPeer {
+public:
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual void SetVerticalScrollBar(bool on) = 0;
+};
+
+class IStatusBarPeer : public virtual IWindowPeer {
+public:
+  virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
+};
+
+namespace backend {
+// Starts the toolkit; safe to call more than once.
+void Initialize();
+// Ends the toolkit once every window is gone.
+void Finalize();
+std::unique_ptr<IWindowPeer> CreatePeer(TWinControl& control, TPeerKind kind);
+// Runs the message loop until Quit.
+void RunLoop();
+void Quit();
+// Handles pending events without waiting; for tests and modal waits.
+void ProcessEvents();
+TRect ScreenRect();   // the whole primary screen
+TRect WorkArea();     // the screen less panels and docks
+TPoint CursorPos();
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// Asks for Application's idle handling each time the message queue runs empty.
+void SetIdleHook(void (*hook)());
+// Runs `task` later from the message loop.
+void PostTask(std::function<void()> task);
+// Calls `tick` every `milliseconds` from the message loop; 0 means the toolkit refused.
+int StartTimer(unsigned milliseconds, std::function<void()> tick);
+void StopTimer(int timerId);
+} // namespace backend

@@ -1,0 +1,174 @@
+#include "platform/classes.h"
+
+#include <algorithm>
+
+#include "platform/sysutils.h"
+
+bool IsValidIdent(std::string_view name) {
+  auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.empty() || !alpha(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return alpha(c) || digit(c); });
+}
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner) AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  FComponentState |= csDestroying;
+  // Those that asked to hear of our end clear their references first.
+  while (!FFreeNotifies.empty()) {
+    TComponent* other = FFreeNotifies.back();
+    FFreeNotifies.pop_back();
+    auto& theirs = other->FFreeNotifies;
+    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+    other->Notification(this, opRemove);
+  }
+  // Owned components go last-created first, each told before it is freed.
+  while (!FComponents.empty()) {
+    TComponent* child = FComponents.back();
+    FComponents.pop_back();
+    child->FOwner = nullptr;
+    NotifyOwned(child, opRemove);
+    delete child;
+  }
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::SetName(const std::string& value) {
+  if (value == FName) return;
+  if (!value.empty() && !IsValidIdent(value))
+    throw EComponentError("\"" + value + "\" is not a valid component name");
+  if (!value.empty() && FOwner) {
+    TComponent* clash = FOwner->FindComponent(value);
+    if (clash && clash != this)
+      throw EComponentError("A component named " + value + " already exists");
+  }
+  FName = value;
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
+  for (TComponent* c : FComponents)
+    if (SameTextAscii(c->FName, name)) return c;
+  return nullptr;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  if (component->FOwner) component->FOwner->RemoveComponent(component);
+  if (!component->FName.empty() && FindComponent(component->FName))
+    throw EComponentError("A component named " + component->FName + " already exists");
+  FComponents.push_back(component);
+  component->FOwner = this;
+  if (FComponentState & csDesigning) component->SetDesigning(true);
+  NotifyOwned(component, opInsert);
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), component);
+  if (it == FComponents.end()) return;
+  NotifyOwned(component, opRemove);
+  FComponents.erase(it);
+  component->FOwner = nullptr;
+}
+
+void TComponent::NotifyOwned(TComponent* component, TOperation operation) {
+  for (TComponent* c : FComponents)
+    if (c != component) c->Notification(component, operation);
+  Notification(component, operation);
+}
+
+void TComponent::SetDesigning(bool value) {
+  SetStateFlag(csDesigning, value);
+  for (TComponent* c : FComponents) c->SetDesigning(value);
+}
+
+void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
+  FComponentState = value ? (FComponentState | flag) : (FComponentState & ~flag);
+}
+
+void TComponent::FreeNotification(TComponent* component) {
+  if (!component || component == this) return;
+  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
+    FFreeNotifies.push_back(component);
+    component->FFreeNotifies.push_back(this);
+  }
+}
+
+void TComponent::RemoveFreeNotification(TComponent* component) {
+  auto drop = [](std::vector<TComponent*>& list, TComponent* c) {
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+  };
+  drop(FFreeNotifies, component);
+  drop(component->FFreeNotifies, this);
+}
+
+void TComponent::Loaded() { SetStateFlag(csLoading, false); }
+
+void TComponent::Notification(TComponent*, TOperation) {}
+
+// --- TStrings ---
+
+void TStrings::Changed() { Fire(OnChange, this); }
+
+void TStrings::SetStrings(int index, const std::string& value) {
+  FItems.at(index) = value;
+  Changed();
+}
+
+int TStrings::Add(const std::string& value) {
+  FItems.push_back(value);
+  Changed();
+  return Count() - 1;
+}
+
+void TStrings::Insert(int index, const std::string& value) {
+  if (index < 0 || index > Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  FItems.insert(FItems.begin() + index, value);
+  Changed();
+}
+
+void TStrings::Delete(int index) {
+  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  FItems.erase(FItems.begin() + index);
+  Changed();
+}
+
+void TStrings::Clear() {
+  if (FItems.empty()) return;
+  FItems.clear();
+  Changed();
+}
+
+int TStrings::IndexOf(std::string_view value) const {
+  for (int i = 0; i < Count(); ++i)
+    if (SameTextAscii(FItems[i], value)) return i;
+  return -1;
+}
+
+void TStrings::Assign(const TStrings& source) { SetItems(source.FItems); }
+
+void TStrings::SetItems(std::vector<std::string> items) {
+  FItems = std::move(items);
+  Changed();
+}
+
+std::string TStrings::Text() const {
+  std::string text;
+  for (const auto& line : FItems) text += line + "\r\n";
+  return text;
+}
+
+void TStrings::SetText(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(start, end - start));
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  SetItems(std::move(lines));
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The component model: owned components with names, and string lists.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/object.h"
+
+enum TComponentStateFlag : unsigned {
+  csLoading = 1u << 0,
+  csReading = 1u << 1,
+  csDestroying = 1u << 2,
+  csDesigning = 1u << 3,
+};
+using TComponentState = unsigned;
+
+enum TOperation { opInsert, opRemove };
+
+class TComponent : public TObject {
+  T_CLASS(TComponent)
+public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  TComponent* Owner() const { return FOwner; }
+  const std::string& Name() const { return FName; }
+  // Raises EComponentError for an invalid identifier or a name the owner already holds.
+  virtual void SetName(const std::string& value);
+  intptr_t Tag() const { return FTag; }
+  void SetTag(intptr_t value) { FTag = value; }
+
+  int ComponentCount() const { return static_cast<int>(FComponents.size()); }
+  TComponent* Components(int index) const { return FComponents.at(index); }
+  // Finds an owned component by name, ignoring ASCII case.
+  TComponent* FindComponent(std::string_view name) const;
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+
+  TComponentState ComponentState() const { return FComponentState; }
+  bool IsLoading() const { return FComponentState & csLoading; }
+  bool IsDesigning() const { return FComponentState & csDesigning; }
+  bool IsDestroying() const { return FComponentState & csDestroying; }
+  // Sets or clears design state for this component and everything it owns.
+  void SetDesigning(bool value);
+  void SetLoading(bool value) { SetStateFlag(csLoading, value); }
+
+  // Asks to be told (Notification with opRemove) when `component` is freed.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  // Called once a stored description has been read completely.
+  virtual void Loaded();
+
+protected:
+  virtual void Notification(TComponent* component, TOperation operation);
+  void SetStateFlag(TComponentStateFlag flag, bool value);
+
+private:
+  void NotifyOwned(TComponent* component, TOperation operation);
+
+  TComponent* FOwner = nullptr;
+  std::string FName;
+  intptr_t FTag = 0;
+  std::vector<TComponent*> FComponents;
+  std::vector<TComponent*> FFreeNotifies;
+  TComponentState FComponentState = 0;
+};
+
+bool IsValidIdent(std::string_view name);
+
+// An ordered list of strings; Text joins them with CR LF.
+class TStrings : public TObject {
+  T_CLASS(TStrings)
+public:
+  int Count() const { return static_cast<int>(FItems.size()); }
+  const std::string& operator[](int index) const { return FItems.at(index); }
+  const std::string& Strings(int index) const { return FItems.at(index); }
+  void SetStrings(int index, const std::string& value);
+  int Add(const std::string& value);
+  void Insert(int index, const std::string& value);
+  void Delete(int index);
+  void Clear();
+  int IndexOf(std::string_view value) const;
+  void Assign(const TStrings& source);
+  void SetItems(std::vector<std::string> items);
+  const std::vector<std::string>& Items() const { return FItems; }
+  std::string Text() const;
+  // Splits at CR LF, LF or CR; a final line break adds no empty line.
+  void SetText(std::string_view text);
+
+  TNotifyEvent OnChange;
+
+private:
+  void Changed();
+  std::vector<std::string> FItems;
+};
+using TStringList = TStrings;

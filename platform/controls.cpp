@@ -1,0 +1,655 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+
+#include "platform/forms.h"
+#include "platform/sysutils.h"
+
+namespace {
+TControl* gMouseControl = nullptr;
+TControl* gCaptureControl = nullptr;
+
+TRect Intersect(const TRect& a, const TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+} // namespace
+
+TControl* MouseControl() { return gMouseControl; }
+TControl* CaptureControl() { return gCaptureControl; }
+
+void SetMouseControl(TControl* control) {
+  if (control == gMouseControl) return;
+  TControl* old = gMouseControl;
+  gMouseControl = control;
+  if (old) old->Perform(CM_MOUSELEAVE);
+  if (control && control == gMouseControl) control->Perform(CM_MOUSEENTER);
+}
+
+// --- TSizeConstraints ---
+
+void TSizeConstraints::Set(int& field, int value) {
+  if (field == value) return;
+  field = value;
+  if (OnChange) OnChange();
+}
+
+void TSizeConstraints::Apply(int& width, int& height) const {
+  if (FMaxWidth > 0) width = std::min(width, FMaxWidth);
+  if (FMaxHeight > 0) height = std::min(height, FMaxHeight);
+  if (FMinWidth > 0) width = std::max(width, FMinWidth);
+  if (FMinHeight > 0) height = std::max(height, FMinHeight);
+}
+
+// --- TControl ---
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  FFont.OnChange = [this](TObject*) {
+    if (!FSettingFont) FParentFont = false;
+    FontChanged();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+      for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentFontChanged();
+  };
+  FConstraints.OnChange = [this] { SetBounds(FLeft, FTop, FWidth, FHeight); };
+}
+
+TControl::~TControl() {
+  if (gMouseControl == this) gMouseControl = nullptr;
+  if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (FParent) FParent->RemoveControl(this);
+}
+
+void TControl::SetParent(TWinControl* value) {
+  if (value == FParent) return;
+  if (value == this) throw EComponentError("A control cannot have itself as its parent");
+  if (FParent) FParent->RemoveControl(this);
+  if (value) value->InsertControl(this);
+  ParentFontChanged();
+  ParentColorChanged();
+  UpdateAnchorRules();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  FConstraints.Apply(width, height);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  SetBoundsRaw(left, top, width, height);
+  UpdateAnchorRules();
+}
+
+void TControl::SetBoundsRaw(int left, int top, int width, int height) {
+  FConstraints.Apply(width, height);
+  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  bool resized = width != FWidth || height != FHeight;
+  TRect old = BoundsRect();
+  FLeft = left;
+  FTop = top;
+  FWidth = width;
+  FHeight = height;
+  if (FParent && !dynamic_cast<TWinControl*>(this)) {
+    FParent->InvalidateRect(old);
+    FParent->InvalidateRect(BoundsRect());
+  }
+  if (resized) Resize();
+  if (FParent && FAlign != alNone) FParent->ChildBoundsChanged();
+}
+
+TPoint TControl::ClientOrigin() const {
+  if (!FParent) return {FLeft, FTop};
+  TPoint origin = FParent->ClientOrigin();
+  return {origin.X + FLeft, origin.Y + FTop};
+}
+
+TPoint TControl::ClientToScreen(TPoint point) const {
+  TPoint origin = ClientOrigin();
+  return {point.X + origin.X, point.Y + origin.Y};
+}
+
+TPoint TControl::ScreenToClient(TPoint point) const {
+  TPoint origin = ClientOrigin();
+  return {point.X - origin.X, point.Y - origin.Y};
+}
+
+void TControl::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  if (FParent) {
+    FParent->InvalidateRect(BoundsRect());
+    if (FAlign != alNone) FParent->Realign();
+  }
+  if (!value && gMouseControl == this) gMouseControl = nullptr;
+  VisibleChanged();
+}
+
+bool TControl::Showing() const {
+  for (const TControl* c = this; c; c = c->FParent)
+    if (!c->FVisible) return false;
+  return true;
+}
+
+void TControl::SetEnabled(bool value) {
+  if (value == FEnabled) return;
+  FEnabled = value;
+  EnabledChanged();
+}
+
+void TControl::SetAlign(TAlign value) {
+  if (value == FAlign) return;
+  FAlign = value;
+  if (FParent) FParent->Realign();
+}
+
+void TControl::SetAnchors(TAnchors value) {
+  if (value == FAnchors) return;
+  FAnchors = value;
+  UpdateAnchorRules();
+}
+
+void TControl::UpdateAnchorRules() {
+  FAnchorRect = BoundsRect();
+  FAnchorParentSize = FParent ? TPoint{FParent->ClientWidth(), FParent->ClientHeight()} : TPoint{-1, -1};
+}
+
+void TControl::ApplyAnchors(int parentWidth, int parentHeight) {
+  if (FAnchorParentSize.X < 0) return UpdateAnchorRules();
+  auto follow = [](bool nearSide, bool farSide, int pos, int size, int grow, int& newPos, int& newSize) {
+    newPos = pos;
+    newSize = size;
+    if (nearSide && farSide) newSize = size + grow;
+    else if (farSide) newPos = pos + grow;
+    else if (!nearSide) newPos = pos + grow / 2;
+  };
+  int left, width, top, height;
+  follow(FAnchors & akLeft, FAnchors & akRight, FAnchorRect.Left, FAnchorRect.Width(),
+         parentWidth - FAnchorParentSize.X, left, width);
+  follow(FAnchors & akTop, FAnchors & akBottom, FAnchorRect.Top, FAnchorRect.Height(),
+         parentHeight - FAnchorParentSize.Y, top, height);
+  SetBoundsRaw(left, top, width, height);
+}
+
+void TControl::SetAutoSize(bool value) {
+  if (value == FAutoSize) return;
+  FAutoSize = value;
+  if (value) AdjustSize();
+}
+
+bool TControl::CanAutoSize(int&, int&) { return true; }
+
+void TControl::AdjustSize() {
+  if (!FAutoSize) return;
+  int width = FWidth, height = FHeight;
+  if (CanAutoSize(width, height)) SetBounds(FLeft, FTop, width, height);
+}
+
+void TControl::SetCaption(const std::string& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  CaptionChanged();
+}
+
+void TControl::SetColor(TColor value) {
+  FParentColor = false;
+  if (value == FColor) return;
+  FColor = value;
+  ColorChanged();
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool value) {
+  if (value == FParentColor) return;
+  FParentColor = value;
+  ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+  if (!FParentColor || !FParent) return;
+  SetColor(FParent->Color());
+  FParentColor = true;
+}
+
+void TControl::SetParentFont(bool value) {
+  if (value == FParentFont) return;
+  FParentFont = value;
+  ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+  if (!FParentFont || !FParent) return;
+  FSettingFont = true;
+  FFont.Assign(FParent->Font());
+  FSettingFont = false;
+}
+
+void TControl::Click() { Fire(OnClick, this); }
+
+void TControl::Invalidate() {}
+void TControl::Update() {}
+
+void TControl::Repaint() {
+  Invalidate();
+  Update();
+}
+
+void TControl::BringToFront() {
+  if (!FParent) return;
+  auto& list = FParent->FControls;
+  list.erase(std::find(list.begin(), list.end(), this));
+  list.push_back(this);
+  if (auto* self = dynamic_cast<TWinControl*>(this)) {
+    if (self->Peer()) self->Peer()->Raise();
+  } else {
+    Invalidate();
+  }
+}
+
+LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
+  TMessage message{msg, wParam, lParam, 0};
+  WndProc(message);
+  return message.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+  // Enter and leave travel up to the parents, marked with the child that raised them.
+  switch (message.Msg) {
+  case CM_MOUSEENTER:
+    if (FParent) FParent->Perform(CM_MOUSEENTER, 0, reinterpret_cast<LPARAM>(this));
+    if (message.LParam == 0) Fire(OnMouseEnter, this);
+    break;
+  case CM_MOUSELEAVE:
+    if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
+    if (message.LParam == 0) Fire(OnMouseLeave, this);
+    break;
+  default:
+    break;
+  }
+}
+
+TForm* TControl::GetParentForm() const {
+  const TControl* c = this;
+  while (c->FParent) c = c->FParent;
+  return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
+}
+
+void TControl::MouseDown(TMouseButton button, int x, int y) {
+  if (button == mbLeft && HasStyle(csCaptureMouse)) {
+    gCaptureControl = this;
+    FMousePressed = true;
+  }
+  if (OnMouseDown) OnMouseDown(this, button, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, int x, int y) {
+  bool clicked = button == mbLeft && FMousePressed && gCaptureControl == this;
+  FMousePressed = false;
+  if (gCaptureControl == this) gCaptureControl = nullptr;
+  if (OnMouseUp) OnMouseUp(this, button, x, y);
+  if (clicked && HasStyle(csClickEvents) && ClientRect().Contains({x, y}) && FEnabled) Click();
+}
+
+void TControl::MouseMove(int x, int y) {
+  if (OnMouseMove) OnMouseMove(this, x, y);
+}
+
+// --- TWinControl ---
+
+TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TWinControl::~TWinControl() {
+  // Child controls go with their parent window, as a window system would take them.
+  while (!FControls.empty()) delete FControls.back();
+  DestroyPeer();
+}
+
+void TWinControl::DestroyPeer() {
+  if (!FPeer) return;
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyPeer();
+  FPeer.reset();
+}
+
+int TWinControl::IndexOfControl(const TControl* control) const {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  return it == FControls.end() ? -1 : static_cast<int>(it - FControls.begin());
+}
+
+void TWinControl::InsertControl(TControl* control) {
+  if (control->FParent) control->FParent->RemoveControl(control);
+  FControls.push_back(control);
+  control->FParent = this;
+  if (control->Align() != alNone) Realign();
+  InvalidateRect(control->BoundsRect());
+}
+
+void TWinControl::RemoveControl(TControl* control) {
+  auto it = std::find(FControls.begin(), FControls.end(), control);
+  if (it == FControls.end()) return;
+  if (gMouseControl == control) gMouseControl = nullptr;
+  if (TForm* form = GetParentForm()) form->ControlRemoved(control);
+  FControls.erase(it);
+  control->FParent = nullptr;
+  InvalidateRect(control->BoundsRect());
+  if (control->Align() != alNone) Realign();
+}
+
+void TWinControl::SetParent(TWinControl* value) {
+  if (value == Parent()) return;
+  TControl::SetParent(value);
+  ParentPeerChanged();
+}
+
+void TWinControl::ParentPeerChanged() {
+  if (!Parent()) {
+    DestroyPeer();
+    return;
+  }
+  if (FPeer) {
+    Parent()->HandleNeeded();
+    FPeer->SetParentPeer(Parent()->Peer());
+    FPeer->SetBounds(BoundsRect());
+  } else if (Parent()->HandleAllocated()) {
+    HandleNeeded();
+  }
+}
+
+HWND TWinControl::Handle() {
+  HandleNeeded();
+  return this;
+}
+
+void TWinControl::HandleNeeded() {
+  if (FPeer) return;
+  if (Parent() && !Parent()->HandleAllocated()) {
+    Parent()->HandleNeeded(); // makes ours too, on its way down
+    if (FPeer) return;
+  }
+  backend::Initialize();
+  FPeer = backend::CreatePeer(*this, PeerKind());
+  InitializePeer();
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+}
+
+void TWinControl::InitializePeer() {
+  if (Parent()) FPeer->SetParentPeer(Parent()->Peer());
+  FPeer->SetFont(Font());
+  FPeer->SetColor(Color());
+  FPeer->SetText(Caption());
+  FPeer->SetEnabled(Enabled());
+  FPeer->SetBounds(BoundsRect());
+  FPeer->SetVisible(Visible());
+}
+
+bool TWinControl::CanFocus() const {
+  for (const TControl* c = this; c; c = c->Parent())
+    if (!c->Visible() || !c->Enabled()) return false;
+  return true;
+}
+
+bool TWinControl::Focused() const {
+  TForm* form = GetParentForm();
+  return form && form->ActiveControl() == this;
+}
+
+void TWinControl::SetFocus() {
+  TForm* form = GetParentForm();
+  if (!form) return;
+  if (!CanFocus()) throw Exception("Cannot focus a disabled or invisible window");
+  form->FocusControl(this);
+}
+
+void TWinControl::SetTabOrder(int value) {
+  FTabOrder = value;
+  FTabStop = FTabStop || value >= 0;
+}
+
+void TWinControl::Invalidate() {
+  if (FPeer) FPeer->Invalidate(ClientRect());
+}
+
+void TWinControl::InvalidateRect(const TRect& area) {
+  if (FPeer && !area.IsEmpty()) FPeer->Invalidate(area);
+}
+
+void TWinControl::Update() {
+  if (FPeer) FPeer->Update();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+}
+
+void TWinControl::Resize() {
+  if (FPeer) FPeer->SetBounds(BoundsRect());
+  for (TControl* c : FControls)
+    if (c->Align() == alNone) c->ApplyAnchors(ClientWidth(), ClientHeight());
+  Realign();
+}
+
+void TWinControl::ChildBoundsChanged() { Realign(); }
+
+void TWinControl::Realign() {
+  if (FAligning) return;
+  FAligning = true;
+  TRect area = ClientRect();
+  for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  FAligning = false;
+}
+
+void TWinControl::AlignChildren(TRect& area, TAlign which) {
+  for (TControl* c : FControls) {
+    if (c->Align() != which || !c->Visible()) continue;
+    int w = c->Width(), h = c->Height();
+    switch (which) {
+    case alTop:
+      c->SetBoundsRaw(area.Left, area.Top, area.Width(), h);
+      area.Top += c->Height();
+      break;
+    case alBottom:
+      c->SetBoundsRaw(area.Left, area.Bottom - h, area.Width(), h);
+      area.Bottom -= c->Height();
+      break;
+    case alLeft:
+      c->SetBoundsRaw(area.Left, area.Top, w, area.Height());
+      area.Left += c->Width();
+      break;
+    case alRight:
+      c->SetBoundsRaw(area.Right - w, area.Top, w, area.Height());
+      area.Right -= c->Width();
+      break;
+    default:
+      c->SetBoundsRaw(area.Left, area.Top, area.Width(), area.Height());
+      break;
+    }
+  }
+}
+
+void TWinControl::CaptionChanged() {
+  if (FPeer) FPeer->SetText(Caption());
+  Invalidate();
+}
+
+void TWinControl::ColorChanged() {
+  if (FPeer) FPeer->SetColor(Color());
+  Invalidate();
+}
+
+void TWinControl::FontChanged() {
+  if (FPeer) FPeer->SetFont(Font());
+  Invalidate();
+}
+
+void TWinControl::VisibleChanged() {
+  if (FPeer) FPeer->SetVisible(Visible());
+}
+
+void TWinControl::EnabledChanged() {
+  if (FPeer) FPeer->SetEnabled(Enabled());
+  Invalidate();
+}
+
+TControl* TWinControl::GraphicChildAt(TPoint point) const {
+  for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+    TControl* c = *it;
+    if (dynamic_cast<TWinControl*>(c) || !c->Visible()) continue;
+    if (c->BoundsRect().Contains(point)) return c;
+  }
+  return nullptr;
+}
+
+void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
+  TCanvas canvas;
+  canvas.Attach(surface, {0, 0}, clip);
+  if (!HasStyle(csOpaque)) {
+    canvas.Brush().SetStyle(bsSolid);
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(clip);
+  }
+  PaintSelf(canvas);
+  // Graphic children paint in child order, each on this surface with its own origin and clip.
+  for (size_t i = 0; i < FControls.size(); ++i) {
+    auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
+    if (!child || !(child->Visible() || IsDesigning())) continue;
+    TRect area = Intersect(clip, child->BoundsRect());
+    if (area.IsEmpty()) continue;
+    TCanvas& target = child->Canvas();
+    target.Attach(surface, {child->Left(), child->Top()}, area);
+    struct Detach {
+      TCanvas& canvas;
+      ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
+    } detach{target};
+    child->Paint();
+  }
+}
+
+TControl* TWinControl::PointerTarget(TPoint point) {
+  TControl* child = GraphicChildAt(point);
+  return child ? child : this;
+}
+
+void TWinControl::WindowMouseMove(TPoint point) {
+  TControl* target = PointerTarget(point);
+  SetMouseControl(target);
+  if (TControl* captured = CaptureControl(); captured && captured->Parent() == this) target = captured;
+  if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
+  target->MouseMove(point.X, point.Y);
+}
+
+void TWinControl::WindowMouseDown(TMouseButton button, TPoint point) {
+  TControl* target = PointerTarget(point);
+  if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
+  target->MouseDown(button, point.X, point.Y);
+}
+
+void TWinControl::WindowMouseUp(TMouseButton button, TPoint point) {
+  TControl* target = CaptureControl();
+  if (!target || (target != this && target->Parent() != this)) target = PointerTarget(point);
+  if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
+  target->MouseUp(button, point.X, point.Y);
+}
+
+void TWinControl::WindowDblClick(TPoint point) {
+  TControl* target = PointerTarget(point);
+  if (target->HasStyle(csDoubleClicks)) target->DblClick();
+}
+
+void TWinControl::WindowMouseLeave() {
+  TControl* current = MouseControl();
+  if (current == this || (current && current->Parent() == this && !dynamic_cast<TWinControl*>(current)))
+    SetMouseControl(nullptr);
+}
+
+// --- TGraphicControl ---
+
+TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::Invalidate() {
+  if (Parent()) Parent()->InvalidateRect(BoundsRect());
+}
+
+void TGraphicControl::Update() {
+  if (Parent()) Parent()->Update();
+}
+
+// --- TCustomControl ---
+
+TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
+
+void TCustomControl::PaintSelf(TCanvas& canvas) {
+  FCanvas.Attach(canvas.Surface(), {0, 0}, canvas.ClipRect());
+  struct Detach {
+    TCanvas& canvas;
+    ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
+  } detach{FCanvas};
+  Paint();
+}
+
+// --- TCustomPanel ---
+
+TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque |
+                  csDoubleClicks | csReplicatable;
+  SetBounds(0, 0, 185, 41);
+}
+
+void TCustomPanel::SetBevelOuter(TBevelCut value) {
+  if (value == FBevelOuter) return;
+  FBevelOuter = value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelInner(TBevelCut value) {
+  if (value == FBevelInner) return;
+  FBevelInner = value;
+  Invalidate();
+}
+
+void TCustomPanel::SetBevelWidth(int value) {
+  if (value == FBevelWidth) return;
+  FBevelWidth = value;
+  Invalidate();
+}
+
+void TCustomPanel::SetAlignment(TAlignment value) {
+  if (value == FAlignment) return;
+  FAlignment = value;
+  Invalidate();
+}
+
+void TCustomPanel::Paint() {
+  TCanvas& canvas = Canvas();
+  TRect area = ClientRect();
+  canvas.Pen().SetStyle(psClear);
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(Color());
+  canvas.FillRect(area);
+  // Each bevel is a frame: light on the top and left, shadow on the bottom and right (or reversed).
+  auto bevel = [&](TBevelCut cut) {
+    if (cut == bvNone) return;
+    TColor topLeft = cut == bvLowered ? clBtnShadow : clBtnHighlight;
+    TColor bottomRight = cut == bvLowered ? clBtnHighlight : clBtnShadow;
+    for (int i = 0; i < FBevelWidth; ++i) {
+      if (cut != bvSpace) {
+        canvas.Brush().SetColor(topLeft);
+        canvas.FillRect({area.Left, area.Top, area.Right, area.Top + 1});
+        canvas.FillRect({area.Left, area.Top, area.Left + 1, area.Bottom});
+        canvas.Brush().SetColor(bottomRight);
+        canvas.FillRect({area.Left, area.Bottom - 1, area.Right, area.Bottom});
+        canvas.FillRect({area.Right - 1, area.Top, area.Right, area.Bottom});
+      }
+      area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
+    }
+  };
+  bevel(FBevelOuter);
+  bevel(FBevelInner);
+  if (Caption().empty()) return;
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Font().Assign(Font());
+  int x = area.Left;
+  int width = canvas.TextWidth(Caption());
+  if (FAlignment == taCenter) x = area.Left + (area.Width() - width) / 2;
+  if (FAlignment == taRightJustify) x = area.Right - width;
+  canvas.TextOut(x, area.Top + (area.Height() - canvas.TextHeight(Caption())) / 2, Caption());
+}

@@ -1,0 +1,337 @@
+#pragma once
+// Visual controls: the control base, windowed controls, graphic (windowless) controls, panels.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/classes.h"
+#include "platform/graphics.h"
+#include "platform/messages.h"
+
+class TWinControl;
+class TForm;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;
+
+enum TControlStyleFlag : unsigned {
+  csAcceptsControls = 1u << 0,
+  csCaptureMouse = 1u << 1,
+  csClickEvents = 1u << 2,
+  csSetCaption = 1u << 3,
+  csOpaque = 1u << 4,
+  csDoubleClicks = 1u << 5,
+  csFixedWidth = 1u << 6,
+  csFixedHeight = 1u << 7,
+  csReplicatable = 1u << 8,
+  csFramed = 1u << 9,
+};
+using TControlStyle = unsigned;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;
+
+// Limits on a control's size; 0 means no limit.
+class TSizeConstraints {
+public:
+  int MinWidth() const { return FMinWidth; }
+  int MinHeight() const { return FMinHeight; }
+  int MaxWidth() const { return FMaxWidth; }
+  int MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int value) { Set(FMinWidth, value); }
+  void SetMinHeight(int value) { Set(FMinHeight, value); }
+  void SetMaxWidth(int value) { Set(FMaxWidth, value); }
+  void SetMaxHeight(int value) { Set(FMaxHeight, value); }
+  void Apply(int& width, int& height) const;
+  std::function<void()> OnChange;
+
+private:
+  void Set(int& field, int value);
+  int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
+};
+
+class TControl : public TComponent {
+  T_CLASS(TControl)
+public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* value);
+
+  int Left() const { return FLeft; }
+  int Top() const { return FTop; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+  void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+  void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+  void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+  virtual void SetBounds(int left, int top, int width, int height);
+  TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+
+  virtual int ClientWidth() const { return FWidth; }
+  virtual int ClientHeight() const { return FHeight; }
+  virtual void SetClientWidth(int value) { SetWidth(value); }
+  virtual void SetClientHeight(int value) { SetHeight(value); }
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  // The client area's origin on the screen.
+  virtual TPoint ClientOrigin() const;
+  TPoint ClientToScreen(TPoint point) const;
+  TPoint ScreenToClient(TPoint point) const;
+
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool value);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible itself and through every parent.
+  bool Showing() const;
+  bool Enabled() const { return FEnabled; }
+  virtual void SetEnabled(bool value);
+
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign value);
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors value);
+  TSizeConstraints& Constraints() { return FConstraints; }
+  TControlStyle ControlStyle() const { return FControlStyle; }
+  void SetControlStyle(TControlStyle value) { FControlStyle = value; }
+  bool HasStyle(TControlStyleFlag flag) const { return FControlStyle & flag; }
+
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool value);
+  // Lets a control change a proposed size; answering false keeps the old size.
+  virtual bool CanAutoSize(int& newWidth, int& newHeight);
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor value);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool value);
+  TFont& Font() { return FFont; }
+  const TFont& Font() const { return FFont; }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool value);
+
+  virtual void Click();
+  virtual void Invalidate();
+  virtual void Update();
+  void Repaint();
+  void BringToFront();
+  // Delivers a message synchronously to this control's message handling.
+  LRESULT Perform(unsigned msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  virtual void WndProc(TMessage& message);
+
+  // The form this control stands on, or null.
+  TForm* GetParentForm() const;
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseEnter;
+  TNotifyEvent OnMouseLeave;
+
+  // Called by the window system layer; not for application code.
+  void MouseDown(TMouseButton button, int x, int y);
+  void MouseUp(TMouseButton button, int x, int y);
+  void MouseMove(int x, int y);
+  void DblClick() { Fire(OnDblClick, this); }
+
+protected:
+  virtual void Changed() {}
+  virtual void Resize() {}
+  virtual void CaptionChanged() { Invalidate(); }
+  virtual void ColorChanged() { Invalidate(); }
+  virtual void FontChanged() { Invalidate(); }
+  virtual void VisibleChanged() {}
+  virtual void EnabledChanged() { Invalidate(); }
+  // Re-fits the control to its content when AutoSize is on.
+  void AdjustSize();
+  void ParentFontChanged();
+  void ParentColorChanged();
+  void RequestAlign();
+  // Records where the control stands against its parent's size; anchors work from it.
+  void UpdateAnchorRules();
+  void ApplyAnchors(int parentWidth, int parentHeight);
+  void SetBoundsRaw(int left, int top, int width, int height);
+
+  TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+
+private:
+  friend class TWinControl;
+  TWinControl* FParent = nullptr;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+  bool FEnabled = true;
+  TAlign FAlign = alNone;
+  TAnchors FAnchors = akLeft | akTop;
+  TSizeConstraints FConstraints;
+  bool FAutoSize = false;
+  std::string FCaption;
+  TColor FColor = clWindow;
+  bool FParentColor = true;
+  TFont FFont;
+  bool FParentFont = true;
+  bool FSettingFont = false;
+  bool FMousePressed = false;
+  TRect FAnchorRect;
+  TPoint FAnchorParentSize{-1, -1};
+};
+
+// A control that has a window of its own and may hold other controls.
+class TWinControl : public TControl, public TMessageTarget {
+  T_CLASS(TWinControl)
+public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int index) const { return FControls.at(index); }
+  int IndexOfControl(const TControl* control) const;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  // The control's window handle; creates the window on first use.
+  HWND Handle();
+  bool HandleAllocated() const { return FPeer != nullptr; }
+  void HandleNeeded();
+  IWindowPeer* Peer() const { return FPeer.get(); }
+  void Dispatch(TMessage& message) override { WndProc(message); }
+
+  bool CanFocus() const;
+  bool Focused() const;
+  virtual void SetFocus();
+  int TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int value);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool value) { FTabStop = value; }
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+
+  void SetParent(TWinControl* value) override;
+  void Invalidate() override;
+  void Update() override;
+  void SetBounds(int left, int top, int width, int height) override;
+  // Lays out the aligned children within the client area.
+  void Realign();
+
+  // The window system asks a windowed control to paint the area `clip` of `surface`.
+  void PaintWindow(const TSurface& surface, const TRect& clip);
+  // The topmost visible graphic child at a client point, or null.
+  TControl* GraphicChildAt(TPoint point) const;
+  void InvalidateRect(const TRect& area);
+
+  // Pointer events from the window system, in client coordinates: they find the graphic child
+  // under the pointer, keep the control under the pointer up to date and deliver the event.
+  void WindowMouseMove(TPoint point);
+  void WindowMouseDown(TMouseButton button, TPoint point);
+  void WindowMouseUp(TMouseButton button, TPoint point);
+  void WindowDblClick(TPoint point);
+  void WindowMouseLeave();
+
+  // Called by the focus machinery of the form.
+  virtual void DoEnter() { Fire(OnEnter, this); }
+  virtual void DoExit() { Fire(OnExit, this); }
+
+protected:
+  virtual TPeerKind PeerKind() const { return TPeerKind::Custom; }
+  // Hands the control's state to a freshly made window.
+  virtual void InitializePeer();
+  virtual void PaintSelf(TCanvas& canvas) { (void)canvas; }
+  void CaptionChanged() override;
+  void ColorChanged() override;
+  void FontChanged() override;
+  void VisibleChanged() override;
+  void EnabledChanged() override;
+  void Resize() override;
+  virtual void ParentPeerChanged();
+  void DestroyPeer();
+
+private:
+  friend class TControl;
+  void ChildBoundsChanged();
+  TControl* PointerTarget(TPoint point);
+  void AlignChildren(TRect& area, TAlign which);
+
+  std::vector<TControl*> FControls;
+  std::unique_ptr<IWindowPeer> FPeer;
+  int FTabOrder = -1;
+  bool FTabStop = false;
+  bool FAligning = false;
+};
+
+// A control without a window: it paints on its parent's surface.
+class TGraphicControl : public TControl {
+  T_CLASS(TGraphicControl)
+public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
+  // During a paint this is the parent's back buffer, with this control's origin and clip.
+  TCanvas& Canvas() { return FCanvas; }
+  virtual void Paint() {}
+  void Invalidate() override;
+  void Update() override;
+
+private:
+  TCanvas FCanvas;
+};
+
+// A windowed control that paints itself.
+class TCustomControl : public TWinControl {
+  T_CLASS(TCustomControl)
+public:
+  explicit TCustomControl(TComponent* AOwner);
+  TCanvas& Canvas() { return FCanvas; }
+  virtual void Paint() {}
+
+protected:
+  void PaintSelf(TCanvas& canvas) override;
+
+private:
+  TCanvas FCanvas;
+};
+
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+
+class TCustomPanel : public TCustomControl {
+  T_CLASS(TCustomPanel)
+public:
+  explicit TCustomPanel(TComponent* AOwner);
+  TBevelCut BevelOuter() const { return FBevelOuter; }
+  void SetBevelOuter(TBevelCut value);
+  TBevelCut BevelInner() const { return FBevelInner; }
+  void SetBevelInner(TBevelCut value);
+  int BevelWidth() const { return FBevelWidth; }
+  void SetBevelWidth(int value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment value);
+  void Paint() override;
+
+private:
+  TBevelCut FBevelOuter = bvRaised;
+  TBevelCut FBevelInner = bvNone;
+  int FBevelWidth = 1;
+  TAlignment FAlignment = taCenter;
+};
+
+class TPanel : public TCustomPanel {
+  T_CLASS(TPanel)
+public:
+  using TCustomPanel::TCustomPanel;
+};
+
+// The control under the pointer; changing it sends CM_MOUSELEAVE and CM_MOUSEENTER (WParam 0).
+TControl* MouseControl();
+void SetMouseControl(TControl* control);
+// The control that took the left button down and gets its release.
+TControl* CaptureControl();

@@ -1,0 +1,426 @@
+#include "platform/forms.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/guard.h"
+#include "platform/menus.h"
+#include "platform/stdctrls.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+TWindowFrame FrameOf(TFormBorderStyle style) {
+  switch (style) {
+  case bsNone: return TWindowFrame::None;
+  case bsSingle: return TWindowFrame::Single;
+  case bsDialog: return TWindowFrame::Dialog;
+  case bsToolWindow: return TWindowFrame::ToolWindow;
+  case bsSizeToolWin: return TWindowFrame::SizeToolWindow;
+  default: return TWindowFrame::Sizeable;
+  }
+}
+
+// The chain from `control` up to its form, nearest first.
+std::vector<TWinControl*> ParentChain(TWinControl* control) {
+  std::vector<TWinControl*> chain;
+  for (TWinControl* c = control; c; c = c->Parent()) chain.push_back(c);
+  return chain;
+}
+
+template <class Pred> TButton* FindButton(TWinControl* parent, Pred pred) {
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    if (auto* button = dynamic_cast<TButton*>(c); button && pred(button) && button->CanFocus())
+      return button;
+    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible())
+      if (TButton* found = FindButton(w, pred)) return found;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+// --- TForm ---
+
+TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner) {
+  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+  Screen->AddForm(this);
+}
+
+TForm::~TForm() {
+  Guarded(this, [&] { Fire(OnDestroy, this); });
+  if (FMenu) FMenu->SetWindow(nullptr);
+  if (Screen) Screen->RemoveForm(this);
+}
+
+IFormPeer* TForm::FormPeer() const { return dynamic_cast<IFormPeer*>(Peer()); }
+
+void TForm::DoCreate() {
+  Guarded(this, [&] { Fire(OnCreate, this); });
+}
+
+TRect TForm::Margins() const {
+  if (IFormPeer* peer = FormPeer()) return peer->FrameMargins();
+  return {};
+}
+
+int TForm::ClientWidth() const {
+  TRect m = Margins();
+  return std::max(0, Width() - m.Left - m.Right);
+}
+
+int TForm::ClientHeight() const {
+  TRect m = Margins();
+  return std::max(0, Height() - m.Top - m.Bottom);
+}
+
+void TForm::SetClientWidth(int value) {
+  TRect m = Margins();
+  SetWidth(value + m.Left + m.Right);
+}
+
+void TForm::SetClientHeight(int value) {
+  TRect m = Margins();
+  SetHeight(value + m.Top + m.Bottom);
+}
+
+TPoint TForm::ClientOrigin() const {
+  TRect m = Margins();
+  return {Left() + m.Left, Top() + m.Top};
+}
+
+void TForm::SetAutoSize(bool value) {
+  TControl::SetAutoSize(value);
+  if (!value) return;
+  // Fit once: the visible children's bounding box becomes the client area.
+  bool any = false;
+  TRect box;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible()) continue;
+    TRect r = c->BoundsRect();
+    box = any ? TRect{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
+                      std::max(box.Bottom, r.Bottom)}
+              : r;
+    any = true;
+  }
+  if (!any) return;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Visible()) c->SetBounds(c->Left() - box.Left, c->Top() - box.Top, c->Width(), c->Height());
+  }
+  SetClientWidth(box.Width());
+  SetClientHeight(box.Height());
+}
+
+void TForm::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) {
+    FMenu->SetWindow(nullptr);
+    FMenu->RemoveFreeNotification(this);
+  }
+  FMenu = value;
+  if (FMenu) {
+    FMenu->SetWindow(this);
+    FMenu->FreeNotification(this);
+  }
+  if (IFormPeer* peer = FormPeer()) peer->SetMenu(FMenu ? FMenu->Items() : nullptr);
+}
+
+void TForm::MenuChanged() {
+  if (IFormPeer* peer = FormPeer()) peer->MenuChanged();
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+  TCustomControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMenu) {
+    FMenu = nullptr;
+    if (IFormPeer* peer = FormPeer()) peer->SetMenu(nullptr);
+  }
+  if (component == FActiveControl) FActiveControl = nullptr;
+}
+
+void TForm::SetFormStyle(TFormStyle value) {
+  if (value == FFormStyle) return;
+  FFormStyle = value;
+  ApplyFrame();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  ApplyFrame();
+}
+
+void TForm::ApplyFrame() {
+  if (IFormPeer* peer = FormPeer()) peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
+}
+
+void TForm::ApplyMinimumSize() {
+  if (IFormPeer* peer = FormPeer()) peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
+}
+
+void TForm::SetWindowState(TWindowState value) {
+  if (value == FWindowState) return;
+  FWindowState = value;
+  if (Visible() && FormPeer()) FormPeer()->ShowWindow(value == wsMaximized);
+}
+
+void TForm::InitializePeer() {
+  ApplyFrame();
+  FormPeer()->SetSystemPlacement(FPosition == poDefault || FPosition == poDefaultPosOnly);
+  TCustomControl::InitializePeer();
+  if (FMenu) FormPeer()->SetMenu(FMenu->Items());
+  ApplyMinimumSize();
+}
+
+void TForm::Resize() {
+  ApplyMinimumSize();
+  TCustomControl::Resize();
+}
+
+void TForm::PlaceForShow() {
+  if (FPlaced) return;
+  FPlaced = true;
+  TRect area = Screen->WorkAreaRect();
+  auto centreOver = [&](const TRect& r) {
+    SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(), Height());
+  };
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  if (FPosition == poMainFormCenter && main && main != this) centreOver(main->BoundsRect());
+  else if (FPosition == poScreenCenter || FPosition == poMainFormCenter) centreOver(area);
+  if (Align() == alClient) SetBounds(area.Left, area.Top, area.Width(), area.Height());
+}
+
+void TForm::VisibleChanged() {
+  if (Visible()) {
+    HandleNeeded();
+    PlaceForShow();
+    FormPeer()->ShowWindow(FWindowState == wsMaximized);
+    FormPeer()->Activate();
+    Guarded(this, [&] { Fire(OnShow, this); });
+  } else if (FormPeer()) {
+    FormPeer()->HideWindow();
+    Guarded(this, [&] { Fire(OnHide, this); });
+  }
+}
+
+void TForm::Show() {
+  if (Visible() && FormPeer()) {
+    FormPeer()->Activate();
+    return;
+  }
+  SetVisible(true);
+}
+
+void TForm::Hide() { SetVisible(false); }
+
+void TForm::Close() {
+  TCloseAction action = caHide;
+  Fire(OnClose, this, action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  if (action == caFree) {
+    HWND self = this;
+    backend::PostTask([self] {
+      if (IsWindow(self)) delete static_cast<TForm*>(self);
+    });
+  }
+  Hide();
+}
+
+void TForm::SetActiveControl(TWinControl* control) { FocusControl(control); }
+
+void TForm::FocusControl(TWinControl* control) {
+  if (control == FActiveControl) {
+    if (control && control->Peer() && !FFocusing) control->Peer()->SetFocus();
+    return;
+  }
+  if (control && control->GetParentForm() != this) return;
+  // Leave up to the common parent, then enter down from it.
+  std::vector<TWinControl*> oldChain = ParentChain(FActiveControl);
+  std::vector<TWinControl*> newChain = ParentChain(control);
+  FActiveControl = control;
+  if (control) control->FreeNotification(this);
+  for (TWinControl* c : oldChain) {
+    if (std::find(newChain.begin(), newChain.end(), c) != newChain.end()) break;
+    c->DoExit();
+  }
+  std::vector<TWinControl*> entering;
+  for (TWinControl* c : newChain) {
+    if (std::find(oldChain.begin(), oldChain.end(), c) != oldChain.end()) break;
+    entering.push_back(c);
+  }
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->DoEnter();
+  if (FActiveControl == control && control && control->Peer() && !FFocusing) control->Peer()->SetFocus();
+}
+
+void TForm::WindowFocusChanged(TWinControl* control) {
+  FFocusing = true;
+  Guarded(this, [&] { FocusControl(control); });
+  FFocusing = false;
+}
+
+void TForm::ControlRemoved(TControl* control) {
+  for (TWinControl* c = FActiveControl; c; c = c->Parent())
+    if (c == control) {
+      FActiveControl = nullptr;
+      return;
+    }
+}
+
+void TForm::WindowActivated(bool active) {
+  FActive = active;
+  Perform(WM_ACTIVATE, active ? WA_ACTIVE : WA_INACTIVE, 0);
+  if (active) Screen->SetActiveForm(this);
+}
+
+void TForm::WindowMoved(const TRect& frame) { SetBoundsRaw(frame.Left, frame.Top, frame.Width(), frame.Height()); }
+
+void TForm::WindowKey(int key) {
+  constexpr int kEnter = 13, kEscape = 27;
+  TButton* button = nullptr;
+  if (key == kEnter) button = FindButton(this, [](TButton* b) { return b->Default(); });
+  if (key == kEscape) button = FindButton(this, [](TButton* b) { return b->Cancel(); });
+  if (button) button->Click();
+}
+
+void TForm::WndProc(TMessage& message) {
+  switch (message.Msg) {
+  case CM_ACTIVATE:
+    Fire(OnActivate, this);
+    return;
+  case CM_DEACTIVATE:
+    Fire(OnDeactivate, this);
+    return;
+  case WM_CLOSE:
+    Close();
+    return;
+  default:
+    TCustomControl::WndProc(message);
+  }
+}
+
+// --- TScreen ---
+
+int TScreen::Width() const { return FOverride.X > 0 ? FOverride.X : backend::ScreenRect().Width(); }
+int TScreen::Height() const { return FOverride.Y > 0 ? FOverride.Y : backend::ScreenRect().Height(); }
+
+TRect TScreen::WorkAreaRect() const {
+  return FOverride.X > 0 ? Rect(0, 0, FOverride.X, FOverride.Y) : backend::WorkArea();
+}
+
+void TScreen::RemoveForm(TForm* form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  if (FActiveForm == form) FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TForm* form) {
+  if (form == FActiveForm) return;
+  TForm* old = FActiveForm;
+  FActiveForm = form;
+  // Focus moving between two forms of ours deactivates the one and activates the other.
+  if (old) Guarded(old, [&] { old->Perform(CM_DEACTIVATE); });
+  if (form && form == FActiveForm) Guarded(form, [&] { form->Perform(CM_ACTIVATE); });
+}
+
+// --- TApplication ---
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() = default;
+
+namespace {
+void IdleHook() {
+  if (Application) Application->Idle();
+}
+} // namespace
+
+void TApplication::Initialize() {
+  backend::Initialize();
+  SetExceptionReporter([this](TObject* sender, std::exception_ptr error) { HandleException(sender, error); });
+  backend::SetIdleHook(&IdleHook);
+}
+
+void TApplication::Run() {
+  if (!FMainForm || FTerminated) return;
+  FRunning = true;
+  FMainForm->Show();
+  if (!FTerminated) backend::RunLoop();
+  FRunning = false;
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  backend::Quit();
+}
+
+void TApplication::ProcessMessages() { backend::ProcessEvents(); }
+
+void TApplication::Idle() {
+  if (!OnIdle) return;
+  bool done = true;
+  Guarded(this, [&] { OnIdle(this, done); });
+  // Not done: come back as soon as the queue is empty again.
+  if (!done) backend::PostTask([] {});
+}
+
+void TApplication::HandleException(TObject*, std::exception_ptr error) {
+  std::string text = "Unknown error";
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+  }
+  MessageBox(text, "Error", MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  if (FMessageBoxFunc) return FMessageBoxFunc(text, caption, flags);
+  return backend::ShowMessageBox(text, caption, flags);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  static const char* const captions[] = {"Warning", "Error", "Information", "Confirm", ""};
+  static const unsigned icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+  unsigned flags = MB_OK;
+  if ((buttons & mbYes) && (buttons & mbNo)) flags = (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+  else if ((buttons & mbOK) && (buttons & mbCancel)) flags = MB_OKCANCEL;
+  return Application->MessageBox(text, captions[type], flags | icons[type]);
+}
+
+// --- the two globals, freed at the end of the run: the application takes its forms with it ---
+
+namespace {
+struct TPlatformUnits {
+  TPlatformUnits() {
+    Screen = new TScreen(nullptr);
+    Application = new TApplication(nullptr);
+  }
+  ~TPlatformUnits() {
+    delete Application;
+    Application = nullptr;
+    delete Screen;
+    Screen = nullptr;
+    backend::Finalize();
+  }
+};
+} // namespace
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+static TPlatformUnits gUnits;

@@ -1,0 +1,105 @@
+#include "platform/menus.h"
+
+#include <algorithm>
+#include <set>
+
+#include "platform/forms.h"
+#include "platform/sysutils.h"
+
+namespace {
+std::set<const TMenuItem*>& LiveItems() {
+  static std::set<const TMenuItem*> items;
+  return items;
+}
+} // namespace
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) { LiveItems().insert(this); }
+
+TMenuItem::~TMenuItem() {
+  LiveItems().erase(this);
+  while (!FItems.empty()) delete FItems.back();
+  if (FParent) FParent->Remove(this);
+}
+
+bool TMenuItem::IsLive(const TMenuItem* item) { return LiveItems().count(item) > 0; }
+
+void TMenuItem::SetCaption(const std::string& value) {
+  if (value == FCaption) return;
+  FCaption = value;
+  Changed();
+}
+
+void TMenuItem::SetChecked(bool value) {
+  if (value == FChecked) return;
+  FChecked = value;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool value) {
+  if (value == FEnabled) return;
+  FEnabled = value;
+  Changed();
+}
+
+void TMenuItem::SetVisible(bool value) {
+  if (value == FVisible) return;
+  FVisible = value;
+  Changed();
+}
+
+int TMenuItem::IndexOf(const TMenuItem* item) const {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (!item) return;
+  if (item->FParent) throw EComponentError("Menu inserted twice");
+  if (index < 0 || index > Count()) throw EComponentError("Menu index out of range");
+  FItems.insert(FItems.begin() + index, item);
+  item->FParent = this;
+  Changed();
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  auto it = std::find(FItems.begin(), FItems.end(), item);
+  if (it == FItems.end()) return;
+  FItems.erase(it);
+  item->FParent = nullptr;
+  Changed();
+}
+
+void TMenuItem::Click() { Fire(OnClick, this); }
+
+void TMenuItem::Changed() {
+  const TMenuItem* root = this;
+  while (root->FParent) root = root->FParent;
+  if (root->FMenu) root->FMenu->Changed();
+}
+
+TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+  FItems->FMenu = this;
+}
+
+TMainMenu::~TMainMenu() {
+  FWindow = nullptr;
+  delete FItems;
+}
+
+void TMainMenu::Changed() {
+  if (FWindow) FWindow->MenuChanged();
+}
+
+std::string StripHotkey(const std::string& caption) {
+  std::string plain;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') plain += '&';
+      ++i;
+      if (i < caption.size() && caption[i] != '&') plain += caption[i];
+      continue;
+    }
+    plain += caption[i];
+  }
+  return plain;
+}

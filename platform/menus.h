@@ -1,0 +1,74 @@
+#pragma once
+// Main menus and their items. A change anywhere in a menu reaches the form that shows it.
+
+#include <string>
+#include <vector>
+
+#include "platform/classes.h"
+
+class TForm;
+class TMainMenu;
+
+class TMenuItem : public TComponent {
+  T_CLASS(TMenuItem)
+public:
+  explicit TMenuItem(TComponent* AOwner);
+  // Frees the sub-items too, as a menu takes its items with it.
+  ~TMenuItem() override;
+
+  // "&" marks the keyboard accelerator; "&&" stands for a plain "&".
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& value);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value);
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool value);
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool value);
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  TMenuItem* Items(int index) const { return FItems.at(index); }
+  TMenuItem* operator[](int index) const { return FItems.at(index); }
+  int IndexOf(const TMenuItem* item) const;
+  void Insert(int index, TMenuItem* item);
+  void Add(TMenuItem* item) { Insert(Count(), item); }
+  void Remove(TMenuItem* item);
+  TMenuItem* Parent() const { return FParent; }
+  int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
+
+  virtual void Click();
+  TNotifyEvent OnClick;
+
+  // True while `item` is a live menu item; the window system checks before it delivers a click.
+  static bool IsLive(const TMenuItem* item);
+
+private:
+  friend class TMainMenu;
+  void Changed();
+  TMenuItem* FParent = nullptr;
+  TMainMenu* FMenu = nullptr; // set on a menu's root item only
+  std::vector<TMenuItem*> FItems;
+  std::string FCaption;
+  bool FChecked = false;
+  bool FEnabled = true;
+  bool FVisible = true;
+};
+
+class TMainMenu : public TComponent {
+  T_CLASS(TMainMenu)
+public:
+  explicit TMainMenu(TComponent* AOwner);
+  ~TMainMenu() override;
+  // The root item; its sub-items stand on the menu bar.
+  TMenuItem* Items() const { return FItems; }
+  // The form whose menu bar shows this menu.
+  void SetWindow(TForm* form) { FWindow = form; }
+  void Changed();
+
+private:
+  TMenuItem* FItems;
+  TForm* FWindow = nullptr;
+};
+
+// The caption without its accelerator marks ("&&" becomes "&").
+std::string StripHotkey(const std::string& caption);

@@ -1,0 +1,132 @@
+#include "platform/messages.h"
+
+#include <cstdio>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "platform/backend.h"
+#include "platform/guard.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+std::set<const TMessageTarget*>& LiveTargets() {
+  static std::set<const TMessageTarget*> targets;
+  return targets;
+}
+
+std::map<std::pair<HWND, uintptr_t>, int>& Timers() {
+  static std::map<std::pair<HWND, uintptr_t>, int> timers;
+  return timers;
+}
+
+TCursorPosProvider& CursorProvider() {
+  static TCursorPosProvider provider;
+  return provider;
+}
+
+TExceptionReporter& Reporter() {
+  static TExceptionReporter reporter;
+  return reporter;
+}
+
+class TMessageWindow : public TMessageTarget {
+public:
+  explicit TMessageWindow(TWndMethod method) : FMethod(std::move(method)) {}
+  void Dispatch(TMessage& message) override { FMethod(message); }
+
+private:
+  TWndMethod FMethod;
+};
+
+void Deliver(HWND window, TMessage message) {
+  if (!IsWindow(window)) return;
+  Guarded(nullptr, [&] { window->Dispatch(message); });
+}
+
+} // namespace
+
+TMessageTarget::TMessageTarget() { LiveTargets().insert(this); }
+
+TMessageTarget::~TMessageTarget() {
+  LiveTargets().erase(this);
+  auto& timers = Timers();
+  for (auto it = timers.begin(); it != timers.end();) {
+    if (it->first.first == this) {
+      backend::StopTimer(it->second);
+      it = timers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+HWND AllocateHWnd(TWndMethod method) { return new TMessageWindow(std::move(method)); }
+
+void DeallocateHWnd(HWND window) {
+  if (IsWindow(window)) delete window;
+}
+
+bool IsWindow(HWND window) { return window && LiveTargets().count(window) > 0; }
+
+LRESULT SendMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(window)) return 0;
+  TMessage message{msg, wParam, lParam, 0};
+  window->Dispatch(message);
+  return message.Result;
+}
+
+bool PostMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(window)) return false;
+  backend::PostTask([=] { Deliver(window, TMessage{msg, wParam, lParam, 0}); });
+  return true;
+}
+
+LRESULT DefWindowProc(HWND, unsigned, WPARAM, LPARAM) { return 0; }
+
+uintptr_t SetTimer(HWND window, uintptr_t id, unsigned milliseconds) {
+  if (!IsWindow(window)) return 0;
+  KillTimer(window, id);
+  int timerId = backend::StartTimer(milliseconds, [window, id] {
+    Deliver(window, TMessage{WM_TIMER, id, 0, 0});
+  });
+  if (timerId == 0) return 0;
+  Timers()[{window, id}] = timerId;
+  return id == 0 ? 1 : id;
+}
+
+bool KillTimer(HWND window, uintptr_t id) {
+  auto it = Timers().find({window, id});
+  if (it == Timers().end()) return false;
+  backend::StopTimer(it->second);
+  Timers().erase(it);
+  return true;
+}
+
+bool GetCursorPos(TPoint& point) {
+  point = CursorProvider() ? CursorProvider()() : backend::CursorPos();
+  return true;
+}
+
+void SetCursorPosProvider(TCursorPosProvider provider) { CursorProvider() = std::move(provider); }
+
+void SetExceptionReporter(TExceptionReporter reporter) { Reporter() = std::move(reporter); }
+
+void ReportException(TObject* sender, std::exception_ptr error) {
+  if (Reporter()) {
+    try {
+      Reporter()(sender, error);
+      return;
+    } catch (...) {
+      // A failing reporter must not take the program down; fall through to stderr.
+    }
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "unknown error\n");
+  }
+}

@@ -1,0 +1,160 @@
+// The event loop, timers, posted tasks, screen, pointer and message boxes on Qt.
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <map>
+
+#include "platform/backend.h"
+#include "platform/forms.h"
+#include "platform/guard.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_text.h"
+
+namespace {
+
+QApplication* gOwnApp = nullptr;
+bool gQuitRequested = false;
+void (*gIdleHook)() = nullptr;
+bool gInIdle = false;
+std::map<int, QTimer*> gTimers;
+int gLastTimerId = 0;
+
+void RunIdleHook() {
+  if (!gIdleHook || gInIdle) return;
+  gInIdle = true;
+  gIdleHook();
+  gInIdle = false;
+}
+
+} // namespace
+
+namespace backend {
+
+void Initialize() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (!qApp) {
+    static int argc = 1;
+    static char name[] = "jumper-setup";
+    static char* argv[] = {name, nullptr};
+    gOwnApp = new QApplication(argc, argv);
+  }
+  QApplication::setQuitOnLastWindowClosed(false);
+  InstallQtText();
+  qtpeers::WatchFocus();
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
+                   &RunIdleHook);
+}
+
+void Finalize() {
+  for (auto& [id, timer] : gTimers) delete timer;
+  gTimers.clear();
+  delete gOwnApp;
+  gOwnApp = nullptr;
+}
+
+void RunLoop() {
+  if (gQuitRequested) return;
+  QApplication::exec();
+}
+
+void Quit() {
+  gQuitRequested = true;
+  QCoreApplication::exit(0);
+}
+
+void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void SetIdleHook(void (*hook)()) { gIdleHook = hook; }
+
+void PostTask(std::function<void()> task) {
+  QMetaObject::invokeMethod(qApp, [task = std::move(task)] { Guarded(nullptr, task); }, Qt::QueuedConnection);
+}
+
+int StartTimer(unsigned milliseconds, std::function<void()> tick) {
+  if (!qApp || milliseconds > unsigned(INT32_MAX)) return 0;
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(int(milliseconds));
+  QObject::connect(timer, &QTimer::timeout, timer, [tick = std::move(tick)] { Guarded(nullptr, tick); });
+  timer->start();
+  if (!timer->isActive()) {
+    delete timer;
+    return 0;
+  }
+  gTimers[++gLastTimerId] = timer;
+  return gLastTimerId;
+}
+
+void StopTimer(int timerId) {
+  auto it = gTimers.find(timerId);
+  if (it == gTimers.end()) return;
+  // The timer may be the one whose tick is running now.
+  it->second->stop();
+  it->second->deleteLater();
+  gTimers.erase(it);
+}
+
+TRect ScreenRect() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? FromQRect(screen->geometry()) : TRect{0, 0, 1024, 768};
+}
+
+TRect WorkArea() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? FromQRect(screen->availableGeometry()) : TRect{0, 0, 1024, 768};
+}
+
+TPoint CursorPos() {
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  QMessageBox box;
+  box.setText(ToQString(text));
+  box.setWindowTitle(ToQString(caption));
+  switch (flags & 0xF0) {
+  case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+  case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+  case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+  case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+  default: break;
+  }
+  struct Choice {
+    QMessageBox::StandardButton button;
+    int id;
+  };
+  std::vector<Choice> choices;
+  switch (flags & 0xF) {
+  case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+  case MB_ABORTRETRYIGNORE:
+    choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    break;
+  case MB_YESNOCANCEL:
+    choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    break;
+  case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+  case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+  default: choices = {{QMessageBox::Ok, IDOK}}; break;
+  }
+  QMessageBox::StandardButtons buttons;
+  for (const Choice& c : choices) buttons |= c.button;
+  box.setStandardButtons(buttons);
+  size_t defaultIndex = (flags >> 8) & 0xF;
+  if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
+  if (flags & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  int answer = box.exec();
+  for (const Choice& c : choices)
+    if (answer == c.button) return c.id;
+  return choices.size() > 1 ? IDCANCEL : IDOK;
+}
+
+} // namespace backend

@@ -1,0 +1,34 @@
+#pragma once
+// Conversions between our value types and Qt's.
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <string>
+
+#include "platform/graphics.h"
+#include "platform/types.h"
+
+inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+inline std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
+inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+
+inline QColor ToQColor(TColor color) {
+  TColor rgb = ColorToRGB(color);
+  return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+}
+
+// A negative height is the character height in pixels, a positive one the whole cell.
+inline QFont ToQFont(const TFont& font) {
+  QFont q(ToQString(font.Name()));
+  int height = font.Height();
+  q.setPixelSize(height < 0 ? -height : (height * 4 + 2) / 5 > 0 ? (height * 4 + 2) / 5 : 1);
+  q.setBold(font.Style().Contains(fsBold));
+  q.setItalic(font.Style().Contains(fsItalic));
+  q.setUnderline(font.Style().Contains(fsUnderline));
+  q.setStrikeOut(font.Style().Contains(fsStrikeOut));
+  return q;
+}

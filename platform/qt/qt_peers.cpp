@@ -1,0 +1,551 @@
+// Window peers: one generic painted widget for custom controls, a top-level window for forms, and
+// thin wrappers over Qt's standard widgets. Every call from Qt into our code is guarded.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "platform/backend.h"
+#include "platform/forms.h"
+#include "platform/guard.h"
+#include "platform/menus.h"
+#include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_peers.h"
+#include "platform/stdctrls.h"
+
+namespace qtpeers {
+
+namespace {
+
+constexpr const char* kControlProperty = "tcontrol";
+
+void Tag(QWidget* widget, TWinControl* control) {
+  widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(control)));
+}
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::RightButton) return mbRight;
+  if (button == Qt::MiddleButton) return mbMiddle;
+  return mbLeft;
+}
+
+TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
+
+// After the pointer left a widget, the control now under it (if any) takes over.
+void RecheckPointer() {
+  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  TWinControl* control = under ? ControlOf(under) : nullptr;
+  if (!control || !control->Peer()) {
+    SetMouseControl(nullptr);
+    return;
+  }
+  TPoint p = control->ScreenToClient(backend::CursorPos());
+  control->WindowMouseMove(p);
+}
+
+// Pointer enter and leave on standard widgets, which paint themselves.
+class PointerFilter : public QObject {
+public:
+  explicit PointerFilter(TWinControl& control) : m_control(control) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Enter)
+      Guarded(&m_control, [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
+    if (event->type() == QEvent::Leave)
+      Guarded(&m_control, [&] {
+        m_control.WindowMouseLeave();
+        RecheckPointer();
+      });
+    return false;
+  }
+
+private:
+  TWinControl& m_control;
+};
+
+// The painted surface of a custom control (and of a form's client area).
+class CustomWidget : public QWidget {
+public:
+  CustomWidget(TWinControl& control, QWidget* parent) : QWidget(parent), m_control(control) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    Tag(this, &control);
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
+    if (m_buffer.isNull()) return;
+    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
+                     int(m_buffer.bytesPerLine() / 4)};
+    Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_buffer, event->rect());
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    Guarded(&m_control, [&] { m_control.WindowMouseDown(ButtonOf(e->button()), PointOf(e->position())); });
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Guarded(&m_control, [&] { m_control.WindowMouseUp(ButtonOf(e->button()), PointOf(e->position())); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Guarded(&m_control, [&] { m_control.WindowDblClick(PointOf(e->position())); });
+  }
+  void enterEvent(QEnterEvent* e) override {
+    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
+  }
+  void leaveEvent(QEvent*) override {
+    Guarded(&m_control, [&] {
+      m_control.WindowMouseLeave();
+      RecheckPointer();
+    });
+  }
+
+private:
+  TWinControl& m_control;
+  QImage m_buffer;
+};
+
+// What every peer does with its widget.
+class WidgetPeer : public virtual IWindowPeer {
+public:
+  WidgetPeer(TWinControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
+    Tag(widget, &control);
+  }
+  ~WidgetPeer() override { delete m_widget.data(); }
+
+  virtual QWidget* Container() const { return m_widget; }
+  QWidget* Widget() const { return m_widget; }
+
+  void SetBounds(const TRect& bounds) override {
+    if (m_widget && m_widget->geometry() != ToQRect(bounds)) m_widget->setGeometry(ToQRect(bounds));
+  }
+  void SetVisible(bool visible) override {
+    if (m_widget) m_widget->setVisible(visible && m_control.Visible());
+  }
+  void SetEnabled(bool enabled) override {
+    if (m_widget) m_widget->setEnabled(enabled);
+  }
+  void SetText(const std::string&) override {}
+  void SetFont(const TFont& font) override {
+    if (m_widget) m_widget->setFont(ToQFont(font));
+  }
+  void SetColor(TColor) override {}
+  void SetParentPeer(IWindowPeer* parent) override {
+    auto* parentPeer = dynamic_cast<WidgetPeer*>(parent);
+    if (!m_widget || !parentPeer) return;
+    m_widget->setParent(parentPeer->Container());
+    m_widget->setGeometry(ToQRect(m_control.BoundsRect()));
+    m_widget->setVisible(m_control.Visible());
+  }
+  void Raise() override {
+    if (m_widget) m_widget->raise();
+  }
+  void Invalidate(const TRect& area) override {
+    if (m_widget) m_widget->update(ToQRect(area));
+  }
+  void Update() override {
+    if (m_widget) m_widget->repaint();
+  }
+  void SetFocus() override {
+    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+  }
+  bool Focused() const override { return m_widget && m_widget->hasFocus(); }
+
+protected:
+  TWinControl& m_control;
+  QPointer<QWidget> m_widget;
+};
+
+class CustomPeer : public WidgetPeer {
+public:
+  explicit CustomPeer(TWinControl& control) : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
+};
+
+class FormPeer;
+
+// The top-level window of a form: an optional menu bar over the painted client area.
+class FormWindow : public QWidget {
+public:
+  FormWindow(TForm& form, FormPeer& peer);
+  CustomWidget* Client() const { return m_client; }
+  QMenuBar* MenuBar() const { return m_menuBar; }
+  void LayOut();
+  bool m_syncing = false;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent*) override { Report(); }
+  void resizeEvent(QResizeEvent*) override {
+    LayOut();
+    Report();
+  }
+  void keyPressEvent(QKeyEvent* e) override;
+
+private:
+  void Report();
+  TForm& m_form;
+  CustomWidget* m_client;
+  QMenuBar* m_menuBar;
+};
+
+class FormPeer : public WidgetPeer, public IFormPeer {
+public:
+  explicit FormPeer(TForm& form) : WidgetPeer(form, new FormWindow(form, *this)), m_form(form) {}
+
+  FormWindow* Window() const { return static_cast<FormWindow*>(m_widget.data()); }
+  QWidget* Container() const override { return m_widget ? Window()->Client() : nullptr; }
+
+  void SetBounds(const TRect& bounds) override {
+    FormWindow* w = Window();
+    if (!w) return;
+    TRect frame = FrameOnly();
+    QSize inner(std::max(0, bounds.Width() - frame.Left - frame.Right),
+                std::max(0, bounds.Height() - frame.Top - frame.Bottom));
+    w->m_syncing = true;
+    if (!m_systemPlacement || m_shown) w->move(bounds.Left, bounds.Top);
+    if (w->size() != inner) w->resize(inner);
+    w->m_syncing = false;
+  }
+  void SetVisible(bool visible) override {
+    if (!visible) HideWindow();
+  }
+  void SetText(const std::string& text) override {
+    if (m_widget) m_widget->setWindowTitle(ToQString(text));
+  }
+  void SetParentPeer(IWindowPeer*) override {}
+  void Invalidate(const TRect& area) override {
+    if (m_widget) Window()->Client()->update(ToQRect(area));
+  }
+  void Update() override {
+    if (m_widget) Window()->Client()->repaint();
+  }
+  void SetFocus() override {
+    if (m_widget) Window()->Client()->setFocus(Qt::OtherFocusReason);
+  }
+
+  void SetFrame(TWindowFrame frame, bool stayOnTop) override {
+    FormWindow* w = Window();
+    if (!w) return;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (frame) {
+    case TWindowFrame::ToolWindow:
+    case TWindowFrame::SizeToolWindow: flags = Qt::Tool; break;
+    case TWindowFrame::Dialog: flags = Qt::Dialog; break;
+    case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+    default: break;
+    }
+    if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    if (w->windowFlags() == flags) return;
+    bool wasVisible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (wasVisible) w->show();
+  }
+  void SetSystemPlacement(bool on) override { m_systemPlacement = on; }
+  void ShowWindow(bool maximized) override {
+    FormWindow* w = Window();
+    if (!w) return;
+    if (maximized) w->showMaximized();
+    else w->showNormal();
+    m_shown = true;
+  }
+  void HideWindow() override {
+    if (m_widget) m_widget->hide();
+  }
+  void Activate() override {
+    if (!m_widget) return;
+    m_widget->raise();
+    m_widget->activateWindow();
+  }
+  TRect FrameMargins() const override {
+    TRect m = FrameOnly();
+    if (FormWindow* w = Window(); w && w->MenuBar()->isVisibleTo(w)) m.Top += w->MenuBar()->sizeHint().height();
+    return m;
+  }
+  void SetMinimumSize(int width, int height) override {
+    if (!m_widget) return;
+    TRect frame = FrameOnly();
+    m_widget->setMinimumSize(std::max(0, width - frame.Left - frame.Right),
+                             std::max(0, height - frame.Top - frame.Bottom));
+  }
+  void SetMenu(TMenuItem* root) override {
+    m_root = root;
+    Rebuild();
+  }
+  void MenuChanged() override {
+    // Rebuilt later: the change may come from a click inside the very menu being rebuilt.
+    if (m_rebuildPending) return;
+    m_rebuildPending = true;
+    QPointer<QWidget> alive = m_widget;
+    backend::PostTask([this, alive] {
+      if (!alive) return;
+      m_rebuildPending = false;
+      Rebuild();
+    });
+  }
+
+private:
+  // The window manager's frame around the window, without the menu bar.
+  TRect FrameOnly() const {
+    FormWindow* w = Window();
+    if (!w) return {};
+    QRect outer = w->frameGeometry(), inner = w->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+  }
+
+  void AddItems(QMenu* menu, TMenuItem* parent) {
+    for (int i = 0; i < parent->Count(); ++i) {
+      TMenuItem* item = parent->Items(i);
+      if (!item->Visible()) continue;
+      if (item->Caption() == "-") {
+        menu->addSeparator();
+        continue;
+      }
+      if (item->Count() > 0) {
+        QMenu* sub = menu->addMenu(ToQString(item->Caption()));
+        sub->setEnabled(item->Enabled());
+        AddItems(sub, item);
+        continue;
+      }
+      AddAction(menu->addAction(ToQString(item->Caption())), item);
+    }
+  }
+
+  static void AddAction(QAction* action, TMenuItem* item) {
+    action->setEnabled(item->Enabled());
+    action->setCheckable(item->Checked());
+    action->setChecked(item->Checked());
+    QObject::connect(action, &QAction::triggered, action, [item] {
+      if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
+    });
+  }
+
+  void Rebuild() {
+    FormWindow* w = Window();
+    if (!w) return;
+    QMenuBar* bar = w->MenuBar();
+    bar->clear();
+    bar->setVisible(m_root != nullptr);
+    if (m_root) {
+      for (int i = 0; i < m_root->Count(); ++i) {
+        TMenuItem* item = m_root->Items(i);
+        if (!item->Visible()) continue;
+        if (item->Count() > 0) {
+          QMenu* menu = bar->addMenu(ToQString(item->Caption()));
+          menu->setEnabled(item->Enabled());
+          AddItems(menu, item);
+        } else {
+          AddAction(bar->addAction(ToQString(item->Caption())), item);
+        }
+      }
+    }
+    w->LayOut();
+    Guarded(&m_form, [&] { m_form.Realign(); });
+  }
+
+  TForm& m_form;
+  TMenuItem* m_root = nullptr;
+  bool m_rebuildPending = false;
+  bool m_systemPlacement = false;
+  bool m_shown = false;
+};
+
+FormWindow::FormWindow(TForm& form, FormPeer&) : QWidget(nullptr), m_form(form) {
+  m_client = new CustomWidget(form, this);
+  m_menuBar = new QMenuBar(this);
+  m_menuBar->setVisible(false);
+  Tag(this, &form);
+}
+
+void FormWindow::LayOut() {
+  int top = m_menuBar->isVisibleTo(this) ? m_menuBar->sizeHint().height() : 0;
+  m_menuBar->setGeometry(0, 0, width(), top);
+  m_client->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+void FormWindow::Report() {
+  if (m_syncing) return;
+  Guarded(&m_form, [&] { m_form.WindowMoved(FromQRect(frameGeometry())); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+  // The form decides: hide, keep, or end the program.
+  e->ignore();
+  Guarded(&m_form, [&] { m_form.WindowCloseRequested(); });
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+  if (e->type() == QEvent::ActivationChange)
+    Guarded(&m_form, [&] { m_form.WindowActivated(isActiveWindow()); });
+  QWidget::changeEvent(e);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+  int key = 0;
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
+  if (e->key() == Qt::Key_Escape) key = 27;
+  if (key) Guarded(&m_form, [&] { m_form.WindowKey(key); });
+  else QWidget::keyPressEvent(e);
+}
+
+template <class W> class StandardPeer : public WidgetPeer {
+public:
+  explicit StandardPeer(TWinControl& control) : WidgetPeer(control, new W()), m_filter(control) {
+    m_widget->installEventFilter(&m_filter);
+  }
+  W* Typed() const { return static_cast<W*>(m_widget.data()); }
+
+private:
+  PointerFilter m_filter;
+};
+
+class ButtonPeer : public StandardPeer<QPushButton> {
+public:
+  explicit ButtonPeer(TButton& button) : StandardPeer(button) {
+    Typed()->setAutoDefault(false);
+    QObject::connect(Typed(), &QPushButton::clicked, Typed(), [&button] { Guarded(&button, [&] { button.Click(); }); });
+  }
+  void SetText(const std::string& text) override {
+    if (m_widget) Typed()->setText(ToQString(text));
+  }
+};
+
+class ComboBoxPeer : public StandardPeer<QComboBox>, public IComboBoxPeer {
+public:
+  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo) {
+    QComboBox* box = Typed();
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->installEventFilter(this->m_lineFilter = new PointerFilter(combo));
+    QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
+      Guarded(&combo, [&] { combo.UserSelected(index); });
+    });
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [&combo](const QString& text) {
+      Guarded(&combo, [&] { combo.UserEdited(FromQString(text)); });
+    });
+  }
+  ~ComboBoxPeer() override { delete m_lineFilter; }
+  void SetItems(const std::vector<std::string>& items) override {
+    if (!m_widget) return;
+    QSignalBlocker block(Typed());
+    Typed()->clear();
+    for (const auto& item : items) Typed()->addItem(ToQString(item));
+  }
+  void SetItemIndex(int index) override {
+    if (!m_widget) return;
+    QSignalBlocker block(Typed());
+    Typed()->setCurrentIndex(index);
+    if (index < 0) Typed()->setEditText(QString());
+  }
+  void SetEditText(const std::string& text) override {
+    if (!m_widget) return;
+    QSignalBlocker block(Typed());
+    Typed()->setEditText(ToQString(text));
+  }
+
+private:
+  PointerFilter* m_lineFilter = nullptr;
+};
+
+class MemoPeer : public StandardPeer<QPlainTextEdit>, public IMemoPeer {
+public:
+  explicit MemoPeer(TMemo& memo) : StandardPeer(memo) {
+    QObject::connect(Typed(), &QPlainTextEdit::textChanged, Typed(), [this, &memo] {
+      if (m_setting) return;
+      Guarded(&memo, [&] { memo.UserEdited(FromQString(Typed()->toPlainText())); });
+    });
+  }
+  void SetText(const std::string& text) override {
+    if (!m_widget) return;
+    QString plain = ToQString(text);
+    plain.replace("\r\n", "\n");
+    if (plain.endsWith('\n')) plain.chop(1);
+    m_setting = true;
+    Typed()->setPlainText(plain);
+    m_setting = false;
+  }
+  void SetColor(TColor color) override {
+    if (!m_widget) return;
+    QPalette palette = Typed()->palette();
+    palette.setColor(QPalette::Base, ToQColor(color));
+    Typed()->setPalette(palette);
+  }
+  void SetReadOnly(bool readOnly) override {
+    if (m_widget) Typed()->setReadOnly(readOnly);
+  }
+  void SetVerticalScrollBar(bool on) override {
+    if (m_widget) Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  }
+
+private:
+  bool m_setting = false;
+};
+
+class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
+public:
+  using StandardPeer::StandardPeer;
+  void SetPanelTexts(const std::vector<std::string>& texts) override {
+    if (!m_widget) return;
+    for (QLabel* label : m_labels) delete label;
+    m_labels.clear();
+    for (const auto& text : texts) {
+      auto* label = new QLabel(ToQString(text));
+      Typed()->addWidget(label, 1);
+      m_labels.push_back(label);
+    }
+  }
+
+private:
+  std::vector<QLabel*> m_labels;
+};
+
+} // namespace
+
+TWinControl* ControlOf(QWidget* widget) {
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    QVariant tag = w->property(kControlProperty);
+    if (tag.isValid()) return reinterpret_cast<TWinControl*>(tag.value<quintptr>());
+  }
+  return nullptr;
+}
+
+void WatchFocus() {
+  QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+    TWinControl* control = now ? ControlOf(now) : nullptr;
+    TForm* form = control ? control->GetParentForm() : nullptr;
+    // A form's own surface taking the focus moves nothing between its controls.
+    if (form && control != form) form->WindowFocusChanged(control);
+  });
+}
+
+} // namespace qtpeers
+
+std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind kind) {
+  using namespace qtpeers;
+  switch (kind) {
+  case TPeerKind::Form: return std::make_unique<FormPeer>(static_cast<TForm&>(control));
+  case TPeerKind::Button: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
+  case TPeerKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+  case TPeerKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+  case TPeerKind::StatusBar: return std::make_unique<StatusBarPeer>(control);
+  default: return std::make_unique<CustomPeer>(control);
+  }
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Small value types shared by every layer: points, rectangles and the rounding rule.
+
+#include <cmath>
+
+struct TPoint {
+  int X = 0;
+  int Y = 0;
+  friend bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+// A rectangle covers columns Left..Right-1 and rows Top..Bottom-1.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+  bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
+  bool Contains(TPoint p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+  friend bool operator==(const TRect&, const TRect&) = default;
+};
+
+inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect Bounds(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+inline TPoint Point(int x, int y) { return {x, y}; }
+
+// Nearest integer, halves to the even neighbour (the default rounding mode does exactly that).
+inline int Round(double x) { return static_cast<int>(std::nearbyint(x)); }

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/classes.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+std::vector<std::string> gFreed;
+
+class TProbe : public TComponent {
+  T_CLASS(TProbe)
+public:
+  using TComponent::TComponent;
+  ~TProbe() override { gFreed.push_back(Name()); }
+  TComponent* Watched = nullptr;
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    if (operation == opRemove && component == Watched) Watched = nullptr;
+  }
+};
+
+class TDerivedProbe : public TProbe {
+  T_CLASS(TDerivedProbe)
+public:
+  using TProbe::TProbe;
+};
+
+TProbe* Make(TComponent* owner, const std::string& name) {
+  auto* p = new TProbe(owner);
+  p->SetName(name);
+  return p;
+}
+
+} // namespace
+
+TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst) {
+  gFreed.clear();
+  auto* root = Make(nullptr, "Root");
+  TProbe* a = Make(root, "A");
+  Make(a, "A1");
+  Make(root, "B");
+  ASSERT_EQ(root->ComponentCount(), 2);
+  delete root;
+  EXPECT_EQ(gFreed, (std::vector<std::string>{"B", "A1", "A", "Root"}));
+}
+
+TEST(Component, FreeingAnOwnedComponentTakesItOutOfItsOwner) {
+  TProbe root(nullptr);
+  TProbe* a = Make(&root, "A");
+  Make(&root, "B");
+  delete a;
+  ASSERT_EQ(root.ComponentCount(), 1);
+  EXPECT_EQ(root.Components(0)->Name(), "B");
+}
+
+TEST(Component, FindComponentIgnoresAsciiCaseAndNamesAreUniquePerOwner) {
+  TProbe root(nullptr);
+  TProbe* panel = Make(&root, "ClockPanel");
+  EXPECT_EQ(root.FindComponent("clockpanel"), panel);
+  EXPECT_EQ(root.FindComponent("CLOCKPANEL"), panel);
+  EXPECT_EQ(root.FindComponent("ClockPane"), nullptr);
+  EXPECT_EQ(root.FindComponent(""), nullptr);
+  TProbe other(&root);
+  EXPECT_THROW(other.SetName("CLOCKPANEL"), EComponentError);
+  EXPECT_THROW(other.SetName("1stPanel"), EComponentError);
+  EXPECT_EQ(other.Name(), "");
+  EXPECT_EQ(root.FindComponent("ClockPanel"), panel);
+}
+
+TEST(Component, FreeNotificationClearsReferences) {
+  TProbe root(nullptr);
+  TProbe* holder = Make(&root, "Holder");
+  TProbe* target = Make(nullptr, "Target");
+  holder->Watched = target;
+  target->FreeNotification(holder);
+  delete target;
+  EXPECT_EQ(holder->Watched, nullptr);
+}
+
+TEST(Component, ClassNameIsMatchesOnlyTheOwnClassIgnoringCase) {
+  TDerivedProbe derived(nullptr);
+  TProbe plain(nullptr);
+  EXPECT_TRUE(plain.ClassNameIs("tprobe"));
+  EXPECT_TRUE(derived.ClassNameIs("TDERIVEDPROBE"));
+  EXPECT_FALSE(derived.ClassNameIs("TProbe"));
+  EXPECT_TRUE(derived.InheritsFrom<TProbe>());
+  EXPECT_FALSE(plain.InheritsFrom<TDerivedProbe>());
+  // Only ASCII letters fold: a non-ASCII byte must match exactly.
+  EXPECT_FALSE(SameTextAscii("T\xC3\x84", "T\xC3\xA4"));
+}
+
+TEST(Component, DesignStateReachesOwnedComponents) {
+  TProbe root(nullptr);
+  TProbe* child = Make(&root, "Child");
+  root.SetDesigning(true);
+  EXPECT_TRUE(child->IsDesigning());
+  TProbe* late = Make(&root, "Late");
+  EXPECT_TRUE(late->IsDesigning());
+}
+
+TEST(Strings, TextSplitsAtAnyLineBreakAndJoinsWithCrLf) {
+  TStringList list;
+  int changes = 0;
+  list.OnChange = [&](TObject*) { ++changes; };
+  list.SetText("one\r\ntwo\nthree\r\rfive\r\n");
+  EXPECT_EQ(list.Items(), (std::vector<std::string>{"one", "two", "three", "", "five"}));
+  EXPECT_EQ(list.Text(), "one\r\ntwo\r\nthree\r\n\r\nfive\r\n");
+  EXPECT_EQ(changes, 1);
+  EXPECT_THROW(list.Delete(5), Exception);
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/stdctrls.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+
+// A windowless control that logs the pointer messages it receives and paints itself in one colour.
+class TSpot : public TGraphicControl {
+  T_CLASS(TSpot)
+public:
+  TSpot(TWinControl* parent, const std::string& name, TRect bounds, TColor color = clRed)
+      : TGraphicControl(parent), FPaint(color) {
+    SetName(name);
+    SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    SetParent(parent);
+  }
+  void WndProc(TMessage& m) override {
+    if (m.Msg == CM_MOUSEENTER) gLog.push_back("enter " + Name() + " " + std::to_string(m.WParam));
+    if (m.Msg == CM_MOUSELEAVE) gLog.push_back("leave " + Name() + " " + std::to_string(m.WParam));
+    if (m.Msg != CM_MOUSEENTER && m.Msg != CM_MOUSELEAVE) TGraphicControl::WndProc(m);
+  }
+  void Paint() override {
+    Canvas().Brush().SetColor(FPaint);
+    Canvas().FillRect(Rect(-5, -5, Width() + 5, Height() + 5)); // the clip keeps it inside
+    Canvas().SetPixel(0, 0, clBlack);
+  }
+
+private:
+  TColor FPaint;
+};
+
+class TTestPanel : public TCustomPanel {
+public:
+  using TCustomPanel::TCustomPanel;
+};
+
+} // namespace
+
+TEST(Controls, BringToFrontMovesAControlToTheEndOfItsParentsList) {
+  TTestPanel panel(nullptr);
+  auto* a = new TSpot(&panel, "A", Bounds(0, 0, 5, 5));
+  auto* b = new TSpot(&panel, "B", Bounds(0, 0, 5, 5));
+  auto* c = new TSpot(&panel, "C", Bounds(0, 0, 5, 5));
+  a->BringToFront();
+  ASSERT_EQ(panel.ControlCount(), 3);
+  EXPECT_EQ(panel.Controls(0), b);
+  EXPECT_EQ(panel.Controls(1), c);
+  EXPECT_EQ(panel.Controls(2), a);
+  delete c;
+  EXPECT_EQ(panel.ControlCount(), 2);
+}
+
+TEST(Controls, PointerEnterAndLeaveGoToTheTopmostGraphicChild) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 100);
+  auto* low = new TSpot(&panel, "Low", Bounds(10, 10, 30, 30));
+  new TSpot(&panel, "High", Bounds(30, 30, 30, 30));
+  gLog.clear();
+  struct Step {
+    TPoint at;
+    std::vector<std::string> expected;
+  } steps[] = {
+      {{5, 5}, {}},                                // the panel itself
+      {{15, 15}, {"enter Low 0"}},                 // onto the lower one only
+      {{35, 35}, {"leave Low 0", "enter High 0"}}, // the overlap belongs to the later child
+      {{36, 36}, {}},                              // moving within it says nothing
+      {{65, 65}, {"leave High 0"}},                // past both, back on the panel
+  };
+  for (const Step& step : steps) {
+    gLog.clear();
+    panel.WindowMouseMove(step.at);
+    EXPECT_EQ(gLog, step.expected) << "at " << step.at.X << "," << step.at.Y;
+  }
+  low->BringToFront(); // now the overlap is the other one's
+  gLog.clear();
+  panel.WindowMouseMove({35, 35});
+  panel.WindowMouseLeave();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"enter Low 0", "leave Low 0"}));
+}
+
+TEST(Controls, ClicksOnAGraphicChildFireItsClickOnlyWhenReleasedOverIt) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 100);
+  auto* spot = new TSpot(&panel, "Spot", Bounds(10, 10, 20, 20));
+  int clicks = 0;
+  spot->OnClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, spot);
+    ++clicks;
+  };
+  panel.WindowMouseDown(mbLeft, {15, 15});
+  panel.WindowMouseUp(mbLeft, {16, 16});
+  panel.WindowMouseDown(mbLeft, {15, 15});
+  panel.WindowMouseUp(mbLeft, {60, 60}); // dragged off before release
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(Controls, GraphicChildrenPaintOnTheParentsSurfaceWithTheirOwnOriginAndClip) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 40, 30);
+  panel.SetBevelOuter(bvNone);
+  panel.SetColor(clWhite);
+  new TSpot(&panel, "Under", Bounds(5, 5, 10, 10), clBlue);
+  new TSpot(&panel, "Over", Bounds(10, 10, 10, 10), clRed);
+  TBitmap surface;
+  surface.SetSize(40, 30);
+  panel.PaintWindow(surface.Surface(), Rect(0, 0, 40, 30));
+  TCanvas& c = surface.Canvas();
+  EXPECT_EQ(c.Pixels(4, 4), clWhite);   // outside both: the panel's colour
+  EXPECT_EQ(c.Pixels(5, 5), clBlack);   // each child's (0, 0) is its own corner
+  EXPECT_EQ(c.Pixels(7, 7), clBlue);
+  EXPECT_EQ(c.Pixels(10, 10), clBlack); // the later child paints over the earlier one
+  EXPECT_EQ(c.Pixels(12, 12), clRed);
+  EXPECT_EQ(c.Pixels(19, 19), clRed);
+  EXPECT_EQ(c.Pixels(20, 20), clWhite); // the overdraw in Paint stays inside the child
+  EXPECT_EQ(c.Pixels(4, 12), clWhite);
+}
+
+TEST(Controls, AnchorsFollowTheParentsSize) {
+  TTestPanel parent(nullptr);
+  parent.SetBounds(0, 0, 200, 100);
+  struct Case {
+    TAnchors anchors;
+    TRect expected;
+  } cases[] = {
+      {akLeft | akTop, Bounds(20, 10, 50, 20)},
+      {akRight | akBottom, Bounds(70, 60, 50, 20)},
+      {akLeft | akTop | akRight | akBottom, Bounds(20, 10, 100, 70)},
+      {akBottom, Bounds(45, 60, 50, 20)}, // neither side: stays centred
+  };
+  std::vector<TSpot*> spots;
+  for (const Case& c : cases) {
+    auto* spot = new TSpot(&parent, "S" + std::to_string(spots.size()), Bounds(20, 10, 50, 20));
+    spot->SetAnchors(c.anchors);
+    spots.push_back(spot);
+  }
+  parent.SetBounds(0, 0, 250, 150);
+  for (size_t i = 0; i < spots.size(); ++i) EXPECT_EQ(spots[i]->BoundsRect(), cases[i].expected) << i;
+  parent.SetBounds(0, 0, 200, 100); // and back, without drift
+  for (TSpot* spot : spots) EXPECT_EQ(spot->BoundsRect(), Bounds(20, 10, 50, 20));
+}
+
+TEST(Controls, AlignedChildrenShareTheClientArea) {
+  TTestPanel parent(nullptr);
+  parent.SetBounds(0, 0, 200, 100);
+  auto* top = new TSpot(&parent, "Top", Bounds(50, 50, 10, 20));
+  auto* client = new TSpot(&parent, "Client", Bounds(0, 0, 1, 1));
+  auto* bottom = new TSpot(&parent, "Bottom", Bounds(0, 0, 10, 15));
+  top->SetAlign(alTop);
+  client->SetAlign(alClient);
+  bottom->SetAlign(alBottom);
+  EXPECT_EQ(top->BoundsRect(), Bounds(0, 0, 200, 20));
+  EXPECT_EQ(bottom->BoundsRect(), Bounds(0, 85, 200, 15));
+  EXPECT_EQ(client->BoundsRect(), Bounds(0, 20, 200, 65));
+  parent.SetWidth(300);
+  EXPECT_EQ(top->Width(), 300);
+  EXPECT_EQ(client->BoundsRect(), Bounds(0, 20, 300, 65));
+}
+
+TEST(Controls, ConstraintsBoundTheSize) {
+  TTestPanel panel(nullptr);
+  panel.Constraints().SetMinWidth(50);
+  panel.Constraints().SetMaxHeight(40);
+  panel.SetBounds(0, 0, 10, 100);
+  EXPECT_EQ(panel.Width(), 50);
+  EXPECT_EQ(panel.Height(), 40);
+}

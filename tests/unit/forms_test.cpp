@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/stdctrls.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+// Runs the message loop for a while, so that it also empties and waits.
+void RunLoopFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Runs the message loop until `done` holds, at most a few seconds.
+template <class Pred> bool RunLoopUntil(Pred done) {
+  for (int i = 0; i < 300 && !done(); ++i) RunLoopFor(10);
+  return done();
+}
+
+struct FocusFixture : testing::Test {
+  std::vector<std::string> log;
+  TForm* form = new TForm(Application);
+
+  template <class T> T* Add(TWinControl* parent, const std::string& name) {
+    auto* control = new T(form);
+    control->SetName(name);
+    control->SetParent(parent);
+    control->OnEnter = [this, control](TObject*) { log.push_back("enter " + control->Name()); };
+    control->OnExit = [this, control](TObject*) { log.push_back("exit " + control->Name()); };
+    return control;
+  }
+  ~FocusFixture() override { delete form; }
+};
+
+} // namespace
+
+TEST_F(FocusFixture, EnterAndExitRunAlongTheParentChains) {
+  auto* left = Add<TPanel>(form, "Left");
+  auto* list = Add<TComboBox>(left, "List");
+  auto* memo = Add<TMemo>(left, "Memo");
+  auto* right = Add<TPanel>(form, "Right");
+  auto* button = Add<TButton>(right, "Button");
+  form->Show();
+  struct Step {
+    TWinControl* target;
+    std::vector<std::string> expected;
+  } steps[] = {
+      {left, {"enter Left"}},
+      {list, {"enter List"}},
+      {memo, {"exit List", "enter Memo"}},
+      {button, {"exit Memo", "exit Left", "enter Right", "enter Button"}},
+      {left, {"exit Button", "exit Right", "enter Left"}},
+      {left, {}},
+  };
+  for (const Step& step : steps) {
+    log.clear();
+    step.target->SetFocus();
+    Application->ProcessMessages(); // the window system's echo of the change adds nothing
+    EXPECT_EQ(log, step.expected) << step.target->Name();
+  }
+}
+
+TEST_F(FocusFixture, ActivatingTheWindowAgainFiresNothing) {
+  auto* panel = Add<TPanel>(form, "Panel");
+  auto* memo = Add<TMemo>(panel, "Memo");
+  form->Show();
+  memo->SetFocus();
+  RunLoopFor(20);
+  TForm other(Application);
+  other.Show();
+  RunLoopUntil([&] { return other.Active(); });
+  log.clear();
+  form->Show();
+  RunLoopUntil([&] { return form->Active(); });
+  EXPECT_TRUE(form->Active());
+  EXPECT_EQ(form->ActiveControl(), memo);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(FocusFixture, FocusingAHiddenControlIsAnError) {
+  auto* panel = Add<TPanel>(form, "Panel");
+  EXPECT_THROW(panel->SetFocus(), Exception);
+}
+
+TEST(Forms, ActivationFiresOnActivateAndOnDeactivateBetweenOurForms) {
+  TForm a(Application), b(Application);
+  std::vector<std::string> log;
+  std::vector<WPARAM> states;
+  a.OnActivate = [&](TObject*) { log.push_back("activate a"); };
+  a.OnDeactivate = [&](TObject*) { log.push_back("deactivate a"); };
+  b.OnActivate = [&](TObject*) { log.push_back("activate b"); };
+  a.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return a.Active(); }));
+  b.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return b.Active(); }));
+  EXPECT_EQ(log, (std::vector<std::string>{"activate a", "deactivate a", "activate b"}));
+}
+
+TEST(Forms, CloseHidesByDefaultAndHonoursTheAction) {
+  TForm form(Application);
+  form.Show();
+  std::vector<TCloseAction> answers = {caNone, caHide, caHide};
+  int calls = 0;
+  form.OnClose = [&](TObject*, TCloseAction& action) {
+    EXPECT_EQ(action, caHide);
+    action = answers[calls++];
+  };
+  form.Close();
+  EXPECT_TRUE(form.Visible());
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  form.Close(); // closing a hidden form still asks
+  EXPECT_EQ(calls, 3);
+}
+
+TEST(Forms, AutoSizeFitsTheClientAreaToTheVisibleChildren) {
+  TForm form(Application);
+  auto* a = new TPanel(&form);
+  a->SetParent(&form);
+  a->SetBounds(8, 8, 305, 89);
+  auto* b = new TButton(&form);
+  b->SetParent(&form);
+  b->SetBounds(165, 105, 73, 25);
+  auto* hidden = new TButton(&form);
+  hidden->SetParent(&form);
+  hidden->SetBounds(500, 500, 10, 10);
+  hidden->Hide();
+  form.SetAutoSize(true);
+  form.SetAutoSize(false);
+  EXPECT_EQ(form.ClientWidth(), 305);
+  EXPECT_EQ(form.ClientHeight(), 122);
+  EXPECT_EQ(a->BoundsRect(), Bounds(0, 0, 305, 89));
+  EXPECT_EQ(b->BoundsRect(), Bounds(157, 97, 73, 25));
+  EXPECT_EQ(hidden->Left(), 500);
+}
+
+TEST(Forms, ScreenListsFormsInCreationOrder) {
+  int before = Screen->FormCount();
+  auto* a = new TForm(Application);
+  auto* b = new TForm(Application);
+  ASSERT_EQ(Screen->FormCount(), before + 2);
+  EXPECT_EQ(Screen->Forms(before), a);
+  EXPECT_EQ(Screen->Forms(before + 1), b);
+  delete a;
+  EXPECT_EQ(Screen->Forms(before), b);
+  delete b;
+}
+
+TEST(Forms, DefaultAndCancelButtonsAnswerEnterAndEscape) {
+  TForm form(Application);
+  auto* ok = new TButton(&form);
+  ok->SetParent(&form);
+  ok->SetDefault(true);
+  auto* cancel = new TButton(&form);
+  cancel->SetParent(&form);
+  cancel->SetCancel(true);
+  std::vector<std::string> log;
+  ok->OnClick = [&](TObject*) { log.push_back("ok"); };
+  cancel->OnClick = [&](TObject*) { log.push_back("cancel"); };
+  form.Show();
+  form.WindowKey(27);
+  form.WindowKey(13);
+  EXPECT_EQ(log, (std::vector<std::string>{"cancel", "ok"}));
+}
+
+TEST(ComboBox, OnChangeFiresForTheUserOnly) {
+  TForm form(Application);
+  auto* box = new TComboBox(&form);
+  box->SetParent(&form);
+  box->Items().SetItems({"X1", "X4"});
+  std::vector<int> seen;
+  box->OnChange = [&](TObject*) { seen.push_back(box->ItemIndex()); };
+  box->SetItemIndex(1);
+  EXPECT_EQ(box->Text(), "X4");
+  form.Show();
+  box->SetItemIndex(0);
+  EXPECT_TRUE(seen.empty());
+  box->UserSelected(1);
+  box->UserEdited("X");
+  box->UserEdited("X1");
+  EXPECT_EQ(seen, (std::vector<int>{1, -1, 0}));
+}
+
+TEST(Menus, ItemsKeepOrderCaptionsAndChecksAndTellTheirForm) {
+  TForm form(Application);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(&form);
+  file->SetCaption("&File");
+  auto* exit = new TMenuItem(&form);
+  exit->SetCaption("&Exit");
+  auto* help = new TMenuItem(&form);
+  help->SetCaption("&Help");
+  menu->Items()->Add(file);
+  menu->Items()->Add(help);
+  file->Add(exit);
+  form.SetMenu(menu);
+  form.Show();
+  auto* settings = new TMenuItem(&form);
+  settings->SetCaption("&Settings");
+  menu->Items()->Insert(1, settings);
+  ASSERT_EQ(menu->Items()->Count(), 3);
+  EXPECT_EQ(menu->Items()->Items(1), settings);
+  EXPECT_EQ(help->MenuIndex(), 2);
+  exit->SetChecked(true);
+  EXPECT_TRUE(exit->Checked());
+  EXPECT_EQ(StripHotkey("Clock &Rate"), "Clock Rate");
+  EXPECT_EQ(StripHotkey("Fish && &Chips"), "Fish & Chips");
+  int clicks = 0;
+  exit->OnClick = [&](TObject*) { ++clicks; };
+  exit->Click();
+  EXPECT_EQ(clicks, 1);
+  delete file; // takes its sub-item along and leaves the menu
+  EXPECT_EQ(menu->Items()->Count(), 2);
+  RunLoopFor(10); // the menu bar is rebuilt from what is left
+}
+
+TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
+  std::vector<std::string> shown;
+  Application->SetMessageBoxFunc([&](const std::string& text, const std::string&, unsigned flags) {
+    shown.push_back(text);
+    EXPECT_TRUE(flags & MB_ICONERROR);
+    return IDOK;
+  });
+  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed"); });
+  PostMessage(window, WM_USER, 0, 0);
+  RunLoopUntil([&] { return !shown.empty(); });
+  DeallocateHWnd(window);
+  Application->SetMessageBoxFunc({});
+  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed"}));
+}
+
+TEST(Application, OnIdleFiresOnceTheQueueHasRunEmpty) {
+  int delivered = 0;
+  std::vector<int> deliveredAtIdle;
+  HWND window = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg == WM_USER) ++delivered;
+  });
+  for (int i = 0; i < 3; ++i) PostMessage(window, WM_USER, 0, 0);
+  Application->OnIdle = [&](TObject*, bool& done) {
+    deliveredAtIdle.push_back(delivered);
+    done = true;
+  };
+  RunLoopFor(30);
+  Application->OnIdle = nullptr;
+  DeallocateHWnd(window);
+  ASSERT_FALSE(deliveredAtIdle.empty());
+  EXPECT_EQ(deliveredAtIdle.front(), 3);
+}
+
+TEST(Messages, TimersTickUntilKilledAndRefuseADeadWindow) {
+  int ticks = 0;
+  uintptr_t lastId = 0;
+  HWND window = AllocateHWnd([&](TMessage& m) {
+    if (m.Msg != WM_TIMER) return;
+    ++ticks;
+    lastId = m.WParam;
+  });
+  ASSERT_EQ(SetTimer(window, 1, 5), 1u);
+  ASSERT_TRUE(RunLoopUntil([&] { return ticks >= 3; }));
+  EXPECT_EQ(lastId, 1u);
+  EXPECT_TRUE(KillTimer(window, 1));
+  EXPECT_FALSE(KillTimer(window, 1));
+  int stopped = ticks;
+  RunLoopFor(40);
+  EXPECT_EQ(ticks, stopped);
+  DeallocateHWnd(window);
+  EXPECT_EQ(SetTimer(window, 1, 5), 0u);
+  EXPECT_EQ(SetTimer(nullptr, 1, 5), 0u);
+}
+
+TEST(Messages, PostedMessagesToAFreedWindowAreDropped) {
+  int delivered = 0;
+  HWND window = AllocateHWnd([&](TMessage&) { ++delivered; });
+  EXPECT_TRUE(PostMessage(window, WM_USER, 1, 2));
+  DeallocateHWnd(window);
+  RunLoopFor(20);
+  EXPECT_EQ(delivered, 0);
+  EXPECT_FALSE(PostMessage(window, WM_USER, 1, 2));
+}
+
+TEST(Messages, TheCursorPositionCanBeReplacedForTests) {
+  SetCursorPosProvider([] { return TPoint{12, 34}; });
+  TPoint p;
+  GetCursorPos(p);
+  SetCursorPosProvider({});
+  EXPECT_EQ(p, (TPoint{12, 34}));
+}
