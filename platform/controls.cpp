@@ -90,6 +90,7 @@ void TControl::SetBoundsRaw(int left, int top, int width, int height) {
     FParent->InvalidateRect(old);
     FParent->InvalidateRect(BoundsRect());
   }
+  BoundsChanged();
   if (resized) Resize();
   if (FParent && FAlign != alNone) FParent->ChildBoundsChanged();
 }
@@ -419,8 +420,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   TControl::SetBounds(left, top, width, height);
 }
 
-void TWinControl::Resize() {
+void TWinControl::BoundsChanged() {
   if (FPeer) FPeer->SetBounds(BoundsRect());
+}
+
+void TWinControl::Resize() {
   for (TControl* c : FControls)
     if (c->Align() == alNone) c->ApplyAnchors(ClientWidth(), ClientHeight());
   Realign();

@@ -150,6 +150,8 @@ public:
 protected:
   virtual void Changed() {}
   virtual void Resize() {}
+  // The control moved or changed size.
+  virtual void BoundsChanged() {}
   virtual void CaptionChanged() { Invalidate(); }
   virtual void ColorChanged() { Invalidate(); }
   virtual void FontChanged() { Invalidate(); }
@@ -254,6 +256,7 @@ protected:
   void VisibleChanged() override;
   void EnabledChanged() override;
   void Resize() override;
+  void BoundsChanged() override;
   virtual void ParentPeerChanged();
   void DestroyPeer();
 

@@ -8,8 +8,9 @@
 
 namespace {
 std::set<const TMenuItem*>& LiveItems() {
-  static std::set<const TMenuItem*> items;
-  return items;
+  // Never destroyed: items may still be freed while the program's statics are torn down.
+  static auto* items = new std::set<const TMenuItem*>;
+  return *items;
 }
 } // namespace
 

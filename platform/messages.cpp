@@ -12,23 +12,24 @@
 namespace {
 
 std::set<const TMessageTarget*>& LiveTargets() {
-  static std::set<const TMessageTarget*> targets;
-  return targets;
+  // Never destroyed, like the others here: windows may be freed during static teardown.
+  static auto* targets = new std::set<const TMessageTarget*>;
+  return *targets;
 }
 
 std::map<std::pair<HWND, uintptr_t>, int>& Timers() {
-  static std::map<std::pair<HWND, uintptr_t>, int> timers;
-  return timers;
+  static auto* timers = new std::map<std::pair<HWND, uintptr_t>, int>;
+  return *timers;
 }
 
 TCursorPosProvider& CursorProvider() {
-  static TCursorPosProvider provider;
-  return provider;
+  static auto* provider = new TCursorPosProvider;
+  return *provider;
 }
 
 TExceptionReporter& Reporter() {
-  static TExceptionReporter reporter;
-  return reporter;
+  static auto* reporter = new TExceptionReporter;
+  return *reporter;
 }
 
 class TMessageWindow : public TMessageTarget {

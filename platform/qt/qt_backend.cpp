@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdlib>
 #include <map>
 
 #include "platform/backend.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QApplication* gOwnApp = nullptr;
+QApplication* gOwnApp = nullptr; // the application object we made, if the host made none
 bool gQuitRequested = false;
 void (*gIdleHook)() = nullptr;
 bool gInIdle = false;
@@ -41,6 +42,9 @@ void Initialize() {
   static bool done = false;
   if (done) return;
   done = true;
+  // Qt's own dispatcher announces blocking only once no posted event is pending, which is what
+  // idle means here; the GLib one announces it before every wait.
+  setenv("QT_NO_GLIB", "1", 1);
   if (!qApp) {
     static int argc = 1;
     static char name[] = "jumper-setup";
@@ -57,8 +61,9 @@ void Initialize() {
 void Finalize() {
   for (auto& [id, timer] : gTimers) delete timer;
   gTimers.clear();
-  delete gOwnApp;
-  gOwnApp = nullptr;
+  // The application object is left to the end of the process: this runs while static objects
+  // are torn down, after some of Qt's own, and destroying it then would touch freed state.
+  if (gOwnApp) gOwnApp->closeAllWindows();
 }
 
 void RunLoop() {

@@ -276,7 +276,7 @@ public:
   }
   TRect FrameMargins() const override {
     TRect m = FrameOnly();
-    if (FormWindow* w = Window(); w && w->MenuBar()->isVisibleTo(w)) m.Top += w->MenuBar()->sizeHint().height();
+    if (Window()) m.Top += MenuBarHeight();
     return m;
   }
   void SetMinimumSize(int width, int height) override {
@@ -342,6 +342,7 @@ private:
     FormWindow* w = Window();
     if (!w) return;
     QMenuBar* bar = w->MenuBar();
+    int before = MenuBarHeight();
     bar->clear();
     bar->setVisible(m_root != nullptr);
     if (m_root) {
@@ -357,8 +358,16 @@ private:
         }
       }
     }
+    // The menu bar takes its room outside the client area, as a frame would.
+    int grow = MenuBarHeight() - before;
+    if (grow != 0 && !w->isMaximized() && !w->isFullScreen()) w->resize(w->width(), w->height() + grow);
     w->LayOut();
     Guarded(&m_form, [&] { m_form.Realign(); });
+  }
+
+  int MenuBarHeight() const {
+    FormWindow* w = Window();
+    return w->MenuBar()->isVisibleTo(w) ? w->MenuBar()->sizeHint().height() : 0;
   }
 
   TForm& m_form;

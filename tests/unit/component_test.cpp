@@ -45,7 +45,8 @@ TEST(Component, OwnerFreesWhatItOwnsLastCreatedFirst) {
   Make(root, "B");
   ASSERT_EQ(root->ComponentCount(), 2);
   delete root;
-  EXPECT_EQ(gFreed, (std::vector<std::string>{"B", "A1", "A", "Root"}));
+  // Each destructor starts before its owned components go, and those go last-created first.
+  EXPECT_EQ(gFreed, (std::vector<std::string>{"Root", "B", "A", "A1"}));
 }
 
 TEST(Component, FreeingAnOwnedComponentTakesItOutOfItsOwner) {

@@ -1,0 +1,77 @@
+// A small form built in code from the platform layer alone: a panel holding a graphic control,
+// and a menu. It reports pointer enter and leave on the graphic control on standard output.
+
+#include <cstdio>
+
+#include "platform/forms.h"
+#include "platform/menus.h"
+
+namespace {
+
+class TSpot : public TGraphicControl {
+  T_CLASS(TSpot)
+public:
+  using TGraphicControl::TGraphicControl;
+  void Paint() override {
+    Canvas().Brush().SetColor(FLit ? clYellow : clGray);
+    Canvas().Pen().SetColor(clBlack);
+    Canvas().Ellipse(0, 0, Width(), Height());
+  }
+  void WndProc(TMessage& m) override {
+    if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
+      FLit = m.Msg == CM_MOUSEENTER;
+      std::printf("%s %s %lu\n", FLit ? "enter" : "leave", Name().c_str(), static_cast<unsigned long>(m.WParam));
+      std::fflush(stdout);
+      Invalidate();
+      return;
+    }
+    TGraphicControl::WndProc(m);
+  }
+
+private:
+  bool FLit = false;
+};
+
+class TDemoForm : public TForm {
+  T_CLASS(TDemoForm)
+public:
+  explicit TDemoForm(TComponent* owner) : TForm(owner) {
+    SetCaption("Platform Demo");
+    SetPosition(poScreenCenter);
+    SetClientWidth(300);
+    SetClientHeight(200);
+    auto* panel = new TPanel(this);
+    panel->SetName("Panel1");
+    panel->SetBounds(20, 20, 200, 120);
+    panel->SetParent(this);
+    auto* spot = new TSpot(this);
+    spot->SetName("Spot1");
+    spot->SetBounds(40, 30, 60, 40);
+    spot->SetParent(panel);
+    auto* menu = new TMainMenu(this);
+    auto* file = new TMenuItem(this);
+    file->SetCaption("&File");
+    auto* exit = new TMenuItem(this);
+    exit->SetCaption("E&xit");
+    exit->OnClick = [this](TObject*) { Close(); };
+    file->Add(exit);
+    menu->Items()->Add(file);
+    SetMenu(menu);
+    // Once the window stands, say where the spot's centre is on the screen.
+    OnActivate = [spot](TObject*) {
+      TPoint centre = spot->ClientToScreen({spot->Width() / 2, spot->Height() / 2});
+      std::printf("spot %d %d\n", centre.X, centre.Y);
+      std::fflush(stdout);
+    };
+  }
+};
+
+} // namespace
+
+int main() {
+  TDemoForm* form = nullptr;
+  Application->Initialize();
+  Application->CreateForm(form);
+  Application->Run();
+  return 0;
+}

@@ -1,0 +1,78 @@
+# Shared by the end-to-end tests and scripts/run: a private X server with a window manager,
+# and small helpers around xdotool. Source it; it cleans up after itself on exit.
+
+X11_PIDS=()
+
+x11_cleanup() {
+  local pid
+  for pid in "${X11_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${X11_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  X11_PIDS=()
+}
+trap x11_cleanup EXIT
+
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+x11_start() {
+  local size=${1:-1280x800}
+  local fifo
+  fifo=$(mktemp -u)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  X11_PIDS+=($!)
+  local number
+  read -r -t 20 number <"$fifo" || { echo "x11: Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=":$number"
+  openbox >/dev/null 2>&1 &
+  X11_PIDS+=($!)
+  local i
+  for i in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "x11: openbox did not start" >&2
+  return 1
+}
+
+# Prints the id of the first visible window with exactly this title, waiting for it to appear.
+x11_window() {
+  local title=$1 i id
+  for i in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
+    [[ -n $id ]] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  echo "x11: no window titled '$title'" >&2
+  return 1
+}
+
+# Waits until a file holds a line matching a pattern.
+x11_wait_for_line() {
+  local file=$1 pattern=$2 i
+  for i in $(seq 150); do
+    grep -q -- "$pattern" "$file" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  echo "x11: '$pattern' never appeared in $file:" >&2
+  cat "$file" >&2
+  return 1
+}
+
+# Waits for a child process to end and leaves its exit status in X11_STATUS; fails when the
+# process outlives the timeout.
+x11_wait_exit() {
+  local pid=$1 seconds=${2:-10} i
+  X11_STATUS=
+  for i in $(seq $((seconds * 10))); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      X11_STATUS=0
+      wait "$pid" || X11_STATUS=$?
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "x11: process $pid did not end" >&2
+  return 1
+}
+
+x11_screenshot() { import -window root "$1"; }

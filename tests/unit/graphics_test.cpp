@@ -1,0 +1,675 @@
+// Pixel-level tests of colours, the canvas, bitmaps, pictures, JPEG decoding and text.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "platform/graphics.h"
+#include "platform/jpeg.h"
+#include "platform/qt/qt_text.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+constexpr TColor Background = clTeal;
+
+std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  bitmap->Canvas().Brush().SetColor(color);
+  bitmap->Canvas().FillRect(Rect(0, 0, w, h));
+  return bitmap;
+}
+
+// Every pixel a different colour, so a misplaced copy cannot go unnoticed.
+TColor NumberedColor(int x, int y) { return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255); }
+
+std::unique_ptr<TBitmap> Numbered(int w, int h) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
+  return bitmap;
+}
+
+std::vector<TColor> PixelsOf(const TBitmap& b) {
+  std::vector<TColor> out;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x) out.push_back(b.Canvas().Pixels(x, y));
+  return out;
+}
+
+TRect Normalized(TRect r) {
+  if (r.Left > r.Right) std::swap(r.Left, r.Right);
+  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours and graphics objects
+
+TEST(Color, SystemColoursResolveAndPixelsAreRedGreenBlue) {
+  const struct {
+    TColor Color, Rgb;
+  } cases[] = {{clBtnFace, 0xF0F0F0},  {clWindow, 0xFFFFFF},      {clWindowText, 0x000000},
+               {clBtnShadow, 0xA0A0A0}, {clBtnHighlight, 0xFFFFFF}, {clHighlight, 0xD77800},
+               {clHighlightText, 0xFFFFFF}, {clInfoBk, 0xE1FFFF},  {clMaroon, 128},
+               {clYellow, 65535},       {clGray, 8421504}};
+  for (const auto& c : cases) EXPECT_EQ(ColorToRGB(c.Color), c.Rgb) << std::hex << c.Color;
+
+  EXPECT_EQ(ColorToPixel(RGB(0x12, 0x34, 0x56)), 0x123456u);
+  EXPECT_EQ(ColorToPixel(clHighlight), 0x0078D7u);
+  EXPECT_EQ(PixelToColor(0xFF123456u), RGB(0x12, 0x34, 0x56));
+}
+
+TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
+  TFont font;
+  int changes = 0;
+  font.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &font);
+    ++changes;
+  };
+  const struct {
+    std::function<void()> Change;
+    int Height, Size;
+    bool Fires;
+  } steps[] = {
+      {[&] { font.SetSize(8); }, -11, 8, false},  // the default already
+      {[&] { font.SetSize(12); }, -16, 12, true},
+      {[&] { font.SetHeight(-13); }, -13, 10, true},
+      {[&] { font.SetSize(10); }, -13, 10, false},
+      {[&] { font.SetStyle({fsBold, fsUnderline}); }, -13, 10, true},
+      {[&] { font.SetStyle({fsUnderline, fsBold}); }, -13, 10, false},
+  };
+  for (const auto& step : steps) {
+    const int before = changes;
+    step.Change();
+    EXPECT_EQ(font.Height(), step.Height);
+    EXPECT_EQ(font.Size(), step.Size);
+    EXPECT_EQ(changes - before, step.Fires ? 1 : 0);
+  }
+
+  TPen pen, other;
+  changes = 0;
+  pen.OnChange = [&](TObject*) { ++changes; };
+  pen.Assign(other);
+  other.SetColor(clRed);
+  other.SetWidth(3);
+  pen.Assign(other);
+  pen.SetWidth(3);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(pen.Color(), clRed);
+  EXPECT_EQ(pen.Width(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps
+
+TEST(Bitmap, ScanLineHoldsBlueGreenRedThenZero) {
+  TBitmap bitmap(3, 2);
+  bitmap.Canvas().SetPixel(2, 1, RGB(10, 20, 30));
+  const uint8_t* row = bitmap.ScanLine(1);
+  EXPECT_THAT(std::vector<int>(row + 8, row + 12), testing::ElementsAre(30, 20, 10, 0));
+  EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 3 * 4);
+
+  bitmap.ScanLine(0)[0] = 200;  // blue of pixel (0, 0)
+  EXPECT_EQ(bitmap.Canvas().Pixels(0, 0), RGB(0, 0, 200));
+  EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphic);
+  EXPECT_THROW(bitmap.ScanLine(-1), EInvalidGraphic);
+}
+
+TEST(Bitmap, CanvasStaysValidAcrossResizesAndNewPixelsAreBlack) {
+  TBitmap bitmap(2, 2);
+  TCanvas& canvas = bitmap.Canvas();
+  canvas.SetPixel(1, 1, clRed);
+  bitmap.SetSize(6, 5);
+  canvas.SetPixel(5, 4, clLime);
+  EXPECT_EQ(bitmap.Canvas().Pixels(5, 4), clLime);
+  EXPECT_EQ(canvas.Pixels(3, 3), clBlack);
+  EXPECT_EQ(canvas.Pixels(6, 0), clNone);
+  EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 6, 5));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes
+
+enum class Shape { Rectangle, RoundRect, Ellipse };
+
+struct ShapeCase {
+  const char* Name;
+  Shape Kind;
+  TRect Box;
+  int Ew, Eh;  // RoundRect only
+  TPenStyle Pen;
+  int PenWidth;
+};
+
+const ShapeCase ShapeCases[] = {
+    {"outermost ring", Shape::Rectangle, Rect(0, 0, 34, 18), 0, 0, psSolid, 1},
+    {"corners given in reverse", Shape::Rectangle, Rect(30, 20, 3, 2), 0, 0, psSolid, 1},
+    {"wide pen", Shape::Rectangle, Rect(3, 2, 20, 15), 0, 0, psSolid, 3},
+    {"pin with clear pen", Shape::Ellipse, Rect(8, 6, 14, 12), 0, 0, psClear, 1},
+    {"odd ellipse", Shape::Ellipse, Rect(2, 3, 23, 14), 0, 0, psSolid, 1},
+    {"ellipse, wide pen", Shape::Ellipse, Rect(1, 1, 39, 23), 0, 0, psSolid, 2},
+    {"jumper base", Shape::RoundRect, Rect(1, 1, 33, 17), 9, 9, psSolid, 1},
+    {"uneven corners", Shape::RoundRect, Rect(2, 2, 38, 22), 12, 7, psSolid, 2},
+    {"round rect, clear pen", Shape::RoundRect, Rect(0, 0, 40, 24), 16, 10, psClear, 1},
+    {"dashed rectangle", Shape::Rectangle, Rect(0, 0, 40, 24), 0, 0, psDash, 1},
+    {"dotted ellipse", Shape::Ellipse, Rect(4, 2, 36, 22), 0, 0, psDot, 1},
+};
+
+std::unique_ptr<TBitmap> Render(const ShapeCase& c, TPenStyle pen, TBrushStyle brush) {
+  auto bitmap = Filled(40, 24, Background);
+  TCanvas& canvas = bitmap->Canvas();
+  canvas.Pen().SetColor(clBlack);
+  canvas.Pen().SetStyle(pen);
+  canvas.Pen().SetWidth(c.PenWidth);
+  canvas.Brush().SetColor(clMaroon);
+  canvas.Brush().SetStyle(brush);
+  const TRect& b = c.Box;
+  switch (c.Kind) {
+  case Shape::Rectangle: canvas.Rectangle(b); break;
+  case Shape::RoundRect: canvas.RoundRect(b.Left, b.Top, b.Right, b.Bottom, c.Ew, c.Eh); break;
+  case Shape::Ellipse: canvas.Ellipse(b); break;
+  }
+  return bitmap;
+}
+
+// Is the centre of pixel (x, y) inside the ellipse inscribed in box? Exact, in integers.
+bool CentreInEllipse(int x, int y, const TRect& box) {
+  const int64_t w = box.Width(), h = box.Height();
+  const int64_t dx = 2 * (x - box.Left) + 1 - w, dy = 2 * (y - box.Top) + 1 - h;
+  return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+}
+
+bool InShape(const ShapeCase& c, int x, int y) {
+  const TRect b = Normalized(c.Box);
+  if (!b.Contains({x, y})) return false;
+  if (c.Kind == Shape::Ellipse) return CentreInEllipse(x, y, b);
+  if (c.Kind == Shape::Rectangle) return true;
+  // Within half a corner ellipse of a left/right and a top/bottom edge, that corner's ellipse
+  // decides.
+  const bool left = 2 * x + 1 < 2 * b.Left + c.Ew, right = 2 * x + 1 > 2 * b.Right - c.Ew;
+  const bool top = 2 * y + 1 < 2 * b.Top + c.Eh, bottom = 2 * y + 1 > 2 * b.Bottom - c.Eh;
+  if (!(left || right) || !(top || bottom)) return true;
+  return CentreInEllipse(x, y, Bounds(left ? b.Left : b.Right - c.Ew,
+                                      top ? b.Top : b.Bottom - c.Eh, c.Ew, c.Eh));
+}
+
+// 4-neighbour steps from each pixel to the nearest pixel outside mask (1 on the edge).
+std::vector<int> DistanceToOutside(const std::vector<bool>& mask, int w, int h) {
+  std::vector<int> dist(mask.size(), 0);
+  std::deque<int> queue;
+  auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y * w + x)]; };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))) {
+        dist[size_t(y * w + x)] = 1;
+        queue.push_back(y * w + x);
+      }
+  while (!queue.empty()) {
+    const int p = queue.front();
+    queue.pop_front();
+    const int x = p % w, y = p / w;
+    for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}})
+      if (in(nx, ny) && dist[size_t(ny * w + nx)] == 0) {
+        dist[size_t(ny * w + nx)] = dist[size_t(p)] + 1;
+        queue.push_back(ny * w + nx);
+      }
+  }
+  return dist;
+}
+
+TEST(CanvasShapes, BoundingBoxOutlineAndBrushRules) {
+  for (const ShapeCase& c : ShapeCases) {
+    SCOPED_TRACE(c.Name);
+    const auto filled = Render(c, c.Pen, bsSolid);
+    const auto penless = Render(c, psClear, bsSolid);
+    const auto hollow = Render(c, c.Pen, bsClear);
+    const int w = filled->Width(), h = filled->Height();
+
+    // The shape's pixels are the same whatever the pen.
+    std::vector<bool> mask(size_t(w * h));
+    TRect box{w, h, 0, 0};
+    int wrongShape = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool in = penless->Canvas().Pixels(x, y) != Background;
+        mask[size_t(y * w + x)] = in;
+        wrongShape += in != InShape(c, x, y);
+        wrongShape += in != (filled->Canvas().Pixels(x, y) != Background);
+        if (in) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                       std::max(box.Bottom, y + 1)};
+      }
+    EXPECT_EQ(wrongShape, 0);
+    EXPECT_EQ(box, Normalized(c.Box));
+
+    // The pen covers the PenWidth outermost layers; the brush the rest, unless it is clear.
+    const std::vector<int> dist = DistanceToOutside(mask, w, h);
+    int wrongColour = 0, penPixels = 0, ringPixels = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const size_t i = size_t(y * w + x);
+        const TColor solid = filled->Canvas().Pixels(x, y), clear = hollow->Canvas().Pixels(x, y);
+        wrongColour += mask[i] && penless->Canvas().Pixels(x, y) != clMaroon;
+        const bool ring = mask[i] && c.Pen != psClear && dist[i] <= c.PenWidth;
+        ringPixels += ring;
+        penPixels += solid == clBlack;
+        if (!ring) {
+          wrongColour += mask[i] && solid != clMaroon;
+          wrongColour += clear != Background;
+        } else if (c.Pen == psSolid) {
+          wrongColour += solid != clBlack || clear != clBlack;
+        } else {  // broken line: pen or, in the gaps, the brush / the background
+          wrongColour += solid != clBlack && solid != clMaroon;
+          wrongColour += clear != (solid == clBlack ? clBlack : Background);
+        }
+      }
+    EXPECT_EQ(wrongColour, 0);
+    if (c.Pen == psDash || c.Pen == psDot) {
+      EXPECT_GT(penPixels, ringPixels / 3);
+      EXPECT_LT(penPixels, ringPixels);
+    }
+  }
+}
+
+TEST(CanvasShapes, DottedLineHasShorterRunsThanDashed) {
+  // Number of pen runs along the top edge of a 40-pixel-wide rectangle.
+  auto runs = [](TPenStyle style) {
+    const ShapeCase c{"", Shape::Rectangle, Rect(0, 0, 40, 24), 0, 0, style, 1};
+    const auto image = Render(c, style, bsClear);
+    int count = 0;
+    for (int x = 0; x < 40; ++x)
+      count += image->Canvas().Pixels(x, 0) == clBlack &&
+               (x == 0 || image->Canvas().Pixels(x - 1, 0) != clBlack);
+    return count;
+  };
+  EXPECT_GE(runs(psDash), 2);
+  EXPECT_GT(runs(psDot), 2 * runs(psDash));
+}
+
+TEST(Canvas, OriginAndClipConfineEveryWrite) {
+  const TPoint origin{10, 5};
+  const TRect clip = Rect(12, 7, 20, 15);  // surface coordinates
+  const auto source = Numbered(60, 40);
+  const struct {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+  } operations[] = {
+      {"Rectangle", [](TCanvas& c) { c.Rectangle(-100, -100, 100, 100); }},
+      {"RoundRect", [](TCanvas& c) { c.RoundRect(-20, -20, 40, 40, 8, 8); }},
+      {"Ellipse", [](TCanvas& c) { c.Ellipse(-40, -40, 50, 50); }},
+      {"FillRect", [](TCanvas& c) { c.FillRect(Rect(-50, -50, 50, 50)); }},
+      {"SetPixel", [](TCanvas& c) {
+         for (int y = -20; y < 40; ++y)
+           for (int x = -20; x < 40; ++x) c.SetPixel(x, y, clRed);
+       }},
+      {"CopyRect", [&](TCanvas& c) { c.CopyRect(Rect(-10, -5, 40, 30), source->Canvas(), Rect(0, 0, 50, 35)); }},
+      {"StretchDraw", [&](TCanvas& c) { c.StretchDraw(Rect(-10, -5, 70, 60), *source); }},
+  };
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.Name);
+    const auto back = Filled(40, 30, Background);
+    TCanvas canvas;
+    canvas.Attach(back->Surface(), origin, clip);
+    canvas.Brush().SetColor(clMaroon);
+    op.Draw(canvas);
+    int outside = 0, insideUntouched = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const bool changed = back->Canvas().Pixels(x, y) != Background;
+        (clip.Contains({x, y}) ? insideUntouched : outside) += clip.Contains({x, y}) ? !changed : changed;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(insideUntouched, 0);
+  }
+
+  // Canvas coordinates are relative to the origin: a shape at (2, 2) lands at surface (12, 7).
+  const auto back = Filled(40, 30, Background);
+  TCanvas canvas;
+  canvas.Attach(back->Surface(), origin, clip);
+  canvas.Brush().SetColor(clMaroon);
+  canvas.Rectangle(2, 2, 6, 6);
+  EXPECT_EQ(canvas.ClipRect(), Rect(2, 2, 10, 10));
+  EXPECT_EQ(back->Canvas().Pixels(12, 7), clBlack);
+  EXPECT_EQ(back->Canvas().Pixels(15, 10), clBlack);
+  EXPECT_EQ(back->Canvas().Pixels(13, 8), clMaroon);
+  EXPECT_EQ(back->Canvas().Pixels(16, 11), Background);
+  EXPECT_EQ(canvas.Pixels(3, 3), clMaroon);
+  EXPECT_EQ(canvas.Pixels(1, 3), clNone);  // outside the clip
+}
+
+// ---------------------------------------------------------------------------------------------
+// Copies
+
+TEST(CanvasCopyRect, OverlappingCopyWithinOneSurface) {
+  const TRect source = Rect(4, 3, 12, 9);
+  for (const TPoint shift : {TPoint{3, 2}, TPoint{-3, -2}, TPoint{5, 0}, TPoint{0, -4}, TPoint{-2, 3}}) {
+    SCOPED_TRACE(testing::Message() << shift.X << "," << shift.Y);
+    auto bitmap = Numbered(16, 12);
+    const TRect dest = Rect(source.Left + shift.X, source.Top + shift.Y, source.Right + shift.X,
+                            source.Bottom + shift.Y);
+    bitmap->Canvas().CopyRect(dest, bitmap->Canvas(), source);
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const TColor expected = dest.Contains({x, y}) ? NumberedColor(x - shift.X, y - shift.Y)
+                                                      : NumberedColor(x, y);
+        wrong += bitmap->Canvas().Pixels(x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(CanvasCopyRect, StretchTakesThePixelUnderEachCentre) {
+  const struct {
+    const char* Name;
+    TRect Source, Dest;
+    bool SameSurface;
+  } cases[] = {
+      {"twice as large", Rect(0, 0, 4, 3), Rect(0, 0, 8, 6), false},
+      {"half as large", Rect(2, 1, 10, 7), Rect(1, 1, 5, 4), false},
+      {"odd factors", Rect(1, 2, 6, 6), Rect(3, 0, 16, 7), false},
+      {"over its own source", Rect(0, 0, 4, 3), Rect(2, 1, 10, 9), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto src = Numbered(16, 12);
+    auto dst = c.SameSurface ? Numbered(16, 12) : Filled(16, 12, Background);
+    const std::vector<TColor> before = PixelsOf(*dst);
+    dst->Canvas().CopyRect(c.Dest, (c.SameSurface ? *dst : *src).Canvas(), c.Source);
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        TColor expected = before[size_t(y * 16 + x)];
+        if (c.Dest.Contains({x, y})) {
+          const double fx = (x - c.Dest.Left + 0.5) * c.Source.Width() / c.Dest.Width();
+          const double fy = (y - c.Dest.Top + 0.5) * c.Source.Height() / c.Dest.Height();
+          expected = NumberedColor(c.Source.Left + int(fx), c.Source.Top + int(fy));
+        }
+        wrong += dst->Canvas().Pixels(x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+TEST(CanvasCopyRect, SourceOffItsSurfaceLeavesTheDestination) {
+  auto src = Numbered(4, 4);
+  auto dst = Filled(8, 8, Background);
+  dst->Canvas().CopyRect(Rect(0, 0, 6, 6), src->Canvas(), Rect(-2, -2, 4, 4));
+  EXPECT_EQ(dst->Canvas().Pixels(1, 5), Background);
+  EXPECT_EQ(dst->Canvas().Pixels(5, 1), Background);
+  EXPECT_EQ(dst->Canvas().Pixels(2, 2), NumberedColor(0, 0));
+  EXPECT_EQ(dst->Canvas().Pixels(5, 5), NumberedColor(3, 3));
+}
+
+TEST(CanvasStretchDraw, BitmapSameSizeScaledAndTransparent) {
+  const struct {
+    const char* Name;
+    TRect Dest;
+    bool Transparent;
+  } cases[] = {
+      {"same size", Bounds(2, 3, 5, 4), false},
+      {"scaled up", Rect(1, 1, 16, 13), false},
+      {"scaled down", Rect(0, 0, 3, 2), false},
+      {"transparent", Bounds(4, 4, 5, 4), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto picture = Numbered(5, 4);
+    picture->Canvas().SetPixel(2, 1, NumberedColor(0, 3));  // shares the bottom-left colour
+    picture->SetTransparent(c.Transparent);
+    auto target = Filled(18, 14, Background);
+    target->Canvas().StretchDraw(c.Dest, *picture);
+    int wrong = 0;
+    for (int y = 0; y < 14; ++y)
+      for (int x = 0; x < 18; ++x) {
+        TColor expected = Background;
+        if (c.Dest.Contains({x, y})) {
+          const int px = int((x - c.Dest.Left + 0.5) * 5 / c.Dest.Width());
+          const int py = int((y - c.Dest.Top + 0.5) * 4 / c.Dest.Height());
+          const TColor p = picture->Canvas().Pixels(px, py);
+          if (!c.Transparent || p != NumberedColor(0, 3)) expected = p;
+        }
+        wrong += target->Canvas().Pixels(x, y) != expected;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pictures and JPEG
+
+std::vector<uint8_t> Fixture() {
+  std::ifstream file(TEST_SOURCE_DIR "/tests/fixtures/rgb_blocks.jpg", std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Offset of the first segment with this marker (walking segment lengths), or npos.
+size_t FindSegment(const std::vector<uint8_t>& data, uint8_t marker) {
+  size_t i = 2;
+  while (i + 4 <= data.size() && data[i] == 0xFF) {
+    if (data[i + 1] == marker) return i;
+    i += 2 + size_t(data[i + 2] << 8 | data[i + 3]);
+  }
+  return std::string::npos;
+}
+
+std::vector<uint8_t> WithSize(std::vector<uint8_t> data, int w, int h) {
+  const size_t sof = FindSegment(data, 0xC0);
+  data.at(sof + 5) = uint8_t(h >> 8);
+  data.at(sof + 6) = uint8_t(h);
+  data.at(sof + 7) = uint8_t(w >> 8);
+  data.at(sof + 8) = uint8_t(w);
+  return data;
+}
+
+TEST(JPEGImage, DecodesSizeAndColours) {
+  const std::vector<uint8_t> bytes = Fixture();
+  ASSERT_GT(bytes.size(), 100u);
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(TEST_SOURCE_DIR "/tests/fixtures/rgb_blocks.jpg");
+  EXPECT_EQ(jpeg.Width(), 48);
+  EXPECT_EQ(jpeg.Height(), 32);
+  EXPECT_EQ(jpeg.Data(), bytes);
+
+  // Three 16-pixel blocks red, green, blue over a black-to-white ramp.
+  const struct {
+    int X, Y, R, G, B;
+  } samples[] = {{8, 8, 255, 0, 0},      {24, 8, 0, 255, 0},       {40, 8, 0, 0, 255},
+                 {2, 24, 11, 11, 11},    {45, 24, 244, 244, 244}};
+  for (const auto& s : samples) {
+    const TColor c = jpeg.Bitmap().Canvas().Pixels(s.X, s.Y);
+    EXPECT_NEAR(GetRValue(c), s.R, 12) << s.X << "," << s.Y;
+    EXPECT_NEAR(GetGValue(c), s.G, 12) << s.X << "," << s.Y;
+    EXPECT_NEAR(GetBValue(c), s.B, 12) << s.X << "," << s.Y;
+  }
+  int unusedByteSet = 0;
+  for (int y = 0; y < jpeg.Height(); ++y)
+    for (int x = 0; x < jpeg.Width(); ++x) unusedByteSet += jpeg.Bitmap().ScanLine(y)[x * 4 + 3] != 0;
+  EXPECT_EQ(unusedByteSet, 0);
+}
+
+TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
+  const std::vector<uint8_t> good = Fixture();
+  const size_t scan = FindSegment(good, 0xDA);
+  ASSERT_NE(scan, std::string::npos);
+  const size_t scanData = scan + 2 + size_t(good[scan + 2] << 8 | good[scan + 3]);
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Data;
+    const char* Message;
+  } cases[] = {
+      {"truncated in the scan", {good.begin(), good.begin() + long(scanData + 20)}, "Premature end of JPEG file"},
+      {"end marker inside the scan",
+       [&] {
+         auto d = good;
+         d[scanData + 10] = 0xFF;
+         d[scanData + 11] = 0xD9;
+         return d;
+       }(),
+       "Corrupt JPEG data"},
+      {"not a JPEG", [&] { auto d = good; d[1] = 0x00; return d; }(), "Not a JPEG file"},
+      {"empty", {}, "Empty input file"},
+      {"too wide", WithSize(good, 20000, 16), "too large"},
+      {"too many pixels", WithSize(good, 16000, 16000), "too large"},
+  };
+  TJPEGImage jpeg;
+  jpeg.LoadFromBytes(good.data(), good.size());
+  const std::vector<TColor> before = PixelsOf(jpeg.Bitmap());
+  int changes = 0;
+  jpeg.OnChange = [&](TObject*) { ++changes; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    try {
+      jpeg.LoadFromBytes(c.Data.data(), c.Data.size());
+      ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_THAT(e.what(), testing::HasSubstr(c.Message));
+    }
+    EXPECT_EQ(jpeg.Data(), good);
+    EXPECT_EQ(PixelsOf(jpeg.Bitmap()), before);
+  }
+  EXPECT_EQ(changes, 0);
+}
+
+TEST(Picture, HoldsACopyAndReportsEveryChange) {
+  TPicture picture;
+  int changes = 0;
+  picture.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &picture);
+    ++changes;
+  };
+  EXPECT_EQ(picture.Graphic(), nullptr);
+  EXPECT_EQ(picture.Width(), 0);
+
+  TBitmap bitmap(5, 4);
+  picture.SetGraphic(&bitmap);
+  bitmap.SetSize(9, 9);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(picture.Width(), 5);
+  EXPECT_EQ(picture.Height(), 4);
+
+  static_cast<TBitmap*>(picture.Graphic())->SetSize(7, 3);  // the held graphic changes itself
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(picture.Width(), 7);
+
+  TJPEGImage jpeg;
+  const std::vector<uint8_t> bytes = Fixture();
+  jpeg.LoadFromBytes(bytes.data(), bytes.size());
+  TPicture other;
+  other.SetGraphic(&jpeg);
+  picture.Assign(&other);
+  EXPECT_EQ(changes, 3);
+  ASSERT_NE(picture.Graphic(), nullptr);
+  EXPECT_TRUE(picture.Graphic()->ClassNameIs("TJPEGImage"));
+  EXPECT_NE(picture.Graphic(), other.Graphic());
+  EXPECT_EQ(picture.Width(), 48);
+
+  picture.SetGraphic(nullptr);
+  EXPECT_EQ(changes, 4);
+  EXPECT_EQ(picture.Height(), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text
+
+void UseTextFont(TCanvas& canvas) {
+  canvas.Font().SetName("Tahoma");
+  canvas.Font().SetHeight(-11);
+  canvas.Font().SetColor(clBlack);
+}
+
+TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
+  const TPoint origin{10, 4};
+  const TRect clip = Rect(14, 8, 60, 30);  // surface coordinates
+  const struct {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+    TRect Allowed;  // surface coordinates
+  } cases[] = {
+      {"TextOut", [](TCanvas& c) { c.TextOut(2, 4, "Wide text that runs past the clip"); }, clip},
+      {"TextRect", [](TCanvas& c) { c.TextRect(Rect(6, 2, 30, 12), 2, 4, "Wide text runs past"); },
+       Rect(16, 8, 40, 16)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto back = Filled(120, 40, clWhite);
+    TCanvas canvas;
+    canvas.Attach(back->Surface(), origin, clip);
+    UseTextFont(canvas);
+    canvas.Brush().SetStyle(bsClear);
+    c.Draw(canvas);
+    int inside = 0, outside = 0, unusedByteSet = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 120; ++x) {
+        const bool changed = back->Canvas().Pixels(x, y) != clWhite;
+        (c.Allowed.Contains({x, y}) ? inside : outside) += changed;
+        unusedByteSet += back->ScanLine(y)[x * 4 + 3] != 0;
+      }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(unusedByteSet, 0);
+  }
+}
+
+TEST(CanvasText, SolidBrushFillsTheTextCell) {
+  const auto back = Filled(60, 30, clWhite);
+  TCanvas& canvas = back->Canvas();
+  UseTextFont(canvas);
+  canvas.Brush().SetColor(clRed);
+  canvas.TextOut(5, 6, "Hg");
+  const TRect cell = Bounds(5, 6, canvas.TextWidth("Hg"), canvas.TextHeight("Hg"));
+  int red = 0, darker = 0, foreign = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x) {
+      const TColor c = canvas.Pixels(x, y);
+      if (!cell.Contains({x, y})) {
+        foreign += c != clWhite;
+      } else if (GetGValue(c) != 0 || GetBValue(c) != 0) {
+        ++foreign;  // inside the cell only red blended with black may appear
+      } else {
+        (c == clRed ? red : darker) += 1;
+      }
+    }
+  EXPECT_EQ(foreign, 0);
+  EXPECT_GT(red, 0);
+  EXPECT_GT(darker, 5);
+}
+
+TEST(CanvasText, MeasuresGrowWithTextAndFont) {
+  TCanvas canvas;
+  UseTextFont(canvas);
+  EXPECT_EQ(canvas.TextWidth(""), 0);
+  EXPECT_LT(canvas.TextWidth("W"), canvas.TextWidth("WW"));
+  const int small = canvas.TextHeight("Hg");
+  EXPECT_GE(small, 11);
+  canvas.Font().SetHeight(-22);
+  EXPECT_GE(canvas.TextHeight("Hg"), 2 * small - 2);
+}
+
+TEST(CanvasText, WithoutABackendTextRaises) {
+  struct Restore {
+    std::unique_ptr<TTextBackend> Saved = SetTextBackend(nullptr);
+    ~Restore() { SetTextBackend(std::move(Saved)); }
+  } restore;
+  const auto back = Filled(10, 10, clWhite);
+  EXPECT_THROW(back->Canvas().TextWidth("x"), Exception);
+  EXPECT_THROW(back->Canvas().TextOut(0, 0, "x"), Exception);
+  EXPECT_EQ(back->Canvas().Pixels(0, 0), clWhite);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  InstallQtText();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
