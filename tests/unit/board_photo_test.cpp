@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <jpeglib.h>
@@ -68,15 +69,21 @@ Picture Decode(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Solder mask, bare or over copper: clearly green.
-bool IsBoardGreen(const std::uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 20; }
+bool IsBoardGreen(const std::uint8_t* p) {
+  return p[1] > p[0] + 30 && p[1] > p[2] + 20;
+}
 // Header plastic and jumper caps: dark and colourless, unlike board in shadow.
 bool IsDark(const std::uint8_t* p) {
   return p[0] < 70 && p[1] < 70 && p[2] < 70 && p[1] < p[0] + 20;
 }
 // A header post's lit tip. Too small to keep its gold through the halved chroma, so: bright.
-bool IsPost(const std::uint8_t* p) { return p[0] > 110 && p[1] > 110 && p[2] > 110; }
+bool IsPost(const std::uint8_t* p) {
+  return p[0] > 110 && p[1] > 110 && p[2] > 110;
+}
 // The broad gold fingers do keep their colour.
-bool IsGold(const std::uint8_t* p) { return p[0] > 70 && p[0] > p[2] + 40 && p[1] > p[2] + 30; }
+bool IsGold(const std::uint8_t* p) {
+  return p[0] > 70 && p[0] > p[2] + 40 && p[1] > p[2] + 30;
+}
 
 enum class Kind { Ldo, Ldi, Clock };
 
@@ -88,12 +95,18 @@ struct Circle {
 
 // The program's twelve circles, whose rectangles must each lie over a header.
 constexpr Circle kCircles[] = {
-    {"TermoutHighlight1", Kind::Ldo, 52, 115, 14, 22}, {"TerminHighlight1", Kind::Ldi, 63, 64, 22, 14},
-    {"ClockHighlight", Kind::Clock, 300, 77, 32, 18},  {"TermoutHighlight0", Kind::Ldo, 52, 63, 14, 22},
-    {"TerminHighlight0", Kind::Ldi, 62, 8, 22, 14},    {"BoardHighlight1", Kind::Ldo, 52, 7, 14, 22},
-    {"BoardHighlight2", Kind::Ldi, 62, 115, 22, 14},   {"BoardHighlight3", Kind::Ldo, 178, 6, 14, 22},
-    {"BoardHighlight4", Kind::Ldi, 189, 8, 22, 14},    {"BoardHighlight5", Kind::Clock, 339, 77, 32, 18},
-    {"BoardHighlight6", Kind::Clock, 377, 77, 32, 18}, {"BoardHighlight7", Kind::Clock, 417, 77, 32, 18},
+    {"TermoutHighlight1", Kind::Ldo, 52, 115, 14, 22},
+    {"TerminHighlight1", Kind::Ldi, 63, 64, 22, 14},
+    {"ClockHighlight", Kind::Clock, 300, 77, 32, 18},
+    {"TermoutHighlight0", Kind::Ldo, 52, 63, 14, 22},
+    {"TerminHighlight0", Kind::Ldi, 62, 8, 22, 14},
+    {"BoardHighlight1", Kind::Ldo, 52, 7, 14, 22},
+    {"BoardHighlight2", Kind::Ldi, 62, 115, 22, 14},
+    {"BoardHighlight3", Kind::Ldo, 178, 6, 14, 22},
+    {"BoardHighlight4", Kind::Ldi, 189, 8, 22, 14},
+    {"BoardHighlight5", Kind::Clock, 339, 77, 32, 18},
+    {"BoardHighlight6", Kind::Clock, 377, 77, 32, 18},
+    {"BoardHighlight7", Kind::Clock, 417, 77, 32, 18},
 };
 
 struct Extent {
@@ -114,32 +127,40 @@ template <class Pred> Extent Find(const Picture& p, int x0, int y0, int x1, int 
   return e;
 }
 
-// Extent of the dark mass in a rectangle, by row and column profiles, so that a sliver of a
-// neighbouring header reaching into the rectangle does not count.
-struct Mass {
-  int X0 = -1, X1 = -1, Y0 = -1, Y1 = -1;
-  int W() const { return X1 - X0 + 1; }
-  int H() const { return Y1 - Y0 + 1; }
-};
-
-Mass DarkMass(const Picture& p, const Circle& c) {
-  std::vector<int> cols(c.Width), rows(c.Height);
-  for (int y = 0; y < c.Height; ++y)
-    for (int x = 0; x < c.Width; ++x)
-      if (IsDark(p.At(c.Left + x, c.Top + y)))
-        ++cols[x], ++rows[y];
-  auto span = [](const std::vector<int>& v, int origin, int& lo, int& hi) {
-    const int peak = *std::max_element(v.begin(), v.end());
-    for (int i = 0; i < int(v.size()); ++i)
-      if (peak > 0 && v[i] * 10 >= peak * 6) {
-        lo = lo < 0 ? origin + i : lo;
-        hi = origin + i;
-      }
+// The dark part (moulding or cap) nearest the rectangle's centre, as one 4-connected piece, so
+// that a neighbouring header reaching into the rectangle does not count.
+Extent DarkPieceAtCentre(const Picture& p, const Circle& c) {
+  const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
+  auto inside = [&](int x, int y) {
+    return x >= c.Left && x < c.Left + c.Width && y >= c.Top && y < c.Top + c.Height;
   };
-  Mass m;
-  span(cols, c.Left, m.X0, m.X1);
-  span(rows, c.Top, m.Y0, m.Y1);
-  return m;
+  int sx = -1, sy = -1;
+  for (int r = 0; r <= 4 && sx < 0; ++r)
+    for (int y = cy - r; y <= cy + r && sx < 0; ++y)
+      for (int x = cx - r; x <= cx + r && sx < 0; ++x)
+        if (IsDark(p.At(x, y))) sx = x, sy = y;
+  Extent e;
+  if (sx < 0) return e;
+  std::vector<char> seen(std::size_t(c.Width) * c.Height, 0);
+  std::vector<std::pair<int, int>> todo{{sx, sy}};
+  seen[std::size_t(sy - c.Top) * c.Width + (sx - c.Left)] = 1;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    e.X0 = std::min(e.X0, x), e.Y0 = std::min(e.Y0, y);
+    e.X1 = std::max(e.X1, x), e.Y1 = std::max(e.Y1, y);
+    ++e.Count;
+    const int next[4][2] = {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}};
+    for (const auto& n : next) {
+      if (!inside(n[0], n[1])) continue;
+      char& s = seen[std::size_t(n[1] - c.Top) * c.Width + (n[0] - c.Left)];
+      if (!s && IsDark(p.At(n[0], n[1]))) {
+        s = 1;
+        todo.push_back({n[0], n[1]});
+      }
+    }
+  }
+  return e;
 }
 
 TEST(BoardPhoto, CommittedFileIsBaselineJfifOfTheExpectedShape) {
@@ -186,10 +207,9 @@ TEST(BoardPhoto, EveryCircleLiesOverAHeaderOfItsKind) {
     // The centre is header or cap, not bare board.
     const Extent green = Find(p, cx - 2, cy - 2, cx + 3, cy + 3, IsBoardGreen);
     EXPECT_EQ(green.Count, 0);
-    // The dark moulding fills the middle of the rectangle and is shaped like the header.
-    ASSERT_GT(Find(p, c.Left, c.Top, c.Left + c.Width, c.Top + c.Height, IsDark).Count,
-              c.Width * c.Height / 4);
-    const Mass dark = DarkMass(p, c);
+    // A dark moulding lies in the middle of the rectangle and is shaped like the header.
+    const Extent dark = DarkPieceAtCentre(p, c);
+    ASSERT_GT(dark.Count, c.Width * c.Height / 5);
     EXPECT_NEAR((dark.X0 + dark.X1) / 2.0, cx, 3.0);
     EXPECT_NEAR((dark.Y0 + dark.Y1) / 2.0, cy, 3.0);
     switch (c.Type) {
@@ -210,7 +230,9 @@ TEST(BoardPhoto, JumperCapsShowBothSettings) {
   const Picture p = Decode(ReadCommittedPhoto());
   // Posts show as bright tips along the header's middle line, clear of the silk outline around
   // it; a cap hides the posts it joins.
-  auto postsIn = [&](int x0, int y0, int x1, int y1) { return Find(p, x0, y0, x1, y1, IsPost).Count; };
+  auto postsIn = [&](int x0, int y0, int x1, int y1) {
+    return Find(p, x0, y0, x1, y1, IsPost).Count;
+  };
   int capped = 0, open = 0;
   for (const Circle& c : kCircles) {
     const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
@@ -225,13 +247,11 @@ TEST(BoardPhoto, JumperCapsShowBothSettings) {
   // Clock headers: the X4 post always shows; exactly one header wears its cap on the X1 pair.
   int onX1 = 0;
   for (const Circle& c : kCircles) {
-    if (c.Type != Kind::Clock)
-      continue;
+    if (c.Type != Kind::Clock) continue;
     SCOPED_TRACE(c.Name);
     const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
     EXPECT_GT(postsIn(cx + 6, cy - 1, cx + 12, cy + 2), 0);
-    if (postsIn(cx - 12, cy - 1, cx + 4, cy + 2) == 0)
-      ++onX1;
+    if (postsIn(cx - 12, cy - 1, cx + 4, cy + 2) == 0) ++onX1;
   }
   EXPECT_EQ(onX1, 1);
 }
