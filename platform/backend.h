@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,8 @@ void ProcessEvents();
 TRect ScreenRect();   // the whole primary screen
 TRect WorkArea();     // the screen less panels and docks
 TPoint CursorPos();
+// Data embedded in the program, by name; nothing when there is no such resource.
+std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
 // Asks for Application's idle handling each time the message queue runs empty.
 void SetIdleHook(void (*hook)());

@@ -2,6 +2,7 @@
 // The component model: owned components with names, and string lists.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,9 @@ public:
   // Called once a stored description has been read completely.
   virtual void Loaded();
 
+  // Handler and resource names a stored description gave this component's properties.
+  std::map<std::string, std::string>& StoredNames() { return FStoredNames; }
+
 protected:
   virtual void Notification(TComponent* component, TOperation operation);
   void SetStateFlag(TComponentStateFlag flag, bool value);
@@ -69,6 +73,7 @@ private:
   std::vector<TComponent*> FComponents;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState = 0;
+  std::map<std::string, std::string> FStoredNames;
 };
 
 bool IsValidIdent(std::string_view name);

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -120,6 +121,13 @@ TRect WorkArea() {
 TPoint CursorPos() {
   QPoint p = QCursor::pos();
   return {p.x(), p.y()};
+}
+
+std::optional<std::vector<uint8_t>> ReadResource(const std::string& name) {
+  QFile file(":/" + ToQString(name));
+  if (name.empty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {

@@ -1,0 +1,252 @@
+// The platform's own classes as stored descriptions know them: published properties, in
+// declaration order, with their declared defaults.
+
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/stdctrls.h"
+#include "platform/streaming.h"
+
+namespace {
+
+const TEnumInfo kAlign{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
+const TEnumInfo kAnchors{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
+const TEnumInfo kAlignment{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
+const TEnumInfo kLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
+const TEnumInfo kBevel{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
+const TEnumInfo kFormStyle{"TFormStyle", {"fsNormal", "fsStayOnTop"}};
+const TEnumInfo kBorderStyle{"TFormBorderStyle",
+                             {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                                        "poScreenCenter", "poMainFormCenter"}};
+const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
+const TEnumInfo kComboStyle{"TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList"}};
+const TEnumInfo kScrollStyle{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
+const TEnumInfo kCharset{"TFontCharset", {"ANSI_CHARSET", "DEFAULT_CHARSET"}};
+const TEnumInfo kFontStyle{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+
+using C = Published<TControl>;
+using W = Published<TWinControl>;
+using Props = std::vector<TPropInfo>;
+
+TPropInfo Align(TAlign def = alNone) {
+  return C::Enum("Align", kAlign, [](TControl& c) { return c.Align(); },
+                 [](TControl& c, int64_t v) { c.SetAlign(TAlign(v)); }, def);
+}
+TPropInfo Anchors() {
+  return C::Set("Anchors", kAnchors, [](TControl& c) { return c.Anchors(); },
+                [](TControl& c, int64_t v) { c.SetAnchors(TAnchors(v)); }, akLeft | akTop);
+}
+TPropInfo Caption() {
+  return C::String("Caption", [](TControl& c) { return c.Caption(); },
+                   [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
+}
+TPropInfo Color(TColor def) {
+  return C::Color("Color", [](TControl& c) { return c.Color(); },
+                  [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def);
+}
+TPropInfo Enabled() {
+  return C::Boolean("Enabled", [](TControl& c) { return c.Enabled(); }, [](TControl& c, bool v) { c.SetEnabled(v); }, true);
+}
+TPropInfo Visible(bool def = true) {
+  return C::Boolean("Visible", [](TControl& c) { return c.Visible(); }, [](TControl& c, bool v) { c.SetVisible(v); }, def);
+}
+TPropInfo ParentColor(bool def) {
+  return C::Boolean("ParentColor", [](TControl& c) { return c.ParentColor(); },
+                    [](TControl& c, bool v) { c.SetParentColor(v); }, def);
+}
+TPropInfo ParentFont() {
+  return C::Boolean("ParentFont", [](TControl& c) { return c.ParentFont(); },
+                    [](TControl& c, bool v) { c.SetParentFont(v); }, true);
+}
+TPropInfo TabOrder() {
+  return W::Integer("TabOrder", [](TWinControl& c) { return c.TabOrder(); },
+                    [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, -1);
+}
+TPropInfo OnClick() {
+  return C::Event("OnClick", [](TControl& c, THandler h) { c.OnClick = h; });
+}
+TPropInfo OnEnter() {
+  return W::Event("OnEnter", [](TWinControl& c, THandler h) { c.OnEnter = h; });
+}
+TPropInfo OnExit() {
+  return W::Event("OnExit", [](TWinControl& c, THandler h) { c.OnExit = h; });
+}
+
+Props Constraints() {
+  auto one = [](const char* name, int (TSizeConstraints::*get)() const, void (TSizeConstraints::*set)(int)) {
+    return C::Integer(name, [get](TControl& c) { return (c.Constraints().*get)(); },
+                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); }, 0);
+  };
+  return {one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
+          one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
+          one("Constraints.MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight),
+          one("Constraints.MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)};
+}
+
+Props Font() {
+  TFont defaults;
+  return {
+      C::Enum("Font.Charset", kCharset, [](TControl& c) { return c.Font().Charset(); },
+              [](TControl& c, int64_t v) { c.Font().SetCharset(TFontCharset(v)); }, defaults.Charset()),
+      C::Color("Font.Color", [](TControl& c) { return c.Font().Color(); },
+               [](TControl& c, int64_t v) { c.Font().SetColor(TColor(v)); }, defaults.Color()),
+      C::Integer("Font.Height", [](TControl& c) { return c.Font().Height(); },
+                 [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); }, defaults.Height()),
+      C::String("Font.Name", [](TControl& c) { return c.Font().Name(); },
+                [](TControl& c, std::string v) { c.Font().SetName(v); }, defaults.Name()),
+      C::Set(
+          "Font.Style", kFontStyle,
+          [](TControl& c) {
+            int64_t bits = 0;
+            for (int s = fsBold; s <= fsStrikeOut; ++s)
+              if (c.Font().Style().Contains(TFontStyle(s))) bits |= int64_t(1) << s;
+            return bits;
+          },
+          [](TControl& c, int64_t bits) {
+            TFontStyles styles;
+            for (int s = fsBold; s <= fsStrikeOut; ++s)
+              if (bits & (int64_t(1) << s)) styles.Include(TFontStyle(s));
+            c.Font().SetStyle(styles);
+          },
+          0),
+  };
+}
+
+Props Join(std::initializer_list<Props> parts) {
+  Props all;
+  for (const Props& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+template <class T> std::function<TComponent*(TComponent*)> Factory() {
+  return [](TComponent* owner) -> TComponent* { return new T(owner); };
+}
+
+void RegisterForm(TClassRegistry& r) {
+  using F = Published<TForm>;
+  r.Register({"TForm", "TControl", {},
+              Join({{Align(), Caption(), Color(clBtnFace)},
+                    Constraints(),
+                    Font(),
+                    {F::Enum("FormStyle", kFormStyle, [](TForm& f) { return f.FormStyle(); },
+                             [](TForm& f, int64_t v) { f.SetFormStyle(TFormStyle(v)); }, fsNormal),
+                     F::Enum("BorderStyle", kBorderStyle, [](TForm& f) { return f.BorderStyle(); },
+                             [](TForm& f, int64_t v) { f.SetBorderStyle(TFormBorderStyle(v)); }, bsSizeable),
+                     F::Reference<TMainMenu>("Menu", [](TForm& f) { return f.Menu(); },
+                                             [](TForm& f, TMainMenu* m) { f.SetMenu(m); }),
+                     F::Boolean("OldCreateOrder", [](TForm& f) { return f.OldCreateOrder(); },
+                                [](TForm& f, bool v) { f.SetOldCreateOrder(v); }),
+                     F::Enum("Position", kPosition, [](TForm& f) { return f.Position(); },
+                             [](TForm& f, int64_t v) { f.SetPosition(TPosition(v)); }, poDesigned),
+                     Visible(false),
+                     F::Enum("WindowState", kWindowState, [](TForm& f) { return f.WindowState(); },
+                             [](TForm& f, int64_t v) { f.SetWindowState(TWindowState(v)); }, wsNormal),
+                     F::Event("OnActivate", [](TForm& f, THandler h) { f.OnActivate = h; }),
+                     F::Event("OnCreate", [](TForm& f, THandler h) { f.OnCreate = h; }),
+                     F::Event("OnDeactivate", [](TForm& f, THandler h) { f.OnDeactivate = h; }),
+                     F::Event("OnDestroy", [](TForm& f, THandler h) { f.OnDestroy = h; }),
+                     F::Event("OnHide", [](TForm& f, THandler h) { f.OnHide = h; }),
+                     F::Event("OnShow", [](TForm& f, THandler h) { f.OnShow = h; }),
+                     F::Integer("PixelsPerInch", [](TForm& f) { return f.PixelsPerInch(); },
+                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }),
+                     F::Integer("TextHeight", [](TForm& f) { return f.TextHeight(); },
+                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); })}})});
+}
+
+void RegisterStandardControls(TClassRegistry& r) {
+  using L = Published<TLabel>;
+  r.Register({"TPanel", "TControl", Factory<TPanel>(),
+              Join({{Align(), Anchors(),
+                     Published<TPanel>::Enum("BevelInner", kBevel, [](TPanel& p) { return p.BevelInner(); },
+                                             [](TPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
+                     Published<TPanel>::Enum("BevelOuter", kBevel, [](TPanel& p) { return p.BevelOuter(); },
+                                             [](TPanel& p, int64_t v) { p.SetBevelOuter(TBevelCut(v)); }, bvRaised),
+                     Caption(), Color(clBtnFace)},
+                    Constraints(), Font(),
+                    {Enabled(), ParentColor(false), ParentFont(), TabOrder(), Visible(), OnClick(), OnEnter(), OnExit()}})});
+  r.Register({"TLabel", "TControl", Factory<TLabel>(),
+              Join({{Align(),
+                     L::Enum("Alignment", kAlignment, [](TLabel& l) { return l.Alignment(); },
+                             [](TLabel& l, int64_t v) { l.SetAlignment(TAlignment(v)); }, taLeftJustify),
+                     Anchors(),
+                     C::Boolean("AutoSize", [](TControl& c) { return c.AutoSize(); },
+                                [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
+                     Caption(), Color(clWindow)},
+                    Constraints(), Font(),
+                    {L::Enum("Layout", kLayout, [](TLabel& l) { return l.Layout(); },
+                             [](TLabel& l, int64_t v) { l.SetLayout(TTextLayout(v)); }, tlTop),
+                     ParentColor(true), ParentFont(),
+                     L::Boolean("Transparent", [](TLabel& l) { return l.Transparent(); },
+                                [](TLabel& l, bool v) { l.SetTransparent(v); }, false),
+                     Visible(), OnClick()}})});
+  using B = Published<TButton>;
+  r.Register({"TButton", "TControl", Factory<TButton>(),
+              Join({{Anchors(),
+                     B::Boolean("Cancel", [](TButton& b) { return b.Cancel(); }, [](TButton& b, bool v) { b.SetCancel(v); }, false),
+                     Caption(),
+                     B::Boolean("Default", [](TButton& b) { return b.Default(); }, [](TButton& b, bool v) { b.SetDefault(v); }, false),
+                     Enabled()},
+                    Font(),
+                    {ParentFont(), TabOrder(), Visible(), OnClick(), OnEnter(), OnExit()}})});
+  using K = Published<TComboBox>;
+  r.Register({"TComboBox", "TControl", Factory<TComboBox>(),
+              Join({{Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {K::Integer("ItemHeight", [](TComboBox& b) { return b.ItemHeight(); },
+                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }),
+                     K::Strings("Items.Strings", [](TComboBox& b) { return b.Items().Items(); },
+                                [](TComboBox& b, std::vector<std::string> v) { b.Items().SetItems(std::move(v)); }),
+                     ParentFont(),
+                     K::Enum("Style", kComboStyle, [](TComboBox& b) { return b.Style(); },
+                             [](TComboBox& b, int64_t v) { b.SetStyle(TComboBoxStyle(v)); }, csDropDown),
+                     TabOrder(),
+                     K::String("Text", [](TComboBox& b) { return b.Text(); },
+                               [](TComboBox& b, std::string v) { b.SetText(v); }, std::string()),
+                     Visible(),
+                     K::Event("OnChange", [](TComboBox& b, THandler h) { b.OnChange = h; }), OnEnter(), OnExit()}})});
+  using M = Published<TMemo>;
+  r.Register({"TMemo", "TControl", Factory<TMemo>(),
+              Join({{Align(), Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {M::Strings("Lines.Strings", [](TMemo& m) { return m.Lines().Items(); },
+                                [](TMemo& m, std::vector<std::string> v) { m.Lines().SetItems(std::move(v)); }),
+                     ParentFont(),
+                     M::Boolean("ReadOnly", [](TMemo& m) { return m.ReadOnly(); }, [](TMemo& m, bool v) { m.SetReadOnly(v); }, false),
+                     M::Enum("ScrollBars", kScrollStyle, [](TMemo& m) { return m.ScrollBars(); },
+                             [](TMemo& m, int64_t v) { m.SetScrollBars(TScrollStyle(v)); }, ssNone),
+                     TabOrder(), Visible(), OnEnter(), OnExit()}})});
+  r.Register({"TStatusBar", "TControl", Factory<TStatusBar>(), {Align(alBottom), Anchors(), Visible()}});
+}
+
+void RegisterMenus(TClassRegistry& r) {
+  using I = Published<TMenuItem>;
+  r.Register({"TMainMenu", "TComponent", Factory<TMainMenu>(), {}});
+  r.Register({"TMenuItem", "TComponent", Factory<TMenuItem>(),
+              {I::String("Caption", [](TMenuItem& m) { return m.Caption(); },
+                         [](TMenuItem& m, std::string v) { m.SetCaption(v); }, std::string()),
+               I::Boolean("Checked", [](TMenuItem& m) { return m.Checked(); }, [](TMenuItem& m, bool v) { m.SetChecked(v); }, false),
+               I::Boolean("Enabled", [](TMenuItem& m) { return m.Enabled(); }, [](TMenuItem& m, bool v) { m.SetEnabled(v); }, true),
+               I::Boolean("Visible", [](TMenuItem& m) { return m.Visible(); }, [](TMenuItem& m, bool v) { m.SetVisible(v); }, true),
+               I::Event("OnClick", [](TMenuItem& m, THandler h) { m.OnClick = h; })}});
+}
+
+} // namespace
+
+void RegisterPlatformClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TClassRegistry& r = TClassRegistry::Instance();
+  r.Register({"TComponent", "", {},
+              {Published<TComponent>::Integer("Tag", [](TComponent& c) { return c.Tag(); },
+                                              [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, 0)}});
+  r.Register({"TControl", "TComponent", {},
+              {C::Integer("Left", [](TControl& c) { return c.Left(); }, [](TControl& c, int64_t v) { c.SetLeft(int(v)); }),
+               C::Integer("Top", [](TControl& c) { return c.Top(); }, [](TControl& c, int64_t v) { c.SetTop(int(v)); }),
+               C::Integer("Width", [](TControl& c) { return c.Width(); }, [](TControl& c, int64_t v) { c.SetWidth(int(v)); }),
+               C::Integer("Height", [](TControl& c) { return c.Height(); },
+                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); })}});
+  RegisterForm(r);
+  RegisterStandardControls(r);
+  RegisterMenus(r);
+}

@@ -1,0 +1,163 @@
+#pragma once
+// Stored descriptions: the registry of component classes with their published properties and
+// declared defaults, the reader that builds components from a description, and the writer.
+//
+// A description holds one `object Name: TClass ... end` block per component, nested by parent,
+// with `Property = value` lines in between. Values are integers, 'quoted strings' ('' is a quote,
+// #13#10 are character codes, + joins pieces), identifiers (True/False, enum values, colours,
+// component references, handler names), sets [akLeft, akTop] and string lists ( 'a' 'b' ).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/classes.h"
+
+enum class TPropKind { Integer, Boolean, String, Enum, Set, Color, Reference, Event, Strings, Resource };
+
+struct TEnumInfo {
+  std::string TypeName;
+  std::vector<std::string> Names; // by ordinal
+};
+
+// Binds an event to a handler of the root.
+using THandler = std::function<void(TObject* Sender)>;
+
+// What a property's value can be; handlers and resource bytes only travel from reader to setter.
+using TPropValue = std::variant<int64_t, bool, std::string, std::vector<std::string>, TComponent*, THandler,
+                                std::vector<uint8_t>>;
+
+struct TPropInfo {
+  std::string Name;
+  TPropKind Kind = TPropKind::Integer;
+  const TEnumInfo* Enum = nullptr;             // Enum and Set
+  std::optional<TPropValue> Default;           // none: always written
+  std::function<TPropValue(TComponent*)> Get;  // Event and Resource read the stored name
+  std::function<void(TComponent*, const TPropValue&)> Set;
+  // References: whether the target is of a fitting class.
+  std::function<bool(TComponent*)> Accepts;
+};
+
+struct TClassInfo {
+  TClassInfo() = default;
+  TClassInfo(std::string name, std::string parent, std::function<TComponent*(TComponent*)> create,
+             std::vector<TPropInfo> properties = {},
+             std::map<std::string, std::function<THandler(TComponent*)>> methods = {})
+      : Name(std::move(name)), Parent(std::move(parent)), Create(std::move(create)),
+        Properties(std::move(properties)), Methods(std::move(methods)) {}
+  std::string Name;
+  std::string Parent;                          // empty for TComponent
+  std::function<TComponent*(TComponent* owner)> Create;
+  std::vector<TPropInfo> Properties;           // its own, in declaration order
+  std::map<std::string, std::function<THandler(TComponent* root)>> Methods; // published methods
+};
+
+// The process-wide registry of classes that descriptions may name.
+class TClassRegistry {
+public:
+  static TClassRegistry& Instance();
+  void Register(TClassInfo info);
+  const TClassInfo* Find(const std::string& name) const;
+  // Published properties of a class, inherited ones first; a redeclared one keeps its place.
+  std::vector<const TPropInfo*> Properties(const std::string& className) const;
+  const TPropInfo* Property(const std::string& className, const std::string& property) const;
+  // A published method of the root's class (or of its ancestors).
+  THandler Method(TComponent* root, const std::string& name) const;
+
+private:
+  std::map<std::string, TClassInfo> FClasses;
+};
+
+// Registers the platform's own classes; reading and writing do it on first use.
+void RegisterPlatformClasses();
+
+// Reads a description into `root`, which must be of the class the description names. Raises
+// EReadError naming line, column and the offending word; the components already made are freed.
+void ReadComponent(TComponent* root, const std::string& text);
+std::string WriteComponent(TComponent* root);
+
+// Typed shorthands for registering the published properties of class T.
+template <class T> struct Published {
+  static T& Self(TComponent* c) { return static_cast<T&>(*c); }
+  static TPropInfo Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+                           std::optional<int64_t> def = {}) {
+    return Make(std::move(name), TPropKind::Integer, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  }
+  static TPropInfo Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
+                           std::optional<bool> def = {}) {
+    return Make(std::move(name), TPropKind::Boolean, nullptr, Wrap<bool>(get), Unwrap<bool>(set), def);
+  }
+  static TPropInfo String(std::string name, std::function<std::string(T&)> get,
+                          std::function<void(T&, std::string)> set, std::optional<std::string> def = {}) {
+    return Make(std::move(name), TPropKind::String, nullptr, Wrap<std::string>(get), Unwrap<std::string>(set), def);
+  }
+  static TPropInfo Enum(std::string name, const TEnumInfo& info, std::function<int64_t(T&)> get,
+                        std::function<void(T&, int64_t)> set, std::optional<int64_t> def = {}) {
+    return Make(std::move(name), TPropKind::Enum, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  }
+  static TPropInfo Set(std::string name, const TEnumInfo& info, std::function<int64_t(T&)> get,
+                       std::function<void(T&, int64_t)> set, std::optional<int64_t> def = {}) {
+    return Make(std::move(name), TPropKind::Set, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  }
+  static TPropInfo Color(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+                         std::optional<int64_t> def = {}) {
+    return Make(std::move(name), TPropKind::Color, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  }
+  static TPropInfo Strings(std::string name, std::function<std::vector<std::string>(T&)> get,
+                           std::function<void(T&, std::vector<std::string>)> set) {
+    return Make(std::move(name), TPropKind::Strings, nullptr, Wrap<std::vector<std::string>>(get),
+                Unwrap<std::vector<std::string>>(set), std::optional<std::vector<std::string>>(std::vector<std::string>{}));
+  }
+  template <class R>
+  static TPropInfo Reference(std::string name, std::function<R*(T&)> get, std::function<void(T&, R*)> set) {
+    TPropInfo info = Make(
+        std::move(name), TPropKind::Reference, nullptr,
+        [get](TComponent* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
+        [set](TComponent* c, const TPropValue& v) { set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v))); },
+        std::optional<TComponent*>(nullptr));
+    info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
+    return info;
+  }
+  static TPropInfo Event(std::string name, std::function<void(T&, THandler)> set) {
+    std::string key = name;
+    return Make(
+        std::move(name), TPropKind::Event, nullptr,
+        [key](TComponent* c) { return TPropValue(c->StoredNames()[key]); },
+        [set](TComponent* c, const TPropValue& v) { set(Self(c), std::get<THandler>(v)); }, std::optional<std::string>(""));
+  }
+  // The value names embedded data; `load` receives its bytes.
+  static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
+    std::string key = name;
+    return Make(
+        std::move(name), TPropKind::Resource, nullptr, [key](TComponent* c) { return TPropValue(c->StoredNames()[key]); },
+        [load](TComponent* c, const TPropValue& v) { load(Self(c), std::get<std::vector<uint8_t>>(v)); },
+        std::optional<std::string>(""));
+  }
+
+private:
+  template <class V> static std::function<TPropValue(TComponent*)> Wrap(std::function<V(T&)> get) {
+    return [get](TComponent* c) { return TPropValue(get(Self(c))); };
+  }
+  template <class V> static std::function<void(TComponent*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
+    return [set](TComponent* c, const TPropValue& v) { set(Self(c), std::get<V>(v)); };
+  }
+  template <class D>
+  static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info, std::function<TPropValue(TComponent*)> get,
+                        std::function<void(TComponent*, const TPropValue&)> set, std::optional<D> def) {
+    TPropInfo p;
+    p.Name = std::move(name);
+    p.Kind = kind;
+    p.Enum = info;
+    p.Get = std::move(get);
+    p.Set = std::move(set);
+    if (def) p.Default = TPropValue(*def);
+    return p;
+  }
+};
+
+// Reads embedded data by resource name (the backend keeps them); raises EReadError when missing.
+std::vector<uint8_t> ReadResourceData(const std::string& name);
