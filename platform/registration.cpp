@@ -4,123 +4,12 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
+#include "platform/published.h"
 #include "platform/streaming.h"
 
 namespace {
 
-const TEnumInfo kAlign{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
-const TEnumInfo kAnchors{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
-const TEnumInfo kAlignment{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
-const TEnumInfo kLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
-const TEnumInfo kBevel{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
-const TEnumInfo kFormStyle{"TFormStyle", {"fsNormal", "fsStayOnTop"}};
-const TEnumInfo kBorderStyle{"TFormBorderStyle",
-                             {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
-const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                                        "poScreenCenter", "poMainFormCenter"}};
-const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
-const TEnumInfo kComboStyle{"TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList"}};
-const TEnumInfo kScrollStyle{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
-const TEnumInfo kCharset{"TFontCharset", {"ANSI_CHARSET", "DEFAULT_CHARSET"}};
-const TEnumInfo kFontStyle{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
-
-using C = Published<TControl>;
-using W = Published<TWinControl>;
-using Props = std::vector<TPropInfo>;
-
-TPropInfo Align(TAlign def = alNone) {
-  return C::Enum("Align", kAlign, [](TControl& c) { return c.Align(); },
-                 [](TControl& c, int64_t v) { c.SetAlign(TAlign(v)); }, def);
-}
-TPropInfo Anchors() {
-  return C::Set("Anchors", kAnchors, [](TControl& c) { return c.Anchors(); },
-                [](TControl& c, int64_t v) { c.SetAnchors(TAnchors(v)); }, akLeft | akTop);
-}
-TPropInfo Caption() {
-  return C::String("Caption", [](TControl& c) { return c.Caption(); },
-                   [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
-}
-TPropInfo Color(TColor def) {
-  return C::Color("Color", [](TControl& c) { return c.Color(); },
-                  [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def);
-}
-TPropInfo Enabled() {
-  return C::Boolean("Enabled", [](TControl& c) { return c.Enabled(); }, [](TControl& c, bool v) { c.SetEnabled(v); }, true);
-}
-TPropInfo Visible(bool def = true) {
-  return C::Boolean("Visible", [](TControl& c) { return c.Visible(); }, [](TControl& c, bool v) { c.SetVisible(v); }, def);
-}
-TPropInfo ParentColor(bool def) {
-  return C::Boolean("ParentColor", [](TControl& c) { return c.ParentColor(); },
-                    [](TControl& c, bool v) { c.SetParentColor(v); }, def);
-}
-TPropInfo ParentFont() {
-  return C::Boolean("ParentFont", [](TControl& c) { return c.ParentFont(); },
-                    [](TControl& c, bool v) { c.SetParentFont(v); }, true);
-}
-TPropInfo TabOrder() {
-  return W::Integer("TabOrder", [](TWinControl& c) { return c.TabOrder(); },
-                    [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, -1);
-}
-TPropInfo OnClick() {
-  return C::Event("OnClick", [](TControl& c, THandler h) { c.OnClick = h; });
-}
-TPropInfo OnEnter() {
-  return W::Event("OnEnter", [](TWinControl& c, THandler h) { c.OnEnter = h; });
-}
-TPropInfo OnExit() {
-  return W::Event("OnExit", [](TWinControl& c, THandler h) { c.OnExit = h; });
-}
-
-Props Constraints() {
-  auto one = [](const char* name, int (TSizeConstraints::*get)() const, void (TSizeConstraints::*set)(int)) {
-    return C::Integer(name, [get](TControl& c) { return (c.Constraints().*get)(); },
-                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); }, 0);
-  };
-  return {one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
-          one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
-          one("Constraints.MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight),
-          one("Constraints.MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)};
-}
-
-Props Font() {
-  TFont defaults;
-  return {
-      C::Enum("Font.Charset", kCharset, [](TControl& c) { return c.Font().Charset(); },
-              [](TControl& c, int64_t v) { c.Font().SetCharset(TFontCharset(v)); }, defaults.Charset()),
-      C::Color("Font.Color", [](TControl& c) { return c.Font().Color(); },
-               [](TControl& c, int64_t v) { c.Font().SetColor(TColor(v)); }, defaults.Color()),
-      C::Integer("Font.Height", [](TControl& c) { return c.Font().Height(); },
-                 [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); }, defaults.Height()),
-      C::String("Font.Name", [](TControl& c) { return c.Font().Name(); },
-                [](TControl& c, std::string v) { c.Font().SetName(v); }, defaults.Name()),
-      C::Set(
-          "Font.Style", kFontStyle,
-          [](TControl& c) {
-            int64_t bits = 0;
-            for (int s = fsBold; s <= fsStrikeOut; ++s)
-              if (c.Font().Style().Contains(TFontStyle(s))) bits |= int64_t(1) << s;
-            return bits;
-          },
-          [](TControl& c, int64_t bits) {
-            TFontStyles styles;
-            for (int s = fsBold; s <= fsStrikeOut; ++s)
-              if (bits & (int64_t(1) << s)) styles.Include(TFontStyle(s));
-            c.Font().SetStyle(styles);
-          },
-          0),
-  };
-}
-
-Props Join(std::initializer_list<Props> parts) {
-  Props all;
-  for (const Props& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-template <class T> std::function<TComponent*(TComponent*)> Factory() {
-  return [](TComponent* owner) -> TComponent* { return new T(owner); };
-}
+using namespace published;
 
 void RegisterForm(TClassRegistry& r) {
   using F = Published<TForm>;
