@@ -177,7 +177,8 @@ void TControl::SetAutoSize(bool value) {
 bool TControl::CanAutoSize(int&, int&) { return true; }
 
 void TControl::AdjustSize() {
-  if (!FAutoSize) return;
+  // Nothing to fit to while a description is read, nor for a window that has nowhere to stand.
+  if (!FAutoSize || IsLoading() || (!FParent && dynamic_cast<TWinControl*>(this))) return;
   int width = FWidth, height = FHeight;
   if (CanAutoSize(width, height)) SetBounds(FLeft, FTop, width, height);
 }

@@ -1,0 +1,72 @@
+#pragma once
+// The card's photograph: a panel that draws its picture, centres itself on its form at every
+// paint, and parents the highlight circles that lie over the jumpers.
+
+#include <memory>
+
+#include "platform/controls.h"
+#include "platform/graphics.h"
+
+class TBoardHighlight;
+class TMainMenu;
+
+// Sent to the board image to open its first highlight's popup (the help window's Start button).
+constexpr unsigned WM_STARTTOUR = WM_USER + 162;
+
+class TBoardImage : public TCustomPanel {
+  T_CLASS(TBoardImage)
+public:
+  explicit TBoardImage(TComponent* AOwner);
+  ~TBoardImage() override;
+
+  TPicture* Picture() const { return FPicture.get(); }
+  void SetPicture(const TPicture* value);
+  bool Stretch() const { return FStretch; }
+  void SetStretch(bool value);
+  bool Center() const { return FCenter; }
+  void SetCenter(bool value);
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool value);
+  bool Scale() const { return FScale; }
+  void SetScale(bool value);
+  bool CenterOnForm() const { return FCenterOnForm; }
+  void SetCenterOnForm(bool value) { FCenterOnForm = value; }
+  TMainMenu* Menu() const { return FMenu; }
+  void SetMenu(TMainMenu* value) { FMenu = value; }
+  TBoardHighlight* First() const { return FFirst; }
+  void SetFirst(TBoardHighlight* value) { FFirst = value; }
+
+  // Where the stored description put the image, recorded at its first paint.
+  int DesignLeft() const { return FDesignLeft; }
+  int DesignTop() const { return FDesignTop; }
+  bool Painted() const { return FPainted; }
+  double Aspect() const { return FAspect; }
+
+  // The rectangle the picture is drawn into.
+  TRect PictureRect() const;
+  HPALETTE GetPalette() const;
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+  void Paint() override;
+  void WndProc(TMessage& message) override;
+  void WMStartTour(TMessage& message);
+
+private:
+  void HandlePictureChange(TObject* Sender);
+  bool UpdatePalette();
+
+  std::unique_ptr<TPicture> FPicture;
+  bool FStretch = false;
+  bool FCenter = false;
+  bool FTransparent = false;
+  bool FPainting = false;
+  double FAspect = 1.0;
+  bool FScale = true;
+  TMainMenu* FMenu = nullptr;
+  bool FCenterOnForm = true;
+  bool FPainted = false;
+  TBoardHighlight* FFirst = nullptr;
+  int FDesignLeft = 0;
+  int FDesignTop = 0;
+};
+
+void RegisterBoardImage();

@@ -1,0 +1,5 @@
+#pragma once
+// The reusable controls' entry into stored descriptions.
+
+// Registers every control class of this library with the description registry (idempotent).
+void RegisterSetupCtrls();
