@@ -28,19 +28,23 @@ std::unique_ptr<TBitmap> Filled(int w, int h, TColor color) {
 }
 
 // Every pixel a different colour, so a misplaced copy cannot go unnoticed.
-TColor NumberedColor(int x, int y) { return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255); }
+TColor NumberedColor(int x, int y) {
+  return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255);
+}
 
 std::unique_ptr<TBitmap> Numbered(int w, int h) {
   auto bitmap = std::make_unique<TBitmap>(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
+    for (int x = 0; x < w; ++x)
+      bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
   return bitmap;
 }
 
 std::vector<TColor> PixelsOf(const TBitmap& b) {
   std::vector<TColor> out;
   for (int y = 0; y < b.Height(); ++y)
-    for (int x = 0; x < b.Width(); ++x) out.push_back(b.Canvas().Pixels(x, y));
+    for (int x = 0; x < b.Width(); ++x)
+      out.push_back(b.Canvas().Pixels(x, y));
   return out;
 }
 
@@ -56,11 +60,12 @@ TRect Normalized(TRect r) {
 TEST(Color, SystemColoursResolveAndPixelsAreRedGreenBlue) {
   const struct {
     TColor Color, Rgb;
-  } cases[] = {{clBtnFace, 0xF0F0F0},  {clWindow, 0xFFFFFF},      {clWindowText, 0x000000},
-               {clBtnShadow, 0xA0A0A0}, {clBtnHighlight, 0xFFFFFF}, {clHighlight, 0xD77800},
-               {clHighlightText, 0xFFFFFF}, {clInfoBk, 0xE1FFFF},  {clMaroon, 128},
-               {clYellow, 65535},       {clGray, 8421504}};
-  for (const auto& c : cases) EXPECT_EQ(ColorToRGB(c.Color), c.Rgb) << std::hex << c.Color;
+  } cases[] = {{clBtnFace, 0xF0F0F0},       {clWindow, 0xFFFFFF},       {clWindowText, 0x000000},
+               {clBtnShadow, 0xA0A0A0},     {clBtnHighlight, 0xFFFFFF}, {clHighlight, 0xD77800},
+               {clHighlightText, 0xFFFFFF}, {clInfoBk, 0xE1FFFF},       {clMaroon, 128},
+               {clYellow, 65535},           {clGray, 8421504}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ColorToRGB(c.Color), c.Rgb) << std::hex << c.Color;
 
   EXPECT_EQ(ColorToPixel(RGB(0x12, 0x34, 0x56)), 0x123456u);
   EXPECT_EQ(ColorToPixel(clHighlight), 0x0078D7u);
@@ -79,12 +84,18 @@ TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
     int Height, Size;
     bool Fires;
   } steps[] = {
-      {[&] { font.SetSize(8); }, -11, 8, false},  // the default already
+      {[&] { font.SetSize(8); }, -11, 8, false}, // the default already
       {[&] { font.SetSize(12); }, -16, 12, true},
       {[&] { font.SetHeight(-13); }, -13, 10, true},
       {[&] { font.SetSize(10); }, -13, 10, false},
-      {[&] { font.SetStyle({fsBold, fsUnderline}); }, -13, 10, true},
-      {[&] { font.SetStyle({fsUnderline, fsBold}); }, -13, 10, false},
+      {[&] {
+         font.SetStyle({fsBold, fsUnderline});
+       },
+       -13, 10, true},
+      {[&] {
+         font.SetStyle({fsUnderline, fsBold});
+       },
+       -13, 10, false},
   };
   for (const auto& step : steps) {
     const int before = changes;
@@ -117,7 +128,7 @@ TEST(Bitmap, ScanLineHoldsBlueGreenRedThenZero) {
   EXPECT_THAT(std::vector<int>(row + 8, row + 12), testing::ElementsAre(30, 20, 10, 0));
   EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 3 * 4);
 
-  bitmap.ScanLine(0)[0] = 200;  // blue of pixel (0, 0)
+  bitmap.ScanLine(0)[0] = 200; // blue of pixel (0, 0)
   EXPECT_EQ(bitmap.Canvas().Pixels(0, 0), RGB(0, 0, 200));
   EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphic);
   EXPECT_THROW(bitmap.ScanLine(-1), EInvalidGraphic);
@@ -144,7 +155,7 @@ struct ShapeCase {
   const char* Name;
   Shape Kind;
   TRect Box;
-  int Ew, Eh;  // RoundRect only
+  int Ew, Eh; // RoundRect only
   TPenStyle Pen;
   int PenWidth;
 };
@@ -173,9 +184,15 @@ std::unique_ptr<TBitmap> Render(const ShapeCase& c, TPenStyle pen, TBrushStyle b
   canvas.Brush().SetStyle(brush);
   const TRect& b = c.Box;
   switch (c.Kind) {
-  case Shape::Rectangle: canvas.Rectangle(b); break;
-  case Shape::RoundRect: canvas.RoundRect(b.Left, b.Top, b.Right, b.Bottom, c.Ew, c.Eh); break;
-  case Shape::Ellipse: canvas.Ellipse(b); break;
+  case Shape::Rectangle:
+    canvas.Rectangle(b);
+    break;
+  case Shape::RoundRect:
+    canvas.RoundRect(b.Left, b.Top, b.Right, b.Bottom, c.Ew, c.Eh);
+    break;
+  case Shape::Ellipse:
+    canvas.Ellipse(b);
+    break;
   }
   return bitmap;
 }
@@ -197,15 +214,17 @@ bool InShape(const ShapeCase& c, int x, int y) {
   const bool left = 2 * x + 1 < 2 * b.Left + c.Ew, right = 2 * x + 1 > 2 * b.Right - c.Ew;
   const bool top = 2 * y + 1 < 2 * b.Top + c.Eh, bottom = 2 * y + 1 > 2 * b.Bottom - c.Eh;
   if (!(left || right) || !(top || bottom)) return true;
-  return CentreInEllipse(x, y, Bounds(left ? b.Left : b.Right - c.Ew,
-                                      top ? b.Top : b.Bottom - c.Eh, c.Ew, c.Eh));
+  return CentreInEllipse(
+      x, y, Bounds(left ? b.Left : b.Right - c.Ew, top ? b.Top : b.Bottom - c.Eh, c.Ew, c.Eh));
 }
 
 // 4-neighbour steps from each pixel to the nearest pixel outside mask (1 on the edge).
 std::vector<int> DistanceToOutside(const std::vector<bool>& mask, int w, int h) {
   std::vector<int> dist(mask.size(), 0);
   std::deque<int> queue;
-  auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y * w + x)]; };
+  auto in = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y * w + x)];
+  };
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
       if (in(x, y) && (!in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1))) {
@@ -243,8 +262,9 @@ TEST(CanvasShapes, BoundingBoxOutlineAndBrushRules) {
         mask[size_t(y * w + x)] = in;
         wrongShape += in != InShape(c, x, y);
         wrongShape += in != (filled->Canvas().Pixels(x, y) != Background);
-        if (in) box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                       std::max(box.Bottom, y + 1)};
+        if (in)
+          box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                 std::max(box.Bottom, y + 1)};
       }
     EXPECT_EQ(wrongShape, 0);
     EXPECT_EQ(box, Normalized(c.Box));
@@ -265,7 +285,7 @@ TEST(CanvasShapes, BoundingBoxOutlineAndBrushRules) {
           wrongColour += clear != Background;
         } else if (c.Pen == psSolid) {
           wrongColour += solid != clBlack || clear != clBlack;
-        } else {  // broken line: pen or, in the gaps, the brush / the background
+        } else { // broken line: pen or, in the gaps, the brush / the background
           wrongColour += solid != clBlack && solid != clMaroon;
           wrongColour += clear != (solid == clBlack ? clBlack : Background);
         }
@@ -275,6 +295,37 @@ TEST(CanvasShapes, BoundingBoxOutlineAndBrushRules) {
       EXPECT_GT(penPixels, ringPixels / 3);
       EXPECT_LT(penPixels, ringPixels);
     }
+  }
+}
+
+TEST(CanvasShapes, ThinEllipsesStillTouchAllFourSidesSymmetrically) {
+  for (const TRect box : {Rect(0, 0, 30, 2), Rect(3, 1, 5, 21), Rect(1, 1, 39, 4),
+                          Rect(10, 2, 11, 9), Rect(2, 5, 38, 6)}) {
+    SCOPED_TRACE(testing::Message()
+                 << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom);
+    const ShapeCase c{"", Shape::Ellipse, box, 0, 0, psClear, 1};
+    const auto image = Render(c, psClear, bsSolid);
+    auto in = [&](int x, int y) { return image->Canvas().Pixels(x, y) == clMaroon; };
+    std::vector<int> rows(size_t(box.Height())), columns(size_t(box.Width()));
+    int outside = 0, asymmetric = 0;
+    for (int y = 0; y < image->Height(); ++y)
+      for (int x = 0; x < image->Width(); ++x) {
+        if (!in(x, y)) continue;
+        if (!box.Contains({x, y})) {
+          ++outside;
+          continue;
+        }
+        ++rows[size_t(y - box.Top)];
+        ++columns[size_t(x - box.Left)];
+        asymmetric +=
+            !in(box.Right - 1 - (x - box.Left), y) || !in(x, box.Bottom - 1 - (y - box.Top));
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(asymmetric, 0);
+    EXPECT_GT(rows.front(), 0);
+    EXPECT_GT(rows.back(), 0);
+    EXPECT_GT(columns.front(), 0);
+    EXPECT_GT(columns.back(), 0);
   }
 }
 
@@ -295,7 +346,7 @@ TEST(CanvasShapes, DottedLineHasShorterRunsThanDashed) {
 
 TEST(Canvas, OriginAndClipConfineEveryWrite) {
   const TPoint origin{10, 5};
-  const TRect clip = Rect(12, 7, 20, 15);  // surface coordinates
+  const TRect clip = Rect(12, 7, 20, 15); // surface coordinates
   const auto source = Numbered(60, 40);
   const struct {
     const char* Name;
@@ -304,12 +355,18 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
       {"Rectangle", [](TCanvas& c) { c.Rectangle(-100, -100, 100, 100); }},
       {"RoundRect", [](TCanvas& c) { c.RoundRect(-20, -20, 40, 40, 8, 8); }},
       {"Ellipse", [](TCanvas& c) { c.Ellipse(-40, -40, 50, 50); }},
+      {"huge Ellipse", [](TCanvas& c) { c.Ellipse(-30000000, -30000000, 30000000, 30000000); }},
       {"FillRect", [](TCanvas& c) { c.FillRect(Rect(-50, -50, 50, 50)); }},
-      {"SetPixel", [](TCanvas& c) {
+      {"SetPixel",
+       [](TCanvas& c) {
          for (int y = -20; y < 40; ++y)
-           for (int x = -20; x < 40; ++x) c.SetPixel(x, y, clRed);
+           for (int x = -20; x < 40; ++x)
+             c.SetPixel(x, y, clRed);
        }},
-      {"CopyRect", [&](TCanvas& c) { c.CopyRect(Rect(-10, -5, 40, 30), source->Canvas(), Rect(0, 0, 50, 35)); }},
+      {"CopyRect",
+       [&](TCanvas& c) {
+         c.CopyRect(Rect(-10, -5, 40, 30), source->Canvas(), Rect(0, 0, 50, 35));
+       }},
       {"StretchDraw", [&](TCanvas& c) { c.StretchDraw(Rect(-10, -5, 70, 60), *source); }},
   };
   for (const auto& op : operations) {
@@ -323,7 +380,8 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
     for (int y = 0; y < 30; ++y)
       for (int x = 0; x < 40; ++x) {
         const bool changed = back->Canvas().Pixels(x, y) != Background;
-        (clip.Contains({x, y}) ? insideUntouched : outside) += clip.Contains({x, y}) ? !changed : changed;
+        (clip.Contains({x, y}) ? insideUntouched : outside) +=
+            clip.Contains({x, y}) ? !changed : changed;
       }
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(insideUntouched, 0);
@@ -341,7 +399,16 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
   EXPECT_EQ(back->Canvas().Pixels(13, 8), clMaroon);
   EXPECT_EQ(back->Canvas().Pixels(16, 11), Background);
   EXPECT_EQ(canvas.Pixels(3, 3), clMaroon);
-  EXPECT_EQ(canvas.Pixels(1, 3), clNone);  // outside the clip
+  EXPECT_EQ(canvas.Pixels(1, 3), clNone); // outside the clip
+
+  // A shape far taller than the clip still has its pen only on its own edges.
+  canvas.Pen().SetWidth(2);
+  canvas.Rectangle(0, -5000, 6, 5000);
+  int wrong = 0;
+  for (int y = 2; y < 10; ++y)
+    for (int x = 2; x < 6; ++x)
+      wrong += canvas.Pixels(x, y) != (x < 4 ? clMaroon : clBlack);
+  EXPECT_EQ(wrong, 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -349,7 +416,8 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
 
 TEST(CanvasCopyRect, OverlappingCopyWithinOneSurface) {
   const TRect source = Rect(4, 3, 12, 9);
-  for (const TPoint shift : {TPoint{3, 2}, TPoint{-3, -2}, TPoint{5, 0}, TPoint{0, -4}, TPoint{-2, 3}}) {
+  for (const TPoint shift :
+       {TPoint{3, 2}, TPoint{-3, -2}, TPoint{5, 0}, TPoint{0, -4}, TPoint{-2, 3}}) {
     SCOPED_TRACE(testing::Message() << shift.X << "," << shift.Y);
     auto bitmap = Numbered(16, 12);
     const TRect dest = Rect(source.Left + shift.X, source.Top + shift.Y, source.Right + shift.X,
@@ -358,8 +426,8 @@ TEST(CanvasCopyRect, OverlappingCopyWithinOneSurface) {
     int wrong = 0;
     for (int y = 0; y < 12; ++y)
       for (int x = 0; x < 16; ++x) {
-        const TColor expected = dest.Contains({x, y}) ? NumberedColor(x - shift.X, y - shift.Y)
-                                                      : NumberedColor(x, y);
+        const TColor expected =
+            dest.Contains({x, y}) ? NumberedColor(x - shift.X, y - shift.Y) : NumberedColor(x, y);
         wrong += bitmap->Canvas().Pixels(x, y) != expected;
       }
     EXPECT_EQ(wrong, 0);
@@ -411,18 +479,21 @@ TEST(CanvasCopyRect, SourceOffItsSurfaceLeavesTheDestination) {
 TEST(CanvasStretchDraw, BitmapSameSizeScaledAndTransparent) {
   const struct {
     const char* Name;
+    int Width, Height; // of the picture
     TRect Dest;
     bool Transparent;
   } cases[] = {
-      {"same size", Bounds(2, 3, 5, 4), false},
-      {"scaled up", Rect(1, 1, 16, 13), false},
-      {"scaled down", Rect(0, 0, 3, 2), false},
-      {"transparent", Bounds(4, 4, 5, 4), true},
+      {"same size", 5, 4, Bounds(2, 3, 5, 4), false},
+      {"same size, whole rows", 18, 6, Bounds(0, 5, 18, 6), false},
+      {"scaled up", 5, 4, Rect(1, 1, 16, 13), false},
+      {"scaled down", 5, 4, Rect(0, 0, 3, 2), false},
+      {"transparent", 5, 4, Bounds(4, 4, 5, 4), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    auto picture = Numbered(5, 4);
-    picture->Canvas().SetPixel(2, 1, NumberedColor(0, 3));  // shares the bottom-left colour
+    auto picture = Numbered(c.Width, c.Height);
+    const TColor bottomLeft = NumberedColor(0, c.Height - 1);
+    picture->Canvas().SetPixel(2, 1, bottomLeft); // one more pixel of the transparent colour
     picture->SetTransparent(c.Transparent);
     auto target = Filled(18, 14, Background);
     target->Canvas().StretchDraw(c.Dest, *picture);
@@ -431,10 +502,10 @@ TEST(CanvasStretchDraw, BitmapSameSizeScaledAndTransparent) {
       for (int x = 0; x < 18; ++x) {
         TColor expected = Background;
         if (c.Dest.Contains({x, y})) {
-          const int px = int((x - c.Dest.Left + 0.5) * 5 / c.Dest.Width());
-          const int py = int((y - c.Dest.Top + 0.5) * 4 / c.Dest.Height());
+          const int px = int((x - c.Dest.Left + 0.5) * c.Width / c.Dest.Width());
+          const int py = int((y - c.Dest.Top + 0.5) * c.Height / c.Dest.Height());
           const TColor p = picture->Canvas().Pixels(px, py);
-          if (!c.Transparent || p != NumberedColor(0, 3)) expected = p;
+          if (!c.Transparent || p != bottomLeft) expected = p;
         }
         wrong += target->Canvas().Pixels(x, y) != expected;
       }
@@ -481,8 +552,11 @@ TEST(JPEGImage, DecodesSizeAndColours) {
   // Three 16-pixel blocks red, green, blue over a black-to-white ramp.
   const struct {
     int X, Y, R, G, B;
-  } samples[] = {{8, 8, 255, 0, 0},      {24, 8, 0, 255, 0},       {40, 8, 0, 0, 255},
-                 {2, 24, 11, 11, 11},    {45, 24, 244, 244, 244}};
+  } samples[] = {{8, 8, 255, 0, 0},
+                 {24, 8, 0, 255, 0},
+                 {40, 8, 0, 0, 255},
+                 {2, 24, 11, 11, 11},
+                 {45, 24, 244, 244, 244}};
   for (const auto& s : samples) {
     const TColor c = jpeg.Bitmap().Canvas().Pixels(s.X, s.Y);
     EXPECT_NEAR(GetRValue(c), s.R, 12) << s.X << "," << s.Y;
@@ -491,7 +565,8 @@ TEST(JPEGImage, DecodesSizeAndColours) {
   }
   int unusedByteSet = 0;
   for (int y = 0; y < jpeg.Height(); ++y)
-    for (int x = 0; x < jpeg.Width(); ++x) unusedByteSet += jpeg.Bitmap().ScanLine(y)[x * 4 + 3] != 0;
+    for (int x = 0; x < jpeg.Width(); ++x)
+      unusedByteSet += jpeg.Bitmap().ScanLine(y)[x * 4 + 3] != 0;
   EXPECT_EQ(unusedByteSet, 0);
 }
 
@@ -505,7 +580,9 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
     std::vector<uint8_t> Data;
     const char* Message;
   } cases[] = {
-      {"truncated in the scan", {good.begin(), good.begin() + long(scanData + 20)}, "Premature end of JPEG file"},
+      {"truncated in the scan",
+       {good.begin(), good.begin() + long(scanData + 20)},
+       "Premature end of JPEG file"},
       {"end marker inside the scan",
        [&] {
          auto d = good;
@@ -514,7 +591,13 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
          return d;
        }(),
        "Corrupt JPEG data"},
-      {"not a JPEG", [&] { auto d = good; d[1] = 0x00; return d; }(), "Not a JPEG file"},
+      {"not a JPEG",
+       [&] {
+         auto d = good;
+         d[1] = 0x00;
+         return d;
+       }(),
+       "Not a JPEG file"},
       {"empty", {}, "Empty input file"},
       {"too wide", WithSize(good, 20000, 16), "too large"},
       {"too many pixels", WithSize(good, 16000, 16000), "too large"},
@@ -555,7 +638,7 @@ TEST(Picture, HoldsACopyAndReportsEveryChange) {
   EXPECT_EQ(picture.Width(), 5);
   EXPECT_EQ(picture.Height(), 4);
 
-  static_cast<TBitmap*>(picture.Graphic())->SetSize(7, 3);  // the held graphic changes itself
+  static_cast<TBitmap*>(picture.Graphic())->SetSize(7, 3); // the held graphic changes itself
   EXPECT_EQ(changes, 2);
   EXPECT_EQ(picture.Width(), 7);
 
@@ -587,11 +670,11 @@ void UseTextFont(TCanvas& canvas) {
 
 TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
   const TPoint origin{10, 4};
-  const TRect clip = Rect(14, 8, 60, 30);  // surface coordinates
+  const TRect clip = Rect(14, 8, 60, 30); // surface coordinates
   const struct {
     const char* Name;
     std::function<void(TCanvas&)> Draw;
-    TRect Allowed;  // surface coordinates
+    TRect Allowed; // surface coordinates
   } cases[] = {
       {"TextOut", [](TCanvas& c) { c.TextOut(2, 4, "Wide text that runs past the clip"); }, clip},
       {"TextRect", [](TCanvas& c) { c.TextRect(Rect(6, 2, 30, 12), 2, 4, "Wide text runs past"); },
@@ -632,7 +715,7 @@ TEST(CanvasText, SolidBrushFillsTheTextCell) {
       if (!cell.Contains({x, y})) {
         foreign += c != clWhite;
       } else if (GetGValue(c) != 0 || GetBValue(c) != 0) {
-        ++foreign;  // inside the cell only red blended with black may appear
+        ++foreign; // inside the cell only red blended with black may appear
       } else {
         (c == clRed ? red : darker) += 1;
       }
@@ -664,7 +747,7 @@ TEST(CanvasText, WithoutABackendTextRaises) {
   EXPECT_EQ(back->Canvas().Pixels(0, 0), clWhite);
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

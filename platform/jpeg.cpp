@@ -1,0 +1,142 @@
+#include "platform/jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <jpeglib.h>
+
+#include "platform/sysutils.h"
+
+namespace {
+
+// libjpeg reports through these callbacks. Errors and warnings (warnings mean corrupt data) both
+// end the decode with a longjmp back into the step that is running. The steps hold only plain C
+// data, and nothing of C++ is thrown through libjpeg's frames.
+struct TJpegErrors {
+  jpeg_error_mgr Pub;
+  jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX];
+};
+
+struct TJpegDecoder {
+  jpeg_decompress_struct Info;
+  TJpegErrors Errors;
+};
+
+[[noreturn]] void Abort(j_common_ptr info) {
+  auto* errors = reinterpret_cast<TJpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->Message);
+  std::longjmp(errors->Jump, 1);
+}
+
+void OnErrorExit(j_common_ptr info) {
+  Abort(info);
+}
+
+void OnEmitMessage(j_common_ptr info, int level) {
+  if (level < 0) Abort(info); // a warning: the data is corrupt or cut short
+}
+
+void OnOutputMessage(j_common_ptr) {} // never print; the message travels in the exception
+
+// Step 1: create the decoder and read the header. False on failure, with Errors.Message set.
+bool ReadHeader(TJpegDecoder* d, const uint8_t* data, size_t size) {
+  if (setjmp(d->Errors.Jump)) return false;
+  jpeg_create_decompress(&d->Info);
+  jpeg_mem_src(&d->Info, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&d->Info, TRUE);
+  d->Info.out_color_space = JCS_EXT_BGRX; // our pixel layout: bytes B, G, R, x
+  d->Info.dct_method = JDCT_ISLOW;
+  d->Info.do_fancy_upsampling = TRUE;
+  jpeg_calc_output_dimensions(&d->Info);
+  return true;
+}
+
+// Step 2: decode every row into pixels (rowBytes apart). False on failure.
+bool Decompress(TJpegDecoder* d, uint8_t* pixels, size_t rowBytes) {
+  if (setjmp(d->Errors.Jump)) return false;
+  jpeg_start_decompress(&d->Info);
+  while (d->Info.output_scanline < d->Info.output_height) {
+    JSAMPROW row = pixels + size_t(d->Info.output_scanline) * rowBytes;
+    jpeg_read_scanlines(&d->Info, &row, 1);
+  }
+  jpeg_finish_decompress(&d->Info);
+  return true;
+}
+
+// Frees libjpeg's memory on every way out; safe on a decoder that was never created.
+struct TDecoderGuard {
+  TJpegDecoder& D;
+  ~TDecoderGuard() { jpeg_destroy_decompress(&D.Info); }
+};
+
+std::unique_ptr<TBitmap> Decode(const uint8_t* data, size_t size) {
+  TJpegDecoder d{};
+  d.Info.err = jpeg_std_error(&d.Errors.Pub);
+  d.Errors.Pub.error_exit = OnErrorExit;
+  d.Errors.Pub.emit_message = OnEmitMessage;
+  d.Errors.Pub.output_message = OnOutputMessage;
+  TDecoderGuard guard{d};
+
+  if (!ReadHeader(&d, data, size)) throw EInvalidGraphic(d.Errors.Message);
+  const int64_t w = d.Info.output_width, h = d.Info.output_height;
+  if (w > TJPEGImage::MaxDimension || h > TJPEGImage::MaxDimension || w * h > TJPEGImage::MaxPixels)
+    throw EInvalidGraphic("JPEG image too large: " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels");
+
+  auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
+  bitmap->SetPixelFormat(pf24bit);
+  if (!Decompress(&d, bitmap->ScanLine(0), size_t(w) * 4)) throw EInvalidGraphic(d.Errors.Message);
+  // libjpeg fills byte x with 255; our pixels keep it 0.
+  for (int y = 0; y < int(h); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(bitmap->ScanLine(y));
+    for (int x = 0; x < int(w); ++x)
+      row[x] &= 0xFFFFFF;
+  }
+  return bitmap;
+}
+
+} // namespace
+
+TJPEGImage::TJPEGImage() : FBitmap(std::make_unique<TBitmap>()) {}
+
+void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> bytes(data, data + size);
+  std::unique_ptr<TBitmap> bitmap = Decode(bytes.data(), bytes.size());
+  FData = std::move(bytes);
+  FBitmap = std::move(bitmap);
+  Changed();
+}
+
+void TJPEGImage::LoadFromFile(const std::string& fileName) {
+  std::ifstream file(fileName, std::ios::binary);
+  if (!file) throw Exception("Cannot open file \"" + fileName + "\"");
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
+                                   std::istreambuf_iterator<char>()};
+  LoadFromBytes(bytes.data(), bytes.size());
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& r) const {
+  FBitmap->Draw(canvas, r);
+}
+
+void TJPEGImage::Assign(const TGraphic& source) {
+  if (&source == this) return;
+  auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
+  if (!jpeg)
+    throw EInvalidGraphic(std::string("Cannot assign a ") + source.ClassName() +
+                          " to a TJPEGImage");
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->Assign(*jpeg->FBitmap);
+  FData = jpeg->FData;
+  FBitmap = std::move(bitmap);
+  Changed();
+}
+
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
+  auto copy = std::make_unique<TJPEGImage>();
+  copy->Assign(*this);
+  return copy;
+}

@@ -1,0 +1,97 @@
+#include "platform/qt/qt_text.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+
+#include "platform/graphics.h"
+#include "platform/sysutils.h"
+
+namespace {
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont f(QString::fromStdString(font.Name()));
+  const int height = font.Height();
+  if (height < 0) {
+    f.setPixelSize(-height); // the character height
+  } else if (height > 0) {
+    // The cell height: shrink the character until the cell fits.
+    f.setPixelSize(height);
+    const int cell = QFontMetrics(f).height();
+    if (cell > height) f.setPixelSize(std::max(1, height * height / cell));
+  } else {
+    f.setPixelSize(11); // 0 asks for the default size
+  }
+  const TFontStyles style = font.Style();
+  f.setBold(style.Contains(fsBold));
+  f.setItalic(style.Contains(fsItalic));
+  f.setUnderline(style.Contains(fsUnderline));
+  f.setStrikeOut(style.Contains(fsStrikeOut));
+  return f;
+}
+
+void RequireApplication() {
+  if (!qGuiApp) throw Exception("Text cannot be measured or drawn before the application exists");
+}
+
+// Qt's RGB32 writes 255 into byte x; our pixels keep it 0.
+void ClearUnusedByte(const TSurface& surface, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    uint32_t* row = surface.Row(y);
+    for (int x = area.left(); x <= area.right(); ++x)
+      row[x] &= 0xFFFFFF;
+  }
+}
+
+class TQtTextBackend final : public TTextBackend {
+public:
+  TTextSize Measure(const TFont& font, std::string_view text) override {
+    RequireApplication();
+    const QFontMetrics metrics(ToQFont(font));
+    return {metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+  }
+
+  void Draw(const TSurface& surface, const TRect& clip, int x, int y, const TFont& font,
+            std::string_view text) override {
+    RequireApplication();
+    // Paint straight into the surface's memory: no copy in or out.
+    QImage image(reinterpret_cast<uchar*>(surface.Bits), surface.Width, surface.Height,
+                 qsizetype(surface.Stride) * 4, QImage::Format_RGB32);
+    const QRect clipRect(clip.Left, clip.Top, clip.Width(), clip.Height());
+    const QFont qfont = ToQFont(font);
+    const QFontMetrics metrics(qfont);
+    const QString string = ToQString(text);
+    const QPoint baseline(x, y + metrics.ascent());
+    {
+      QPainter painter(&image);
+      painter.setClipRect(clipRect);
+      painter.setFont(qfont);
+      const TColor c = ColorToRGB(font.Color());
+      painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+      painter.drawText(baseline, string);
+    }
+    // Everything the glyphs, underline or strike-out can have touched.
+    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
+    const QRect ink = metrics.boundingRect(string).translated(baseline);
+    ClearUnusedByte(surface, cell.united(ink).adjusted(-2, -2, 2, 2).intersected(clipRect));
+  }
+};
+
+} // namespace
+
+void InstallQtText() {
+  // Map the classic desktop faces onto metric-compatible or look-alike installed fonts.
+  QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
+  QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
+  QFont::insertSubstitutions("Verdana", {"DejaVu Sans", "Liberation Sans"});
+  SetTextBackend(std::make_unique<TQtTextBackend>());
+}
