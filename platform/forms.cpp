@@ -403,24 +403,26 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
   return Application->MessageBox(text, captions[type], flags | icons[type]);
 }
 
-// --- the two globals, freed at the end of the run: the application takes its forms with it ---
+// --- the two globals ---
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
 
 namespace {
+// Made before anything else runs, so that forms can be created from the first line of main.
 struct TPlatformUnits {
   TPlatformUnits() {
     Screen = new TScreen(nullptr);
     Application = new TApplication(nullptr);
   }
-  ~TPlatformUnits() {
-    delete Application;
-    Application = nullptr;
-    delete Screen;
-    Screen = nullptr;
-    backend::Finalize();
-  }
 };
+TPlatformUnits gUnits;
 } // namespace
 
-TApplication* Application = nullptr;
-TScreen* Screen = nullptr;
-static TPlatformUnits gUnits;
+void DoneApplication() {
+  delete Application;
+  Application = nullptr;
+  delete Screen;
+  Screen = nullptr;
+  backend::Finalize();
+}

@@ -83,6 +83,8 @@ public:
   void ControlRemoved(TControl* control);
   // Fires OnCreate once construction is complete.
   void DoCreate();
+  // Runs once the most derived constructor has finished.
+  virtual void AfterConstruction() { DoCreate(); }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::Form; }
@@ -152,6 +154,7 @@ public:
     auto* form = new T(this);
     reference = form;
     if (!FMainForm) FMainForm = form;
+    form->AfterConstruction();
   }
   // Shows the main form and runs the message loop until Terminate.
   void Run();
@@ -208,3 +211,7 @@ private:
 
 extern TApplication* Application;
 extern TScreen* Screen;
+
+// The program's last step: frees the application object, which frees every form it owns, while
+// the toolkit is still whole. Not called, the objects are simply left to the end of the process.
+void DoneApplication();

@@ -62,9 +62,8 @@ void Initialize() {
 void Finalize() {
   for (auto& [id, timer] : gTimers) delete timer;
   gTimers.clear();
-  // The application object is left to the end of the process: this runs while static objects
-  // are torn down, after some of Qt's own, and destroying it then would touch freed state.
-  if (gOwnApp) gOwnApp->closeAllWindows();
+  delete gOwnApp;
+  gOwnApp = nullptr;
 }
 
 void RunLoop() {

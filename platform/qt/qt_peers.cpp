@@ -134,7 +134,12 @@ public:
   QWidget* Widget() const { return m_widget; }
 
   void SetBounds(const TRect& bounds) override {
-    if (m_widget && m_widget->geometry() != ToQRect(bounds)) m_widget->setGeometry(ToQRect(bounds));
+    if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
+    m_widget->setGeometry(ToQRect(bounds));
+    // A control may move itself while it paints; Qt drops updates asked for inside a paint, so
+    // the whole widget is repainted at its new place once this paint is over.
+    QPointer<QWidget> widget = m_widget;
+    QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
   }
   void SetVisible(bool visible) override {
     if (m_widget) m_widget->setVisible(visible && m_control.Visible());

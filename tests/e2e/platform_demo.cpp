@@ -73,5 +73,6 @@ int main() {
   Application->Initialize();
   Application->CreateForm(form);
   Application->Run();
+  DoneApplication();
   return 0;
 }

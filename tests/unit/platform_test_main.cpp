@@ -9,5 +9,7 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   Application->Initialize();
-  return RUN_ALL_TESTS();
+  int result = RUN_ALL_TESTS();
+  DoneApplication();
+  return result;
 }

@@ -1,0 +1,33 @@
+#pragma once
+// The program's one main window. Everything on it comes from its stored description.
+
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "setupctrls/board_image.h"
+
+class TMainForm : public TForm {
+  T_CLASS(TMainForm)
+public:
+  // Builds the window from its embedded description.
+  explicit TMainForm(TComponent* AOwner);
+
+  // The components of the description, in declaration order.
+  TMainMenu* MainMenu1 = nullptr;
+  TMenuItem* File1 = nullptr;
+  TMenuItem* Help1 = nullptr;
+  TMenuItem* Howtousethisprogram1 = nullptr;
+  TMenuItem* Exit2 = nullptr;
+  TMenuItem* TechnicalSupport1 = nullptr;
+  TBoardImage* BoardImage1 = nullptr;
+
+  // Published handlers.
+  void Exit2Click(TObject* Sender);
+
+private:
+  template <class T> void Bind(T*& field, const char* name);
+};
+
+extern TMainForm* MainForm;
+
+// Registers the main window's class and its published handlers with the description reader.
+void RegisterMainForm();
