@@ -2,6 +2,8 @@
 
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/jumpers.h"
+#include "setupctrls/radio_panel.h"
 
 void RegisterSetupCtrls() {
   static bool done = false;
@@ -9,4 +11,6 @@ void RegisterSetupCtrls() {
   done = true;
   RegisterPlatformClasses();
   RegisterBoardImage();
+  RegisterRadioPanel();
+  RegisterJumpers();
 }

@@ -1,0 +1,100 @@
+#include "setupctrls/radio_panel.h"
+
+#include "platform/published.h"
+#include "platform/streaming.h"
+#include "setupctrls/jumpers.h"
+
+TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
+  // The platform's panel keeps the control defaults; a panel has the face colour of its own.
+  SetColor(clBtnFace);
+  SetAnchors(akLeft | akTop);
+  FFinalAnchors = akLeft | akTop;
+  FInPopup = false;
+  // Never show the component name as a caption.
+  SetControlStyle(ControlStyle() & ~unsigned(csSetCaption));
+  FRadioEnabled = false;
+  SetBevelOuter(bvNone);
+  SetHeight(100);
+  SetWidth(194);
+  FLines = std::make_unique<TStringList>();
+  FMemoHeight = 58;
+  SetVisible(false);
+  FDesignHidden = false;
+}
+
+TRadioPanel::~TRadioPanel() = default;
+
+void TRadioPanel::SetFinalAnchors(TAnchors value) {
+  if (FInPopup) SetAnchors(value);
+  FFinalAnchors = value;
+}
+
+void TRadioPanel::Paint() {
+  // A designer's first paint switches Visible off, so the stored panel starts hidden; a later
+  // change in the designer stays.
+  if (IsDesigning() && !FDesignHidden) {
+    SetVisible(false);
+    FDesignHidden = true;
+  }
+  TCustomPanel::Paint();
+}
+
+void TRadioPanel::SelectJumper(TTwoJumper* Jumper) {
+  bool changed = false;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* child = Controls(i);
+    if (!child->ClassNameIs(TTwoJumper::StaticClassName)) continue;
+    auto* jumper = dynamic_cast<TTwoJumper*>(child);
+    if (!jumper) continue; // a stranger that merely carries the name
+    const bool closed = jumper == Jumper;
+    if (jumper->Closed() != closed) changed = true;
+    jumper->SetClosed(closed);
+  }
+  if (changed) Fire(OnRadioChange, Jumper);
+}
+
+void RegisterRadioPanel() {
+  using namespace published;
+  using P = Published<TRadioPanel>;
+  TClassRegistry::Instance().Register(
+      {"TRadioPanel", "TControl", Factory<TRadioPanel>(),
+       Join(
+           {{P::Boolean(
+                 "RadioEnabled", [](TRadioPanel& p) { return p.RadioEnabled(); },
+                 [](TRadioPanel& p, bool v) { p.SetRadioEnabled(v); }, false),
+             P::Strings(
+                 "Lines.Strings", [](TRadioPanel& p) { return p.Lines().Items(); },
+                 [](TRadioPanel& p, std::vector<std::string> v) {
+                   TStringList lines;
+                   lines.SetItems(std::move(v));
+                   p.SetLines(lines);
+                 }),
+             P::Integer(
+                 "MemoHeight", [](TRadioPanel& p) { return p.MemoHeight(); },
+                 [](TRadioPanel& p, int64_t v) { p.SetMemoHeight(int(v)); }, 58),
+             Align(),
+             P::Set(
+                 "FinalAnchors", kAnchors, [](TRadioPanel& p) { return p.FinalAnchors(); },
+                 [](TRadioPanel& p, int64_t v) { p.SetFinalAnchors(TAnchors(v)); }, akLeft | akTop),
+             P::Enum(
+                 "BevelInner", kBevel, [](TRadioPanel& p) { return p.BevelInner(); },
+                 [](TRadioPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
+             P::Enum(
+                 "BevelOuter", kBevel, [](TRadioPanel& p) { return p.BevelOuter(); },
+                 [](TRadioPanel& p, int64_t v) { p.SetBevelOuter(TBevelCut(v)); }, bvRaised),
+             P::Integer(
+                 "BevelWidth", [](TRadioPanel& p) { return p.BevelWidth(); },
+                 [](TRadioPanel& p, int64_t v) { p.SetBevelWidth(int(v)); }, 1),
+             Color(clBtnFace)},
+            Constraints(),
+            {Enabled(), ParentColor(false), ParentFont(), TabOrder(),
+             W::Boolean(
+                 "TabStop", [](TWinControl& c) { return c.TabStop(); },
+                 [](TWinControl& c, bool v) { c.SetTabStop(v); }, false),
+             Visible(false),
+             P::Event("OnRadioChange", [](TRadioPanel& p, THandler h) { p.OnRadioChange = h; }),
+             P::Event("OnActivate", [](TRadioPanel& p, THandler h) { p.OnActivate = h; }),
+             P::Event("OnDeactivate", [](TRadioPanel& p, THandler h) { p.OnDeactivate = h; }),
+             OnClick(), C::Event("OnDblClick", [](TControl& c, THandler h) { c.OnDblClick = h; }),
+             OnEnter(), OnExit()}})});
+}

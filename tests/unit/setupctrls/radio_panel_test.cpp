@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms.h"
+#include "platform/streaming.h"
+#include "setupctrls/jumpers.h"
+#include "setupctrls/radio_panel.h"
+#include "setupctrls/setupctrls.h"
+
+namespace {
+
+// A descendant has a class name of its own, so the radio operation leaves it alone.
+class TOtherJumper : public TTwoJumper {
+  T_CLASS(TOtherJumper)
+public:
+  using TTwoJumper::TTwoJumper;
+};
+
+struct RadioPanelFixture : testing::Test {
+  std::unique_ptr<TRadioPanel> panel = std::make_unique<TRadioPanel>(nullptr);
+  std::vector<TObject*> changes; // senders of OnRadioChange
+
+  RadioPanelFixture() {
+    panel->OnRadioChange = [this](TObject* sender) { changes.push_back(sender); };
+  }
+  template <class J> J* Add() {
+    auto* j = new J(panel.get());
+    j->SetParent(panel.get());
+    return j;
+  }
+};
+
+} // namespace
+
+TEST_F(RadioPanelFixture, ConstructionGivesAHiddenCaptionlessPanelWithTheStoredDefaults) {
+  EXPECT_FALSE(panel->Visible());
+  EXPECT_EQ(panel->BevelOuter(), bvNone);
+  EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 194, 100));
+  EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop));
+  EXPECT_EQ(panel->FinalAnchors(), TAnchors(akLeft | akTop));
+  EXPECT_EQ(panel->MemoHeight(), 58);
+  EXPECT_EQ(panel->Lines().Count(), 0);
+  EXPECT_FALSE(panel->RadioEnabled() || panel->FInPopup);
+  EXPECT_EQ(panel->FStatusMemo, nullptr);
+  EXPECT_FALSE(panel->HasStyle(csSetCaption));
+  EXPECT_EQ(panel->Color(), clBtnFace);
+  panel->SetName("TermoutPanel");
+  EXPECT_EQ(panel->Caption(), "");
+}
+
+TEST_F(RadioPanelFixture, SelectJumperClosesOnlyTheGivenTwoPinJumper) {
+  struct Case {
+    const char* what;
+    std::vector<bool> before; // A, B, C
+    int target;               // index of A, B or C; -1: null; 3: a jumper of another panel
+    std::vector<bool> after;
+    bool fires;
+  } cases[] = {
+      {"already the only closed one", {true, false, false}, 0, {true, false, false}, false},
+      {"two closed, select one", {true, true, false}, 0, {true, false, false}, true},
+      {"all open", {false, false, false}, 2, {false, false, true}, true},
+      {"null opens all", {true, false, true}, -1, {false, false, false}, true},
+      {"null with all open", {false, false, false}, -1, {false, false, false}, false},
+      {"a stranger opens all", {false, true, false}, 3, {false, false, false}, true},
+  };
+  TRadioPanel elsewhere(nullptr);
+  auto* stranger = new TTwoJumper(&elsewhere);
+  stranger->SetParent(&elsewhere);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel = std::make_unique<TRadioPanel>(nullptr);
+    panel->OnRadioChange = [this](TObject* sender) { changes.push_back(sender); };
+    changes.clear();
+    std::vector<TTwoJumper*> jumpers;
+    auto* three = Add<TThreeJumper>();
+    three->SetJumperState(jsRight);
+    auto* other = Add<TOtherJumper>();
+    other->SetClosed(true);
+    for (bool closed : c.before) {
+      jumpers.push_back(Add<TTwoJumper>());
+      jumpers.back()->SetClosed(closed);
+    }
+    TTwoJumper* target = c.target < 0 ? nullptr : c.target < 3 ? jumpers[c.target] : stranger;
+    panel->SelectJumper(target);
+    std::vector<bool> after;
+    for (auto* j : jumpers)
+      after.push_back(j->Closed());
+    EXPECT_EQ(after, c.after);
+    EXPECT_EQ(changes, c.fires ? std::vector<TObject*>{target} : std::vector<TObject*>{})
+        << "once, with the jumper as sender";
+    EXPECT_TRUE(other->Closed()) << "descendant classes are not part of the group";
+    EXPECT_EQ(three->JumperState(), jsRight);
+  }
+  EXPECT_FALSE(stranger->Closed());
+}
+
+TEST_F(RadioPanelFixture, ClickedJumperReportsAChangeOnlyWhenSomethingMoved) {
+  struct Case {
+    bool clickedClosed, siblingClosed;
+    int changes;
+  } cases[] = {
+      {true, false, 1},  // opened by the click, closed again: a change though nothing shows it
+      {false, false, 0}, // closed by the click itself; the panel finds nothing to do
+      {false, true, 1},
+  };
+  panel->SetRadioEnabled(true);
+  auto* clicked = Add<TTwoJumper>();
+  auto* sibling = Add<TTwoJumper>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.clickedClosed << c.siblingClosed);
+    clicked->SetClosed(c.clickedClosed);
+    sibling->SetClosed(c.siblingClosed);
+    changes.clear();
+    clicked->Click();
+    EXPECT_TRUE(clicked->Closed());
+    EXPECT_FALSE(sibling->Closed());
+    EXPECT_EQ(changes, std::vector<TObject*>(size_t(c.changes), clicked));
+  }
+}
+
+TEST_F(RadioPanelFixture, FinalAnchorsWaitForThePopupThenApplyAtOnce) {
+  panel->SetFinalAnchors(akLeft | akRight | akBottom);
+  EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop));
+  EXPECT_EQ(panel->FinalAnchors(), TAnchors(akLeft | akRight | akBottom));
+
+  // What the popup does when it takes the panel.
+  TForm popup(nullptr);
+  panel->SetParent(&popup);
+  panel->SetAnchors(panel->FinalAnchors());
+  panel->FInPopup = true;
+  EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akRight | akBottom));
+
+  panel->SetFinalAnchors(akTop | akRight);
+  EXPECT_EQ(panel->Anchors(), TAnchors(akTop | akRight));
+  EXPECT_EQ(panel->FinalAnchors(), TAnchors(akTop | akRight));
+  panel->SetParent(nullptr);
+}
+
+TEST_F(RadioPanelFixture, OnlyADesignersFirstPaintHidesThePanel) {
+  struct Case {
+    bool designing;
+    bool visibleAfterFirst;
+  } cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.designing);
+    panel = std::make_unique<TRadioPanel>(nullptr);
+    panel->SetBounds(0, 0, 20, 10);
+    panel->SetColor(clAqua);
+    panel->SetDesigning(c.designing);
+    panel->SetVisible(true);
+    TBitmap surface(20, 10);
+    panel->PaintWindow(surface.Surface(), Rect(0, 0, 20, 10));
+    EXPECT_EQ(panel->Visible(), c.visibleAfterFirst);
+    EXPECT_EQ(surface.Canvas().Pixels(0, 0), clAqua) << "painted all the same, without a bevel";
+    EXPECT_EQ(surface.Canvas().Pixels(19, 9), clAqua);
+    panel->SetVisible(true);
+    panel->PaintWindow(surface.Surface(), Rect(0, 0, 20, 10));
+    EXPECT_TRUE(panel->Visible()) << "a later change stays";
+  }
+}
+
+TEST_F(RadioPanelFixture, LinesAreCopiedAndDescriptionsCarryTheConstructorsBevel) {
+  TStringList source;
+  source.SetItems({"first", "", "NOTE: last"});
+  panel->SetLines(source);
+  source.Clear();
+  EXPECT_EQ(panel->Lines().Items(), (std::vector<std::string>{"first", "", "NOTE: last"}));
+
+  RegisterSetupCtrls();
+  TForm form(nullptr);
+  ReadComponent(&form, R"(object Form1: TForm
+  object TermoutPanel: TRadioPanel
+    Left = 248
+    Top = 24
+    Width = 225
+    Height = 65
+    RadioEnabled = True
+    Lines.Strings = (
+      'one'
+      'two')
+    MemoHeight = 40
+    FinalAnchors = [akLeft, akBottom]
+    BevelOuter = bvNone
+    TabOrder = 3
+  end
+  object Quiet: TRadioPanel
+  end
+end)");
+  auto* read = dynamic_cast<TRadioPanel*>(form.FindComponent("TermoutPanel"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->RadioEnabled());
+  EXPECT_EQ(read->Lines().Items(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(read->MemoHeight(), 40);
+  EXPECT_EQ(read->FinalAnchors(), TAnchors(akLeft | akBottom));
+  EXPECT_EQ(read->Anchors(), TAnchors(akLeft | akTop)) << "not in a popup yet";
+  EXPECT_FALSE(read->Visible());
+
+  const std::string text = WriteComponent(&form);
+  const size_t quiet = text.find("object Quiet: TRadioPanel");
+  ASSERT_NE(quiet, std::string::npos) << text;
+  EXPECT_NE(text.find("BevelOuter = bvNone", quiet), std::string::npos) << text;
+  for (const char* name :
+       {"RadioEnabled", "Lines", "MemoHeight", "FinalAnchors", "Visible", "Color"})
+    EXPECT_EQ(text.find(name, quiet), std::string::npos) << name << ":\n" << text;
+  TForm again(nullptr);
+  ReadComponent(&again, text);
+  EXPECT_EQ(WriteComponent(&again), text);
+}
