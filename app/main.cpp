@@ -12,6 +12,12 @@ int main() {
     DoneApplication();
     return 1;
   }
+#ifdef STOP_AFTER_FIRST_PAINT
+  // Only the start-up benchmark's build: end once the window has painted and the queue is empty.
+  Application->OnIdle = [](TObject*, bool&) {
+    if (MainForm->BoardImage1->Painted()) Application->Terminate();
+  };
+#endif
   Application->Run();
   DoneApplication();
   return 0;

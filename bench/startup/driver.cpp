@@ -1,0 +1,68 @@
+// Starts the program and the reference in turn, several times each, and reports the median wall
+// time to the first complete paint and the median peak memory, with their ratios.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Sample {
+  double seconds;
+  long peakKiB;
+};
+
+Sample RunOnce(const char* program) {
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl(program, program, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed (status %d)\n", program, status);
+    std::exit(1);
+  }
+  return {seconds, usage.ru_maxrss};
+}
+
+template <class T> T Median(std::vector<T> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [RUNS]\n", argv[0]);
+    return 2;
+  }
+  int runs = argc > 3 ? std::atoi(argv[3]) : 9;
+  std::vector<double> ours, theirs;
+  std::vector<long> oursMem, theirsMem;
+  RunOnce(argv[1]); // warm the caches for both
+  RunOnce(argv[2]);
+  for (int i = 0; i < runs; ++i) {
+    Sample a = RunOnce(argv[1]), b = RunOnce(argv[2]);
+    ours.push_back(a.seconds);
+    oursMem.push_back(a.peakKiB);
+    theirs.push_back(b.seconds);
+    theirsMem.push_back(b.peakKiB);
+  }
+  double t = Median(ours), tr = Median(theirs);
+  long m = Median(oursMem), mr = Median(theirsMem);
+  std::printf("start-up to first paint: program %.1f ms, reference %.1f ms, ratio %.2f\n", t * 1e3, tr * 1e3, t / tr);
+  std::printf("peak memory: program %ld KiB, reference %ld KiB, ratio %.2f\n", m, mr, double(m) / double(mr));
+  return 0;
+}
