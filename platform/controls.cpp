@@ -597,6 +597,7 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque |
                   csDoubleClicks | csReplicatable;
   SetBounds(0, 0, 185, 41);
+  SetColor(clBtnFace);
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut value) {
