@@ -1,6 +1,7 @@
 #include "setupctrls/setupctrls.h"
 
 #include "platform/streaming.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
@@ -11,6 +12,7 @@ void RegisterSetupCtrls() {
   done = true;
   RegisterPlatformClasses();
   RegisterBoardImage();
+  RegisterBoardHighlight();
   RegisterRadioPanel();
   RegisterJumpers();
 }
