@@ -32,6 +32,18 @@ TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
   Bind(Exit2, "Exit2");
   Bind(TechnicalSupport1, "TechnicalSupport1");
   Bind(BoardImage1, "BoardImage1");
+  Bind(TermoutHighlight1, "TermoutHighlight1");
+  Bind(TerminHighlight1, "TerminHighlight1");
+  Bind(ClockHighlight, "ClockHighlight");
+  Bind(TermoutHighlight0, "TermoutHighlight0");
+  Bind(TerminHighlight0, "TerminHighlight0");
+  Bind(BoardHighlight1, "BoardHighlight1");
+  Bind(BoardHighlight2, "BoardHighlight2");
+  Bind(BoardHighlight3, "BoardHighlight3");
+  Bind(BoardHighlight4, "BoardHighlight4");
+  Bind(BoardHighlight5, "BoardHighlight5");
+  Bind(BoardHighlight6, "BoardHighlight6");
+  Bind(BoardHighlight7, "BoardHighlight7");
 }
 
 template <class T> void TMainForm::Bind(T*& field, const char* name) {

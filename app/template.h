@@ -3,6 +3,7 @@
 
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 
 class TMainForm : public TForm {
@@ -19,6 +20,18 @@ public:
   TMenuItem* Exit2 = nullptr;
   TMenuItem* TechnicalSupport1 = nullptr;
   TBoardImage* BoardImage1 = nullptr;
+  TBoardHighlight* TermoutHighlight1 = nullptr;
+  TBoardHighlight* TerminHighlight1 = nullptr;
+  TBoardHighlight* ClockHighlight = nullptr;
+  TBoardHighlight* TermoutHighlight0 = nullptr;
+  TBoardHighlight* TerminHighlight0 = nullptr;
+  TBoardHighlight* BoardHighlight1 = nullptr;
+  TBoardHighlight* BoardHighlight2 = nullptr;
+  TBoardHighlight* BoardHighlight3 = nullptr;
+  TBoardHighlight* BoardHighlight4 = nullptr;
+  TBoardHighlight* BoardHighlight5 = nullptr;
+  TBoardHighlight* BoardHighlight6 = nullptr;
+  TBoardHighlight* BoardHighlight7 = nullptr;
 
   // Published handlers.
   void Exit2Click(TObject* Sender);

@@ -9,6 +9,7 @@
 #include "platform/published.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -208,9 +209,9 @@ void RegisterBoardHighlight() {
                   [](TBoardHighlight& h) { return h.HighlightType(); },
                   [](TBoardHighlight& h, int64_t v) { h.SetHighlightType(THighlightType(v)); },
                   htSettings),
-              H::Reference<TCustomPanel>(
+              H::Reference<TRadioPanel>(
                   "RadioPanel", [](TBoardHighlight& h) { return h.RadioPanel(); },
-                  [](TBoardHighlight& h, TCustomPanel* p) { h.SetRadioPanel(p); }),
+                  [](TBoardHighlight& h, TRadioPanel* p) { h.SetRadioPanel(p); }),
               H::String(
                   "Title", [](TBoardHighlight& h) { return h.Title(); },
                   [](TBoardHighlight& h, std::string v) { h.SetTitle(v); }, std::string()),

@@ -12,6 +12,7 @@
 
 class TForm;
 class TMainMenu;
+class TRadioPanel;
 
 // The kind of option a circle stands for; it sets the ring's colour and strengths.
 enum THighlightType : uint8_t { htOptions, htSettings, htCalibration };
@@ -26,9 +27,9 @@ public:
   void SetCreatePopup(bool value) { FCreatePopup = value; }
   THighlightType HighlightType() const { return FHighlightType; }
   void SetHighlightType(THighlightType value);
-  // The panel the popup shows. A plain panel until the radio panel class exists.
-  TCustomPanel* RadioPanel() const { return FRadioPanel; }
-  void SetRadioPanel(TCustomPanel* value) { FRadioPanel = value; }
+  // The panel the popup shows.
+  TRadioPanel* RadioPanel() const { return FRadioPanel; }
+  void SetRadioPanel(TRadioPanel* value) { FRadioPanel = value; }
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& value);
 
@@ -59,7 +60,7 @@ private:
   bool FPrepared = false;
   bool FCreatePopup = true;
   bool FPinned = false;
-  TCustomPanel* FRadioPanel = nullptr; // not owned
+  TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
 };
 

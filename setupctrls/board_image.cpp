@@ -5,6 +5,7 @@
 #include "platform/menus.h"
 #include "platform/published.h"
 #include "platform/streaming.h"
+#include "setupctrls/board_highlight.h"
 
 TBoardImage::TBoardImage(TComponent* AOwner) : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()) {
   FPicture->OnChange = [this](TObject* sender) { HandlePictureChange(sender); };
@@ -142,7 +143,9 @@ void RegisterBoardImage() {
   using B = Published<TBoardImage>;
   TClassRegistry::Instance().Register(
       {"TBoardImage", "TControl", Factory<TBoardImage>(),
-       Join({{B::Reference<TMainMenu>("Menu", [](TBoardImage& b) { return b.Menu(); },
+       Join({{B::Reference<TBoardHighlight>("First", [](TBoardImage& b) { return b.First(); },
+                                            [](TBoardImage& b, TBoardHighlight* h) { b.SetFirst(h); }),
+              B::Reference<TMainMenu>("Menu", [](TBoardImage& b) { return b.Menu(); },
                                       [](TBoardImage& b, TMainMenu* m) { b.SetMenu(m); }),
               B::Boolean("CenterOnForm", [](TBoardImage& b) { return b.CenterOnForm(); },
                          [](TBoardImage& b, bool v) { b.SetCenterOnForm(v); }, true),

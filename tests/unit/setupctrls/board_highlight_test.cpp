@@ -10,6 +10,7 @@
 #include "platform/streaming.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
 
 // The state flags belong to the mouse handling that comes later; tests set them here.
@@ -464,7 +465,7 @@ TEST(BoardHighlight, StoredDescriptionsCarryOnlyValuesOffTheirDefaults) {
       HighlightType = htCalibration
     end
   end
-  object Panel1: TPanel
+  object Panel1: TRadioPanel
   end
 end
 )");
@@ -473,7 +474,7 @@ end
   ASSERT_TRUE(plain && calib);
   EXPECT_EQ(plain->HighlightType(), htSettings);
   EXPECT_TRUE(plain->CreatePopup());
-  EXPECT_EQ(plain->RadioPanel(), form.FindComponent("Panel1"));
+  EXPECT_EQ(static_cast<TComponent*>(plain->RadioPanel()), form.FindComponent("Panel1"));
   EXPECT_EQ(Probe::PopupCaption(*plain), "Output Termination");
   EXPECT_EQ(plain->BoundsRect(), Bounds(52, 115, 14, 22));
   EXPECT_EQ(calib->HighlightType(), htCalibration);
