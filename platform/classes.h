@@ -59,6 +59,10 @@ public:
 
   // Handler and resource names a stored description gave this component's properties.
   std::map<std::string, std::string>& StoredNames() { return FStoredNames; }
+  std::string StoredName(const std::string& property) const {
+    auto it = FStoredNames.find(property);
+    return it == FStoredNames.end() ? std::string() : it->second;
+  }
 
 protected:
   virtual void Notification(TComponent* component, TOperation operation);

@@ -417,10 +417,6 @@ void TWinControl::Update() {
   if (FPeer) FPeer->Update();
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-}
-
 void TWinControl::BoundsChanged() {
   if (FPeer) FPeer->SetBounds(BoundsRect());
 }

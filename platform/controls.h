@@ -223,7 +223,6 @@ public:
   void SetParent(TWinControl* value) override;
   void Invalidate() override;
   void Update() override;
-  void SetBounds(int left, int top, int width, int height) override;
   // Lays out the aligned children within the client area.
   void Realign();
 

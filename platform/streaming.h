@@ -126,14 +126,14 @@ template <class T> struct Published {
     std::string key = name;
     return Make(
         std::move(name), TPropKind::Event, nullptr,
-        [key](TComponent* c) { return TPropValue(c->StoredNames()[key]); },
+        [key](TComponent* c) { return TPropValue(c->StoredName(key)); },
         [set](TComponent* c, const TPropValue& v) { set(Self(c), std::get<THandler>(v)); }, std::optional<std::string>(""));
   }
   // The value names embedded data; `load` receives its bytes.
   static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
     std::string key = name;
     return Make(
-        std::move(name), TPropKind::Resource, nullptr, [key](TComponent* c) { return TPropValue(c->StoredNames()[key]); },
+        std::move(name), TPropKind::Resource, nullptr, [key](TComponent* c) { return TPropValue(c->StoredName(key)); },
         [load](TComponent* c, const TPropValue& v) { load(Self(c), std::get<std::vector<uint8_t>>(v)); },
         std::optional<std::string>(""));
   }

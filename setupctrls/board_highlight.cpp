@@ -58,29 +58,27 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
 // The bitmaps go with the members; the inherited destructor then frees the popup we own.
 TBoardHighlight::~TBoardHighlight() = default;
 
+namespace {
+// Each kind's ring colour and its strengths in the plain, lit and hot images.
+struct TLook {
+  TColor Color;
+  float Plain, Lit, Hot;
+};
+constexpr TLook kLooks[] = {
+    {TColor(0x00FF0000), 0.25f, 0.5f, 1.0f},  // htOptions: blue
+    {TColor(0x0000FFFF), 0.5f, 0.75f, 1.0f},  // htSettings: yellow
+    {TColor(0x000000FF), 0.5f, 0.75f, 1.0f},  // htCalibration: red
+};
+} // namespace
+
 void TBoardHighlight::SetHighlightType(THighlightType value) {
   if (value == FHighlightType) return;
   FHighlightType = value;
-  switch (value) {
-  case htOptions:
-    FGlowColor = TColor(0x00FF0000);
-    FPlainAlpha = 0.25f;
-    FLitAlpha = 0.5f;
-    FHotAlpha = 1.0f;
-    break;
-  case htSettings:
-    FGlowColor = TColor(0x0000FFFF);
-    FPlainAlpha = 0.5f;
-    FLitAlpha = 0.75f;
-    FHotAlpha = 1.0f;
-    break;
-  case htCalibration:
-    FGlowColor = TColor(0x000000FF);
-    FPlainAlpha = 0.5f;
-    FLitAlpha = 0.75f;
-    FHotAlpha = 1.0f;
-    break;
-  }
+  const TLook& look = kLooks[value];
+  FGlowColor = look.Color;
+  FPlainAlpha = look.Plain;
+  FLitAlpha = look.Lit;
+  FHotAlpha = look.Hot;
   // The images stay as rendered at the first paint; only the designer renders them again.
   Invalidate();
 }

@@ -11,9 +11,15 @@ x11_cleanup() {
 }
 trap x11_cleanup EXIT
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY.
+# Starts Xvfb on a free display and openbox on it; exports DISPLAY (and a private runtime
+# directory, which Qt expects).
 x11_start() {
   local size=${1:-1280x800}
+  if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+    XDG_RUNTIME_DIR=$(mktemp -d)
+    chmod 700 "$XDG_RUNTIME_DIR"
+    export XDG_RUNTIME_DIR
+  fi
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
