@@ -3,7 +3,10 @@
 #include <memory>
 
 #include "platform/forms.h"
+#include "platform/streaming.h"
+#include "platform/sysutils.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/setupctrls.h"
 
 namespace {
 
@@ -168,4 +171,17 @@ TEST_F(BoardImageFixture, TheDesignerScalesTheHeightAndFramesTheImage) {
 
 TEST_F(BoardImageFixture, StartTourWithoutAFirstHighlightDoesNothing) {
   EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
+}
+
+TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {
+  RegisterSetupCtrls();
+  TForm form(nullptr);
+  try {
+    ReadComponent(&form, "object PictureForm: TForm\n  object B: TBoardImage\n    Picture = 'nothing.jpg'\n  end\nend\n");
+    ADD_FAILURE() << "no error";
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("line 3, column 15"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("'nothing.jpg'"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(form.ComponentCount(), 0);
 }
