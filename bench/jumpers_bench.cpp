@@ -3,15 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
-
+#include "bench/against_memcpy.h"
 #include "setupctrls/jumpers.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 template <class Jumper> void PaintAgainstMemcpy(benchmark::State& state) {
   const auto o = TOrientationType(state.range(0));
@@ -23,26 +18,8 @@ template <class Jumper> void PaintAgainstMemcpy(benchmark::State& state) {
   jumper.SetOrientation(o);
   TBitmap target(jumper.Width(), jumper.Height());
   jumper.Canvas().Attach(target.Surface());
-  const size_t bytes = size_t(w) * size_t(h) * sizeof(uint32_t);
-  std::vector<uint8_t> from(bytes, 1), to(bytes);
-  Clock::duration paintTime{}, memcpyTime{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    jumper.Paint();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    memcpyTime += Clock::now() - t1;
-    paintTime += t1 - t0;
-  }
+  AgainstMemcpy(state, size_t(w) * size_t(h) * sizeof(uint32_t), [&] { jumper.Paint(); });
   jumper.Canvas().Detach();
-  const double n = double(state.iterations());
-  state.counters["paint_ns"] = std::chrono::duration<double, std::nano>(paintTime).count() / n;
-  state.counters["memcpy_ns"] = std::chrono::duration<double, std::nano>(memcpyTime).count() / n;
-  state.counters["ratio"] =
-      double(paintTime.count()) / double(std::max<Clock::rep>(1, memcpyTime.count()));
 }
 
 void Orientations(benchmark::internal::Benchmark* b, int w, int h) {
