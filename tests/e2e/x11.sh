@@ -29,14 +29,28 @@ x11_start() {
   read -r -t 20 number <"$fifo" || { echo "x11: Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
-  openbox >/dev/null 2>&1 &
-  X11_PIDS+=($!)
+  # A window manager now and then fails to come up when several start at once: try again.
+  local attempt
+  for attempt in 1 2 3; do
+    x11_start_wm && return 0
+  done
+  echo "x11: openbox did not start:" >&2
+  cat "$X11_WM_LOG" >&2
+  return 1
+}
+
+x11_start_wm() {
+  X11_WM_LOG=$(mktemp)
+  openbox >"$X11_WM_LOG" 2>&1 &
+  local wm=$!
+  X11_PIDS+=("$wm")
   local i
   for i in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm" 2>/dev/null || return 1
     sleep 0.1
   done
-  echo "x11: openbox did not start" >&2
+  kill "$wm" 2>/dev/null || true
   return 1
 }
 
