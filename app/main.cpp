@@ -1,6 +1,7 @@
 // Program entry: the application object, the main window from its description, the loop.
 
 #include "app/template.h"
+#include "platform/application.h"
 
 int main() {
   Application->Initialize();

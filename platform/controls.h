@@ -34,6 +34,10 @@ using TControlStyle = unsigned;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// Border kinds of a form; a plain control's border style takes only the first two.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;

@@ -1,6 +1,5 @@
 #include "platform/messages.h"
 
-#include <cstdio>
 #include <map>
 #include <set>
 #include <utility>
@@ -25,11 +24,6 @@ std::map<std::pair<HWND, uintptr_t>, int>& Timers() {
 TCursorPosProvider& CursorProvider() {
   static auto* provider = new TCursorPosProvider;
   return *provider;
-}
-
-TExceptionReporter& Reporter() {
-  static auto* reporter = new TExceptionReporter;
-  return *reporter;
 }
 
 class TMessageWindow : public TMessageTarget {
@@ -111,23 +105,3 @@ bool GetCursorPos(TPoint& point) {
 }
 
 void SetCursorPosProvider(TCursorPosProvider provider) { CursorProvider() = std::move(provider); }
-
-void SetExceptionReporter(TExceptionReporter reporter) { Reporter() = std::move(reporter); }
-
-void ReportException(TObject* sender, std::exception_ptr error) {
-  if (Reporter()) {
-    try {
-      Reporter()(sender, error);
-      return;
-    } catch (...) {
-      // A failing reporter must not take the program down; fall through to stderr.
-    }
-  }
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (...) {
-    std::fprintf(stderr, "unknown error\n");
-  }
-}

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/forms.h"
+#include "platform/controls.h"
 #include "platform/graphics.h"
 
 enum TOrientationType { otUp, otDown, otLeft, otRight };

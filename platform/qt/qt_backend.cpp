@@ -13,7 +13,7 @@
 #include <map>
 
 #include "platform/backend.h"
-#include "platform/forms.h"
+#include "platform/application.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_peers.h"

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "platform/forms.h"
+#include "platform/application.h"
 #include "platform/menus.h"
 
 namespace {

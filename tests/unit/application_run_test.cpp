@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/backend.h"
-#include "platform/forms.h"
+#include "platform/application.h"
 
 TEST(ApplicationRun, ClosingTheMainFormEndsRunUnlessOnCloseRefuses) {
   TForm* main = nullptr;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/application.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"

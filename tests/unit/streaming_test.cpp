@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/application.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"

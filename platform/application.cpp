@@ -1,0 +1,124 @@
+#include "platform/application.h"
+
+#include <algorithm>
+
+#include "platform/backend.h"
+#include "platform/guard.h"
+
+// --- TScreen ---
+
+int TScreen::Width() const { return FOverride.X > 0 ? FOverride.X : backend::ScreenRect().Width(); }
+int TScreen::Height() const { return FOverride.Y > 0 ? FOverride.Y : backend::ScreenRect().Height(); }
+
+TRect TScreen::WorkAreaRect() const {
+  return FOverride.X > 0 ? Rect(0, 0, FOverride.X, FOverride.Y) : backend::WorkArea();
+}
+
+void TScreen::RemoveForm(TForm* form) {
+  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  if (FActiveForm == form) FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TForm* form) {
+  if (form == FActiveForm) return;
+  TForm* old = FActiveForm;
+  FActiveForm = form;
+  // Focus moving between two forms of ours deactivates the one and activates the other.
+  if (old) Guarded(old, [&] { old->Perform(CM_DEACTIVATE); });
+  if (form && form == FActiveForm) Guarded(form, [&] { form->Perform(CM_ACTIVATE); });
+}
+
+// --- TApplication ---
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() = default;
+
+namespace {
+void IdleHook() {
+  if (Application) Application->Idle();
+}
+} // namespace
+
+void TApplication::Initialize() {
+  backend::Initialize();
+  SetExceptionReporter([this](TObject* sender, std::exception_ptr error) { HandleException(sender, error); });
+  backend::SetIdleHook(&IdleHook);
+}
+
+void TApplication::Run() {
+  if (!FMainForm || FTerminated) return;
+  FRunning = true;
+  FMainForm->Show();
+  if (!FTerminated) backend::RunLoop();
+  FRunning = false;
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  backend::Quit();
+}
+
+void TApplication::ProcessMessages() { backend::ProcessEvents(); }
+
+void TApplication::Idle() {
+  if (!OnIdle) return;
+  bool done = true;
+  Guarded(this, [&] { OnIdle(this, done); });
+  // Not done: come back as soon as the queue is empty again.
+  if (!done) backend::PostTask([] {});
+}
+
+void TApplication::HandleException(TObject*, std::exception_ptr error) {
+  std::string text = "Unknown error";
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    text = e.what();
+  } catch (...) {
+  }
+  MessageBox(text, "Error", MB_OK | MB_ICONERROR);
+}
+
+int TApplication::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+  if (FMessageBoxFunc) return FMessageBoxFunc(text, caption, flags);
+  return backend::ShowMessageBox(text, caption, flags);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}
+
+int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  static const char* const captions[] = {"Warning", "Error", "Information", "Confirm", ""};
+  static const unsigned icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+  unsigned flags = MB_OK;
+  if ((buttons & mbYes) && (buttons & mbNo)) flags = (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+  else if ((buttons & mbOK) && (buttons & mbCancel)) flags = MB_OKCANCEL;
+  return Application->MessageBox(text, captions[type], flags | icons[type]);
+}
+
+// --- the two globals ---
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+// Made before anything else runs, so that forms can be created from the first line of main.
+struct TPlatformUnits {
+  TPlatformUnits() {
+    Screen = new TScreen(nullptr);
+    Application = new TApplication(nullptr);
+  }
+};
+TPlatformUnits gUnits;
+} // namespace
+
+void DoneApplication() {
+  delete Application;
+  Application = nullptr;
+  delete Screen;
+  Screen = nullptr;
+  backend::Finalize();
+}

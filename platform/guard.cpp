@@ -1,0 +1,33 @@
+#include "platform/guard.h"
+
+#include <cstdio>
+#include <utility>
+#include <stdexcept>
+
+namespace {
+TExceptionReporter& Reporter() {
+  // Never destroyed: reports may come during static teardown.
+  static auto* reporter = new TExceptionReporter;
+  return *reporter;
+}
+} // namespace
+
+void SetExceptionReporter(TExceptionReporter reporter) { Reporter() = std::move(reporter); }
+
+void ReportException(TObject* sender, std::exception_ptr error) {
+  if (Reporter()) {
+    try {
+      Reporter()(sender, error);
+      return;
+    } catch (...) {
+      // A failing reporter must not take the program down; fall through to stderr.
+    }
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "unknown error\n");
+  }
+}
