@@ -17,7 +17,7 @@ class TForm;
 class TMenuItem;
 
 // The kinds of window a control can stand on.
-enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar };
+enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
 
 class IWindowPeer {
 public:

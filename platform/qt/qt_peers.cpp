@@ -24,6 +24,7 @@
 #include "platform/menus.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_rich_edit.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {
@@ -560,6 +561,8 @@ std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind
   case TPeerKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
   case TPeerKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
   case TPeerKind::StatusBar: return std::make_unique<StatusBarPeer>(control);
+  case TPeerKind::RichEdit:
+    return std::make_unique<RichEditPeer<StandardPeer<QTextEdit>>>(static_cast<TRichEdit&>(control));
   default: return std::make_unique<CustomPeer>(control);
   }
 }

@@ -1,0 +1,36 @@
+#include "platform/qt/qt_rich_edit.h"
+
+#include <QPalette>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "platform/qt/qt_convert.h"
+
+namespace qtpeers {
+
+void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs) {
+  QTextDocument* document = edit.document();
+  document->clear();
+  QTextCursor cursor(document);
+  for (const TRichRun& run : runs) {
+    QTextCharFormat format;
+    // A run without a font of its own keeps the control's.
+    if (!run.FontName.empty()) format.setFontFamilies({ToQString(run.FontName)});
+    // Sizes in pixels at the resolution the layouts are made for, as everywhere else.
+    format.setProperty(QTextFormat::FontPixelSize, Round(run.Size * TFont::PixelsPerInch / 72));
+    format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+    format.setForeground(ToQColor(run.Color));
+    // A "\n" in the text starts a new paragraph.
+    cursor.insertText(ToQString(run.Text), format);
+  }
+  edit.moveCursor(QTextCursor::Start);
+}
+
+void SetBackground(QTextEdit& edit, TColor color) {
+  QPalette palette = edit.palette();
+  palette.setColor(QPalette::Base, ToQColor(color));
+  edit.setPalette(palette);
+}
+
+} // namespace qtpeers
