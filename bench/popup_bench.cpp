@@ -36,12 +36,14 @@ struct TScene {
     board->SetParent(form.get());
     auto bitmap = std::make_unique<TBitmap>(600, 206);
     for (int y = 0; y < 206; ++y)
-      for (int x = 0; x < 600; ++x) bitmap->Canvas().SetPixel(x, y, RGB(x & 255, y, (x ^ y) & 255));
+      for (int x = 0; x < 600; ++x)
+        bitmap->Canvas().SetPixel(x, y, RGB(x & 255, y, (x ^ y) & 255));
     board->Picture()->SetGraphic(std::move(bitmap));
     auto* panel = new TRadioPanel(form.get());
     panel->SetBounds(248, 24, 225, 65);
     panel->SetParent(form.get());
-    panel->Lines().SetItems({"Installing a jumper applies loads across the lines.", "", "NOTE: some cards only."});
+    panel->Lines().SetItems(
+        {"Installing a jumper applies loads across the lines.", "", "NOTE: some cards only."});
     auto* box = new TComboBox(form.get());
     box->Items().SetItems({"Termination on", "Termination off"});
     box->SetBounds(17, 16, 131, 21);
@@ -69,7 +71,8 @@ void Report(benchmark::State& state, Clock::duration enterTime, Clock::duration 
   const double n = double(state.iterations());
   state.counters["enter_us"] = std::chrono::duration<double, std::micro>(enterTime).count() / n;
   state.counters["repaint_us"] = std::chrono::duration<double, std::micro>(repaintTime).count() / n;
-  state.counters["ratio"] = double(enterTime.count()) / double(std::max<Clock::rep>(1, repaintTime.count()));
+  state.counters["ratio"] =
+      double(enterTime.count()) / double(std::max<Clock::rep>(1, repaintTime.count()));
 }
 
 Clock::duration Timed(auto&& work) {

@@ -371,10 +371,14 @@ void TWinControl::HandleNeeded() {
   backend::Initialize();
   FPeer = backend::CreatePeer(*this, PeerKind());
   InitializePeer();
-  ++gCreatingPeers;
-  for (TControl* c : FControls)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
-  --gCreatingPeers;
+  {
+    struct Nested {
+      Nested() { ++gCreatingPeers; }
+      ~Nested() { --gCreatingPeers; }
+    } nested;
+    for (TControl* c : FControls)
+      if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+  }
   // Once for a whole tree of new windows, not once per window.
   if (gCreatingPeers == 0) TabChainChanged();
 }

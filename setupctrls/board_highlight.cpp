@@ -7,8 +7,8 @@
 #include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
-#include "platform/stdctrls.h"
 #include "platform/published.h"
+#include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
@@ -70,9 +70,9 @@ struct TLook {
   float Plain, Lit, Hot;
 };
 constexpr TLook kLooks[] = {
-    {TColor(0x00FF0000), 0.25f, 0.5f, 1.0f},  // htOptions: blue
-    {TColor(0x0000FFFF), 0.5f, 0.75f, 1.0f},  // htSettings: yellow
-    {TColor(0x000000FF), 0.5f, 0.75f, 1.0f},  // htCalibration: red
+    {TColor(0x00FF0000), 0.25f, 0.5f, 1.0f}, // htOptions: blue
+    {TColor(0x0000FFFF), 0.5f, 0.75f, 1.0f}, // htSettings: yellow
+    {TColor(0x000000FF), 0.5f, 0.75f, 1.0f}, // htCalibration: red
 };
 } // namespace
 
@@ -151,12 +151,14 @@ struct TTypeMenu {
   std::vector<std::string> Before;
 };
 const TTypeMenu kTypeMenus[] = {
-    {"&Options", "Options", {"&Help"}},                                   // htOptions
-    {"&Settings", "Settings", {"&Calibration", "&Options", "&Help"}},     // htSettings
-    {"&Calibration", "Calibration", {"&Options", "&Help"}},               // htCalibration
+    {"&Options", "Options", {"&Help"}},                               // htOptions
+    {"&Settings", "Settings", {"&Calibration", "&Options", "&Help"}}, // htSettings
+    {"&Calibration", "Calibration", {"&Options", "&Help"}},           // htCalibration
 };
 
-bool IsHighlight(const TControl* c) { return c->ClassNameIs(TBoardHighlight::StaticClassName); }
+bool IsHighlight(const TControl* c) {
+  return c->ClassNameIs(TBoardHighlight::StaticClassName);
+}
 
 // The stem with the smallest number from 1 up that no component of the owner bears (case ignored).
 std::string FreeComponentName(const TComponent* owner, const std::string& stem) {
@@ -183,11 +185,15 @@ void TPopupForm::HandleMouseLeave(TMessage& message) {
   TPoint p;
   GetCursorPos(p);
   const bool outside = !Rect(0, 0, Width(), Height()).Contains({p.X - Left(), p.Y - Top()});
-  if (outside && FCloseOnLeave) Close();
-  else TForm::WndProc(message);
+  if (outside && FCloseOnLeave)
+    Close();
+  else
+    TForm::WndProc(message);
 }
 
-bool TBoardHighlight::InBoardImage() const { return Parent() && Parent()->ClassNameIs("TBoardImage"); }
+bool TBoardHighlight::InBoardImage() const {
+  return Parent() && Parent()->ClassNameIs("TBoardImage");
+}
 
 std::vector<TBoardHighlight*> TBoardHighlight::Group() const {
   std::vector<TBoardHighlight*> members;
@@ -213,7 +219,8 @@ void TBoardHighlight::HandleMouseEnter(TMessage& message) {
   Invalidate();
   if (FCreatePopup) ShowPopup();
   if (message.WParam == 1) return;
-  for (TBoardHighlight* member : Group()) member->Perform(CM_MOUSEENTER, 1, 0);
+  for (TBoardHighlight* member : Group())
+    member->Perform(CM_MOUSEENTER, 1, 0);
 }
 
 void TBoardHighlight::HandleMouseLeave(TMessage& message) {
@@ -221,7 +228,8 @@ void TBoardHighlight::HandleMouseLeave(TMessage& message) {
   if (FPopup && !FPinned) {
     TPoint p;
     GetCursorPos(p);
-    if (Rect(0, 0, FPopup->Width(), FPopup->Height()).Contains({p.X - FPopup->Left(), p.Y - FPopup->Top()})) {
+    if (Rect(0, 0, FPopup->Width(), FPopup->Height())
+            .Contains({p.X - FPopup->Left(), p.Y - FPopup->Top()})) {
       // Gone into the popup: it stays until the pointer leaves it.
       FPopup->FCloseOnLeave = true;
       Pin();
@@ -230,7 +238,8 @@ void TBoardHighlight::HandleMouseLeave(TMessage& message) {
     }
   }
   if (message.WParam == 1) return;
-  for (TBoardHighlight* member : Group()) member->Perform(CM_MOUSELEAVE, 1, 0);
+  for (TBoardHighlight* member : Group())
+    member->Perform(CM_MOUSELEAVE, 1, 0);
 }
 
 void TBoardHighlight::Click() {
@@ -243,7 +252,8 @@ void TBoardHighlight::Pin() {
     FPinned = true;
     SetMenuCheck(true);
   }
-  for (TBoardHighlight* member : Group()) member->PinPopup();
+  for (TBoardHighlight* member : Group())
+    member->PinPopup();
 }
 
 void TBoardHighlight::PinPopup() {
@@ -392,14 +402,20 @@ void TBoardHighlight::ShowPopup() {
 
   // Keep it on the screen.
   const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
-  if (popup->Left() < 0) popup->SetLeft(0);
-  else if (popup->Left() + popup->Width() > screenWidth) popup->SetLeft(screenWidth - popup->Width());
-  if (popup->Top() < 0) popup->SetTop(0);
-  else if (popup->Top() + popup->Height() > screenHeight) popup->SetTop(screenHeight - popup->Height());
+  if (popup->Left() < 0)
+    popup->SetLeft(0);
+  else if (popup->Left() + popup->Width() > screenWidth)
+    popup->SetLeft(screenWidth - popup->Width());
+  if (popup->Top() < 0)
+    popup->SetTop(0);
+  else if (popup->Top() + popup->Height() > screenHeight)
+    popup->SetTop(screenHeight - popup->Height());
 
   popup->Show();
-  if (panel) panel->SetFocus();
-  else done->SetFocus();
+  if (panel)
+    panel->SetFocus();
+  else
+    done->SetFocus();
 }
 
 void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
@@ -414,7 +430,8 @@ void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
   for (int i = 0; i < count;) {
     TControl* c = board->Controls(i);
     auto* member = IsHighlight(c) ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
-    if (member && member != this && member->FTitle == FTitle && member->FHighlightType == FHighlightType) {
+    if (member && member != this && member->FTitle == FTitle &&
+        member->FHighlightType == FHighlightType) {
       member->UpdateActive(Value, false);
       --count;
     } else {
@@ -427,7 +444,8 @@ void TBoardHighlight::PopupClose(TObject* Sender, TCloseAction&) {
   SetMenuCheck(false);
   if (auto* popup = dynamic_cast<TPopupForm*>(Sender)) popup->FCloseOnLeave = false;
   Unlight();
-  for (TBoardHighlight* member : Group()) member->Unlight();
+  for (TBoardHighlight* member : Group())
+    member->Unlight();
   // The action stays "hide": the popup, its panel and its controls wait for the next opening.
 }
 
@@ -436,8 +454,12 @@ void TBoardHighlight::Unlight() {
   Invalidate();
 }
 
-void TBoardHighlight::PreviousClick(TObject*) { StepInMenu(-1); }
-void TBoardHighlight::NextClick(TObject*) { StepInMenu(+1); }
+void TBoardHighlight::PreviousClick(TObject*) {
+  StepInMenu(-1);
+}
+void TBoardHighlight::NextClick(TObject*) {
+  StepInMenu(+1);
+}
 
 void TBoardHighlight::DoneClick(TObject*) {
   if (FPopup) FPopup->Close();
@@ -456,7 +478,9 @@ void TBoardHighlight::StepInMenu(int step) {
 }
 
 void TBoardHighlight::MenuItemClick(TObject* Sender) {
-  auto* item = Sender && Sender->ClassNameIs(TMenuItem::StaticClassName) ? dynamic_cast<TMenuItem*>(Sender) : nullptr;
+  auto* item = Sender && Sender->ClassNameIs(TMenuItem::StaticClassName)
+                   ? dynamic_cast<TMenuItem*>(Sender)
+                   : nullptr;
   if (item && item->Checked()) {
     if (FPopup) {
       FPopup->Close();
@@ -492,7 +516,8 @@ void TBoardHighlight::AddToMenu() {
   top->SetName(FreeComponentName(FBoardMenu->Owner(), kind.Prefix));
   int place = count;
   for (int i = 0; i < count && place == count; ++i)
-    if (std::find(kind.Before.begin(), kind.Before.end(), root->Items(i)->Caption()) != kind.Before.end())
+    if (std::find(kind.Before.begin(), kind.Before.end(), root->Items(i)->Caption()) !=
+        kind.Before.end())
       place = i;
   root->Insert(place, top);
   if (!FTitle.empty()) top->Add(NewTitleItem());
@@ -502,7 +527,8 @@ TMenuItem* TBoardHighlight::NewTitleItem() {
   auto* item = new TMenuItem(FBoardMenu->Owner());
   item->SetCaption(FTitle);
   // A title without a letter or "_" gives no stem; the type's own stands in.
-  const std::string stem = FTitleIdent.empty() ? std::string(kTypeMenus[FHighlightType].Prefix) + "Item" : FTitleIdent;
+  const std::string stem =
+      FTitleIdent.empty() ? std::string(kTypeMenus[FHighlightType].Prefix) + "Item" : FTitleIdent;
   item->SetName(FreeComponentName(FBoardMenu->Owner(), stem));
   item->OnClick = [this](TObject* sender) { MenuItemClick(sender); };
   FTitleItem = item;
@@ -522,7 +548,8 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
       if (!other || other->FRadioPanel != value) continue;
       if (other->FTitle == FTitle && other->FHighlightType == FHighlightType) continue;
       if (parent->IsDesigning())
-        MessageDlg(value->Name() + " has already been assigned to " + other->Name() + ".", mtError, mbOK);
+        MessageDlg(value->Name() + " has already been assigned to " + other->Name() + ".", mtError,
+                   mbOK);
       return;
     }
   }
@@ -531,10 +558,12 @@ void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* c = parent->Controls(i);
     auto* other = IsHighlight(c) && c != this ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
-    if (!other || other->FTitle != FTitle || other->FHighlightType != FHighlightType || other->FRadioPanel == value)
+    if (!other || other->FTitle != FTitle || other->FHighlightType != FHighlightType ||
+        other->FRadioPanel == value)
       continue;
-    const std::string question =
-        Name() + "'s RadioPanel property changed. Synchronize linked component " + other->Name() + "?";
+    const std::string question = Name() +
+                                 "'s RadioPanel property changed. Synchronize linked component " +
+                                 other->Name() + "?";
     if (MessageDlg(question, mtConfirmation, mbYes | mbNo) == mrYes) other->LinkRadioPanel(value);
   }
 }

@@ -19,7 +19,8 @@ struct TNewHighlight {
 
 // The menu bar after the first paint of a board with these highlights: "Caption=Name" for each
 // top-level item, with its sub-items in brackets.
-std::string MenuAfterFirstPaint(const std::vector<std::string>& bar, const std::vector<std::string>& takenNames,
+std::string MenuAfterFirstPaint(const std::vector<std::string>& bar,
+                                const std::vector<std::string>& takenNames,
                                 const std::vector<TNewHighlight>& highlights) {
   TForm form(nullptr);
   auto* menu = new TMainMenu(&form);
@@ -28,7 +29,8 @@ std::string MenuAfterFirstPaint(const std::vector<std::string>& bar, const std::
     item->SetCaption(caption);
     menu->Items()->Add(item);
   }
-  for (const std::string& name : takenNames) (new TComponent(&form))->SetName(name);
+  for (const std::string& name : takenNames)
+    (new TComponent(&form))->SetName(name);
   auto* board = new TBoardImage(&form);
   board->SetParent(&form);
   board->SetMenu(menu);
@@ -47,7 +49,8 @@ std::string MenuAfterFirstPaint(const std::vector<std::string>& bar, const std::
     shown += (i ? " " : "") + describe(top);
     if (top->Count() == 0) continue;
     shown += " [";
-    for (int j = 0; j < top->Count(); ++j) shown += (j ? " " : "") + describe(top->Items(j));
+    for (int j = 0; j < top->Count(); ++j)
+      shown += (j ? " " : "") + describe(top->Items(j));
     shown += "]";
   }
   return shown;
@@ -67,9 +70,12 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
       {"the card: one menu between File and Help, titles in child order",
        fileHelp,
        {},
-       {{htSettings, "&Output Termination"}, {htSettings, "&Input Termination"}, {htSettings, "Clock &Rate"},
+       {{htSettings, "&Output Termination"},
+        {htSettings, "&Input Termination"},
+        {htSettings, "Clock &Rate"},
         {htSettings, "&Output Termination"}},
-       "&File= &Settings=Settings1 [&Output Termination=OutputTermination1 &Input Termination=InputTermination1 "
+       "&File= &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
+       "Termination=InputTermination1 "
        "Clock &Rate=ClockRate1] &Help="},
       {"names already taken, whatever their case",
        fileHelp,
@@ -80,10 +86,18 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
        fileHelp,
        {},
        {{htOptions, "Info"}, {htCalibration, "Cal"}, {htSettings, "Set"}},
-       "&File= &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] &Options=Options1 [Info=Info1] "
+       "&File= &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] "
+       "&Options=Options1 [Info=Info1] "
        "&Help="},
-      {"no Help: appended", {"&File"}, {}, {{htSettings, "A"}}, "&File= &Settings=Settings1 [A=A1]"},
-      {"an empty title makes the menu but no item", fileHelp, {}, {{htCalibration, ""}},
+      {"no Help: appended",
+       {"&File"},
+       {},
+       {{htSettings, "A"}},
+       "&File= &Settings=Settings1 [A=A1]"},
+      {"an empty title makes the menu but no item",
+       fileHelp,
+       {},
+       {{htCalibration, ""}},
        "&File= &Calibration=Calibration1 &Help="},
       {"one title, two types: two groups in two menus",
        fileHelp,
@@ -94,7 +108,8 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
        fileHelp,
        {},
        {{htSettings, "&& 42"}, {htSettings, "7"}, {htOptions, "-"}},
-       "&File= &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 [-=OptionsItem1] &Help="},
+       "&File= &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 "
+       "[-=OptionsItem1] &Help="},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MenuAfterFirstPaint(c.bar, c.taken, c.highlights), c.expected) << c.what;

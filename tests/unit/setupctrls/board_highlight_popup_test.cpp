@@ -29,7 +29,8 @@ void RunLoopFor(int milliseconds) {
 }
 
 template <class Pred> bool RunLoopUntil(Pred done) {
-  for (int i = 0; i < 200 && !done(); ++i) RunLoopFor(10);
+  for (int i = 0; i < 200 && !done(); ++i)
+    RunLoopFor(10);
   return done();
 }
 
@@ -47,7 +48,8 @@ struct PopupFixture : testing::Test {
     board->SetBounds(150, 184, 600, 206);
     board->SetParent(form);
     board->SetMenu(menu);
-    for (const char* caption : {"&File", "&Help"}) AddMenu(caption);
+    for (const char* caption : {"&File", "&Help"})
+      AddMenu(caption);
     SetCursorPosProvider([this] { return pointer; });
     Screen->SetSizeOverride(1280, 800);
   }
@@ -62,7 +64,8 @@ struct PopupFixture : testing::Test {
     menu->Items()->Add(item);
     return item;
   }
-  TBoardHighlight* Add(const std::string& title, THighlightType type = htSettings, TRadioPanel* panel = nullptr) {
+  TBoardHighlight* Add(const std::string& title, THighlightType type = htSettings,
+                       TRadioPanel* panel = nullptr) {
     auto* h = new TBoardHighlight(form);
     h->SetBounds(10 + 20 * board->ControlCount(), 10, 14, 22);
     h->SetParent(board);
@@ -109,35 +112,59 @@ const char* const kStateNames[] = {"Closed", "Hover", "Held", "Pinned"};
 // of the first group, applies one event and checks the whole picture: the state, every
 // member's lit flag, the menu check and whether the popup shows.
 TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
-  enum Event { EnterA, EnterB, LeaveOutside, LeaveIntoPopup, ClickA, ClickB, PopupLeftOutside,
-               PopupLeftOverFrame, Done, CloseBox, MenuItem };
-  const char* const eventNames[] = {"enter A", "enter B", "leave A outside", "leave A into popup",
-                                    "click A", "click B", "popup left outside", "popup left over its frame",
-                                    "Done", "close box", "menu item"};
+  enum Event {
+    EnterA,
+    EnterB,
+    LeaveOutside,
+    LeaveIntoPopup,
+    ClickA,
+    ClickB,
+    PopupLeftOutside,
+    PopupLeftOverFrame,
+    Done,
+    CloseBox,
+    MenuItem
+  };
+  const char* const eventNames[] = {
+      "enter A", "enter B",   "leave A outside",    "leave A into popup",
+      "click A", "click B",   "popup left outside", "popup left over its frame",
+      "Done",    "close box", "menu item"};
   struct Row {
     TGroupState from;
     bool reopened; // the start state was reached again after a pinned popup closed
     Event event;
     TGroupState to;
   } rows[] = {
-      {Closed, false, EnterA, Hover},     {Closed, false, EnterB, Hover},
+      {Closed, false, EnterA, Hover},
+      {Closed, false, EnterB, Hover},
       {Closed, true, EnterB, Hover}, // shown again, unpinned
-      {Closed, false, MenuItem, Pinned},  {Closed, true, MenuItem, Pinned},
-      {Hover, false, LeaveOutside, Closed}, {Hover, false, LeaveIntoPopup, Held},
-      {Hover, false, ClickA, Pinned},     {Hover, false, ClickB, Pinned},
-      {Hover, false, MenuItem, Pinned},   {Hover, false, EnterB, Hover}, // already lit: nothing
-      {Hover, false, Done, Closed},       {Hover, true, CloseBox, Closed},
-      {Held, false, PopupLeftOutside, Closed}, {Held, false, PopupLeftOverFrame, Held},
-      {Held, false, ClickA, Held},        {Held, false, MenuItem, Closed},
-      {Held, false, LeaveOutside, Held},  {Held, false, Done, Closed},
-      {Pinned, false, LeaveOutside, Pinned}, {Pinned, false, PopupLeftOutside, Pinned},
-      {Pinned, false, EnterB, Pinned},    {Pinned, false, ClickB, Pinned},
-      {Pinned, false, MenuItem, Closed},  {Pinned, false, CloseBox, Closed},
+      {Closed, false, MenuItem, Pinned},
+      {Closed, true, MenuItem, Pinned},
+      {Hover, false, LeaveOutside, Closed},
+      {Hover, false, LeaveIntoPopup, Held},
+      {Hover, false, ClickA, Pinned},
+      {Hover, false, ClickB, Pinned},
+      {Hover, false, MenuItem, Pinned},
+      {Hover, false, EnterB, Hover}, // already lit: nothing
+      {Hover, false, Done, Closed},
+      {Hover, true, CloseBox, Closed},
+      {Held, false, PopupLeftOutside, Closed},
+      {Held, false, PopupLeftOverFrame, Held},
+      {Held, false, ClickA, Held},
+      {Held, false, MenuItem, Closed},
+      {Held, false, LeaveOutside, Held},
+      {Held, false, Done, Closed},
+      {Pinned, false, LeaveOutside, Pinned},
+      {Pinned, false, PopupLeftOutside, Pinned},
+      {Pinned, false, EnterB, Pinned},
+      {Pinned, false, ClickB, Pinned},
+      {Pinned, false, MenuItem, Closed},
+      {Pinned, false, CloseBox, Closed},
       {Pinned, true, Done, Closed},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << kStateNames[row.from] << (row.reopened ? " (reopened)" : "") << " + "
-                                    << eventNames[row.event]);
+    SCOPED_TRACE(testing::Message() << kStateNames[row.from] << (row.reopened ? " (reopened)" : "")
+                                    << " + " << eventNames[row.event]);
     delete form;
     form = new TForm(Application);
     board = new TBoardImage(form);
@@ -167,17 +194,43 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
     if (row.from == Pinned) a->Click();
     TPopupForm* popup = Probe::Popup(*a);
     switch (row.event) {
-    case EnterA: Enter(a); break;
-    case EnterB: Enter(b); break;
-    case LeaveOutside: PointOutside(); Leave(a); break;
-    case LeaveIntoPopup: PointInto(popup); Leave(a); break;
-    case ClickA: a->Click(); break;
-    case ClickB: b->Click(); break;
-    case PopupLeftOutside: PointOutside(); popup->Perform(CM_MOUSELEAVE); break;
-    case PopupLeftOverFrame: PointAt(popup->Left() + 1, popup->Top() + 1); popup->Perform(CM_MOUSELEAVE); break;
-    case Done: dynamic_cast<TButton*>(popup->FindComponent("DoneButton"))->Click(); break;
-    case CloseBox: popup->Close(); break;
-    case MenuItem: item->Click(); break;
+    case EnterA:
+      Enter(a);
+      break;
+    case EnterB:
+      Enter(b);
+      break;
+    case LeaveOutside:
+      PointOutside();
+      Leave(a);
+      break;
+    case LeaveIntoPopup:
+      PointInto(popup);
+      Leave(a);
+      break;
+    case ClickA:
+      a->Click();
+      break;
+    case ClickB:
+      b->Click();
+      break;
+    case PopupLeftOutside:
+      PointOutside();
+      popup->Perform(CM_MOUSELEAVE);
+      break;
+    case PopupLeftOverFrame:
+      PointAt(popup->Left() + 1, popup->Top() + 1);
+      popup->Perform(CM_MOUSELEAVE);
+      break;
+    case Done:
+      dynamic_cast<TButton*>(popup->FindComponent("DoneButton"))->Click();
+      break;
+    case CloseBox:
+      popup->Close();
+      break;
+    case MenuItem:
+      item->Click();
+      break;
     }
     // The member entered first holds the popup; the other makes none.
     TBoardHighlight* holder = Probe::Popup(*a) ? a : b;
@@ -218,7 +271,8 @@ TEST_F(PopupFixture, ActivationLightsTheWholeGroupHotAndBringsItToTheFront) {
     EXPECT_FALSE(Probe::PopupActive(*c) || Probe::PopupActive(*d));
     // The holder first, then the other members in their earlier order, above everything else.
     std::vector<TControl*> order;
-    for (int i = 0; i < board->ControlCount(); ++i) order.push_back(board->Controls(i));
+    for (int i = 0; i < board->ControlCount(); ++i)
+      order.push_back(board->Controls(i));
     EXPECT_EQ(order, (std::vector<TControl*>{c, d, b, a}));
   }
 }
@@ -344,7 +398,8 @@ TEST_F(PopupFixture, OneCaptionOneTypeOnePopup) {
   EXPECT_TRUE(Probe::Popup(*second));
   EXPECT_EQ(Probe::Popup(*first), nullptr);
   EXPECT_TRUE(Probe::Popup(*other));
-  EXPECT_TRUE(Probe::Lit(*first)); // lit without a popup: only a closing popup of its own group unlights it
+  EXPECT_TRUE(
+      Probe::Lit(*first)); // lit without a popup: only a closing popup of its own group unlights it
   Probe::Popup(*second)->Close();
   EXPECT_TRUE(Probe::Lit(*first));
   EXPECT_FALSE(Probe::Lit(*second));
@@ -393,9 +448,9 @@ TEST_F(PopupFixture, PreviousAndNextWalkTheMenuRoundItsEnds) {
     const char* button;
     TBoardHighlight* to;
   } steps[] = {
-      {out, "NextButton", in},       {in, "NextButton", clock},   {clock, "NextButton", out},
-      {out, "PreviousButton", clock}, {clock, "PreviousButton", in},
-      {alone, "NextButton", alone},  {alone, "PreviousButton", alone}, // one item: itself again
+      {out, "NextButton", in},          {in, "NextButton", clock},     {clock, "NextButton", out},
+      {out, "PreviousButton", clock},   {clock, "PreviousButton", in}, {alone, "NextButton", alone},
+      {alone, "PreviousButton", alone}, // one item: itself again
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(testing::Message() << step.from->Title() << " " << step.button);
@@ -511,6 +566,6 @@ TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {
   item->Click(); // the item's highlight is gone: nothing happens
   Enter(member);
   EXPECT_TRUE(Probe::Popup(*member)); // the group makes a new, panel-less popup
-  delete form; // the rest goes with the window, each thing once
+  delete form;                        // the rest goes with the window, each thing once
   form = nullptr;
 }
