@@ -64,7 +64,9 @@ void TApplication::ProcessMessages() { backend::ProcessEvents(); }
 void TApplication::Idle() {
   if (!OnIdle) return;
   bool done = true;
-  Guarded(this, [&] { OnIdle(this, done); });
+  // A copy: the handler may clear or replace OnIdle while it runs.
+  TIdleEvent handler = OnIdle;
+  Guarded(this, [&] { handler(this, done); });
   // Not done: come back as soon as the queue is empty again.
   if (!done) backend::PostTask([] {});
 }

@@ -52,6 +52,8 @@ public:
   virtual void SetMinimumSize(int width, int height) = 0;
   virtual void SetMenu(TMenuItem* rootItems) = 0; // nullptr removes the menu bar
   virtual void MenuChanged() = 0;
+  // The order in which Tab walks the form's windows (every windowed control, depth first).
+  virtual void SetTabChain(const std::vector<IWindowPeer*>& chain) = 0;
 };
 
 class IComboBoxPeer : public virtual IWindowPeer {
@@ -86,6 +88,9 @@ void ProcessEvents();
 TRect ScreenRect();   // the whole primary screen
 TRect WorkArea();     // the screen less panels and docks
 TPoint CursorPos();
+// The frame, title and borders the window manager will put around a window of this kind, asked
+// before such a window is shown; zero where the window system cannot tell in advance.
+TRect ExpectedFrame(TWindowFrame frame);
 // Data embedded in the program, by name; nothing when there is no such resource.
 std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);

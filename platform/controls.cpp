@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "platform/forms.h"
 #include "platform/sysutils.h"
@@ -8,6 +9,7 @@
 namespace {
 TControl* gMouseControl = nullptr;
 TControl* gCaptureControl = nullptr;
+int gCreatingPeers = 0;
 
 TRect Intersect(const TRect& a, const TRect& b) {
   return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
@@ -51,7 +53,7 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     if (auto* self = dynamic_cast<TWinControl*>(this))
       for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentFontChanged();
   };
-  FConstraints.OnChange = [this] { SetBounds(FLeft, FTop, FWidth, FHeight); };
+  FConstraints.OnChange = [this] { ConstraintsChanged(); };
 }
 
 TControl::~TControl() {
@@ -349,6 +351,7 @@ void TWinControl::ParentPeerChanged() {
     Parent()->HandleNeeded();
     FPeer->SetParentPeer(Parent()->Peer());
     FPeer->SetBounds(BoundsRect());
+    TabChainChanged();
   } else if (Parent()->HandleAllocated()) {
     HandleNeeded();
   }
@@ -368,8 +371,16 @@ void TWinControl::HandleNeeded() {
   backend::Initialize();
   FPeer = backend::CreatePeer(*this, PeerKind());
   InitializePeer();
-  for (TControl* c : FControls)
-    if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+  {
+    struct Nested {
+      Nested() { ++gCreatingPeers; }
+      ~Nested() { --gCreatingPeers; }
+    } nested;
+    for (TControl* c : FControls)
+      if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+  }
+  // Once for a whole tree of new windows, not once per window.
+  if (gCreatingPeers == 0) TabChainChanged();
 }
 
 void TWinControl::InitializePeer() {
@@ -403,6 +414,22 @@ void TWinControl::SetFocus() {
 void TWinControl::SetTabOrder(int value) {
   FTabOrder = value;
   FTabStop = FTabStop || value >= 0;
+  if (Parent()) TabChainChanged();
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const {
+  std::vector<TWinControl*> list;
+  for (TControl* c : FControls)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) list.push_back(w);
+  std::stable_sort(list.begin(), list.end(), [](const TWinControl* a, const TWinControl* b) {
+    auto key = [](const TWinControl* c) { return c->FTabOrder < 0 ? INT_MAX : c->FTabOrder; };
+    return key(a) < key(b);
+  });
+  return list;
+}
+
+void TWinControl::TabChainChanged() {
+  if (TForm* form = GetParentForm()) form->UpdateTabChain();
 }
 
 void TWinControl::Invalidate() {

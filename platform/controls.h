@@ -156,6 +156,8 @@ protected:
   virtual void Resize() {}
   // The control moved or changed size.
   virtual void BoundsChanged() {}
+  // A size limit changed: the control's size is fitted to the new limits at once.
+  virtual void ConstraintsChanged() { SetBounds(FLeft, FTop, FWidth, FHeight); }
   virtual void CaptionChanged() { Invalidate(); }
   virtual void ColorChanged() { Invalidate(); }
   virtual void FontChanged() { Invalidate(); }
@@ -217,8 +219,12 @@ public:
   bool CanFocus() const;
   bool Focused() const;
   virtual void SetFocus();
+  // Controls with a tab order come first among their siblings, lowest first; those without
+  // follow in creation order. Focus moves by Tab in that order.
   int TabOrder() const { return FTabOrder; }
   void SetTabOrder(int value);
+  // The windowed children in tab order.
+  std::vector<TWinControl*> TabList() const;
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool value) { FTabStop = value; }
   TNotifyEvent OnEnter;
@@ -262,6 +268,8 @@ protected:
   void BoundsChanged() override;
   virtual void ParentPeerChanged();
   void DestroyPeer();
+  // Tells the form that its windows' focus order may have changed.
+  void TabChainChanged();
 
 private:
   friend class TControl;

@@ -66,7 +66,8 @@ void TForm::DoCreate() {
 
 TRect TForm::Margins() const {
   if (IFormPeer* peer = FormPeer()) return peer->FrameMargins();
-  return {};
+  // No window yet: the frame its kind will get, so that outer and client sizes agree from the start.
+  return backend::ExpectedFrame(FrameOf(FBorderStyle));
 }
 
 int TForm::ClientWidth() const {
@@ -166,6 +167,15 @@ void TForm::ApplyMinimumSize() {
   if (IFormPeer* peer = FormPeer()) peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
 }
 
+void TForm::SetPosition(TPosition value) {
+  if (value == FPosition) return;
+  FPosition = value;
+  IFormPeer* peer = FormPeer();
+  if (!peer) return;
+  peer->SetSystemPlacement(SystemPlacement());
+  if (!SystemPlacement()) peer->SetBounds(BoundsRect());
+}
+
 void TForm::SetWindowState(TWindowState value) {
   if (value == FWindowState) return;
   FWindowState = value;
@@ -174,7 +184,7 @@ void TForm::SetWindowState(TWindowState value) {
 
 void TForm::InitializePeer() {
   ApplyFrame();
-  FormPeer()->SetSystemPlacement(FPosition == poDefault || FPosition == poDefaultPosOnly);
+  FormPeer()->SetSystemPlacement(SystemPlacement());
   TCustomControl::InitializePeer();
   if (FMenu) FormPeer()->SetMenu(FMenu->Items());
   ApplyMinimumSize();
@@ -183,6 +193,11 @@ void TForm::InitializePeer() {
 void TForm::Resize() {
   ApplyMinimumSize();
   TCustomControl::Resize();
+}
+
+void TForm::ConstraintsChanged() {
+  TCustomControl::ConstraintsChanged();
+  ApplyMinimumSize();
 }
 
 void TForm::PlaceForShow() {
@@ -236,6 +251,27 @@ void TForm::Close() {
     });
   }
   Hide();
+}
+
+void TForm::SetFocus() {
+  if (!CanFocus()) throw Exception("Cannot focus a disabled or invisible window");
+  HandleNeeded();
+  FormPeer()->Activate();
+  if (FActiveControl && FActiveControl->Peer()) FActiveControl->Peer()->SetFocus();
+}
+
+void TForm::UpdateTabChain() {
+  IFormPeer* peer = FormPeer();
+  if (!peer) return;
+  std::vector<IWindowPeer*> chain;
+  auto walk = [&](auto& self, const TWinControl* parent) -> void {
+    for (TWinControl* c : parent->TabList()) {
+      if (c->Peer()) chain.push_back(c->Peer());
+      self(self, c);
+    }
+  };
+  walk(walk, this);
+  peer->SetTabChain(chain);
 }
 
 void TForm::SetActiveControl(TWinControl* control) { FocusControl(control); }

@@ -29,7 +29,8 @@ public:
   TFormBorderStyle BorderStyle() const { return FBorderStyle; }
   void SetBorderStyle(TFormBorderStyle value);
   TPosition Position() const { return FPosition; }
-  void SetPosition(TPosition value) { FPosition = value; }
+  // Takes effect at once on a window that exists already.
+  void SetPosition(TPosition value);
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState value);
   bool AutoScroll() const { return FAutoScroll; }
@@ -52,6 +53,9 @@ public:
   void Show();
   void Hide();
   void Close();
+  // Activates the window; the focus goes back to the form's own focused control, which neither
+  // leaves nor enters.
+  void SetFocus() override;
   bool Active() const { return FActive; }
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
@@ -76,6 +80,8 @@ public:
   void WindowKey(int key);
   void MenuChanged();
   void ControlRemoved(TControl* control);
+  // Hands the Tab order of every windowed control on the form to the window system.
+  void UpdateTabChain();
   // Fires OnCreate once construction is complete.
   void DoCreate();
   // Runs once the most derived constructor has finished.
@@ -86,6 +92,7 @@ protected:
   void InitializePeer() override;
   void VisibleChanged() override;
   void Resize() override;
+  void ConstraintsChanged() override;
   void Notification(TComponent* component, TOperation operation) override;
   IFormPeer* FormPeer() const;
 
@@ -94,6 +101,7 @@ private:
   void PlaceForShow();
   void ApplyFrame();
   void ApplyMinimumSize();
+  bool SystemPlacement() const { return FPosition == poDefault || FPosition == poDefaultPosOnly; }
 
   TMainMenu* FMenu = nullptr;
   TFormStyle FFormStyle = fsNormal;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/published.h"
+#include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
@@ -56,7 +58,10 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
 }
 
 // The bitmaps go with the members; the inherited destructor then frees the popup we own.
-TBoardHighlight::~TBoardHighlight() = default;
+TBoardHighlight::~TBoardHighlight() {
+  // The menu outlives us: its item must not call a freed highlight.
+  if (FTitleItem) FTitleItem->OnClick = nullptr;
+}
 
 namespace {
 // Each kind's ring colour and its strengths in the plain, lit and hot images.
@@ -65,9 +70,9 @@ struct TLook {
   float Plain, Lit, Hot;
 };
 constexpr TLook kLooks[] = {
-    {TColor(0x00FF0000), 0.25f, 0.5f, 1.0f},  // htOptions: blue
-    {TColor(0x0000FFFF), 0.5f, 0.75f, 1.0f},  // htSettings: yellow
-    {TColor(0x000000FF), 0.5f, 0.75f, 1.0f},  // htCalibration: red
+    {TColor(0x00FF0000), 0.25f, 0.5f, 1.0f}, // htOptions: blue
+    {TColor(0x0000FFFF), 0.5f, 0.75f, 1.0f}, // htSettings: yellow
+    {TColor(0x000000FF), 0.5f, 0.75f, 1.0f}, // htCalibration: red
 };
 } // namespace
 
@@ -114,6 +119,8 @@ void TBoardHighlight::SetupOnFirstPaint() {
   auto* board =
       parent && parent->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(parent) : nullptr;
   FBoardMenu = board ? board->Menu() : nullptr;
+  if (FBoardMenu) FreeNotification(FBoardMenu);
+  AddToMenu();
 }
 
 const TBitmap& TBoardHighlight::ShownImage() const {
@@ -131,6 +138,454 @@ void TBoardHighlight::Paint() {
   }
   const TRect area = Rect(0, 0, Width(), Height());
   Canvas().CopyRect(area, ShownImage().Canvas(), area);
+}
+
+// --- groups and popups ---
+
+namespace {
+
+// Each type's top-level menu: its caption, the stem of its name, and the captions it goes before.
+struct TTypeMenu {
+  const char* Caption;
+  const char* Prefix;
+  std::vector<std::string> Before;
+};
+const TTypeMenu kTypeMenus[] = {
+    {"&Options", "Options", {"&Help"}},                               // htOptions
+    {"&Settings", "Settings", {"&Calibration", "&Options", "&Help"}}, // htSettings
+    {"&Calibration", "Calibration", {"&Options", "&Help"}},           // htCalibration
+};
+
+bool IsHighlight(const TControl* c) {
+  return c->ClassNameIs(TBoardHighlight::StaticClassName);
+}
+
+// The stem with the smallest number from 1 up that no component of the owner bears (case ignored).
+std::string FreeComponentName(const TComponent* owner, const std::string& stem) {
+  for (int n = 1;; ++n) {
+    std::string name = stem + std::to_string(n);
+    if (!owner || !owner->FindComponent(name)) return name;
+  }
+}
+
+} // namespace
+
+void TPopupForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_ACTIVATE) return HandleActivate(message);
+  if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
+  TForm::WndProc(message);
+}
+
+void TPopupForm::HandleActivate(TMessage& message) {
+  if (FHighlight) FHighlight->SetPopupActive(message.WParam != WA_INACTIVE);
+  message.Result = 0;
+}
+
+void TPopupForm::HandleMouseLeave(TMessage& message) {
+  TPoint p;
+  GetCursorPos(p);
+  const bool outside = !Rect(0, 0, Width(), Height()).Contains({p.X - Left(), p.Y - Top()});
+  if (outside && FCloseOnLeave)
+    Close();
+  else
+    TForm::WndProc(message);
+}
+
+bool TBoardHighlight::InBoardImage() const {
+  return Parent() && Parent()->ClassNameIs("TBoardImage");
+}
+
+std::vector<TBoardHighlight*> TBoardHighlight::Group() const {
+  std::vector<TBoardHighlight*> members;
+  if (!InBoardImage()) return members;
+  for (int i = 0; i < Parent()->ControlCount(); ++i) {
+    TControl* c = Parent()->Controls(i);
+    auto* h = IsHighlight(c) ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
+    if (h && h->FTitle == FTitle && h->FHighlightType == FHighlightType) members.push_back(h);
+  }
+  return members;
+}
+
+void TBoardHighlight::WndProc(TMessage& message) {
+  // Consumed here: the board image under us hears nothing of them.
+  if (message.Msg == CM_MOUSEENTER) return HandleMouseEnter(message);
+  if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
+  TGraphicControl::WndProc(message);
+}
+
+void TBoardHighlight::HandleMouseEnter(TMessage& message) {
+  if (FLit) return;
+  FLit = true;
+  Invalidate();
+  if (FCreatePopup) ShowPopup();
+  if (message.WParam == 1) return;
+  for (TBoardHighlight* member : Group())
+    member->Perform(CM_MOUSEENTER, 1, 0);
+}
+
+void TBoardHighlight::HandleMouseLeave(TMessage& message) {
+  if (!FLit) return;
+  if (FPopup && !FPinned) {
+    TPoint p;
+    GetCursorPos(p);
+    if (Rect(0, 0, FPopup->Width(), FPopup->Height())
+            .Contains({p.X - FPopup->Left(), p.Y - FPopup->Top()})) {
+      // Gone into the popup: it stays until the pointer leaves it.
+      FPopup->FCloseOnLeave = true;
+      Pin();
+    } else {
+      FPopup->Close();
+    }
+  }
+  if (message.WParam == 1) return;
+  for (TBoardHighlight* member : Group())
+    member->Perform(CM_MOUSELEAVE, 1, 0);
+}
+
+void TBoardHighlight::Click() {
+  TGraphicControl::Click();
+  Pin();
+}
+
+void TBoardHighlight::Pin() {
+  if (FPopup) {
+    FPinned = true;
+    SetMenuCheck(true);
+  }
+  for (TBoardHighlight* member : Group())
+    member->PinPopup();
+}
+
+void TBoardHighlight::PinPopup() {
+  if (!FPopup) return;
+  FPinned = true;
+  SetMenuCheck(true);
+  // A hidden window cannot take the focus; it gets it when it is shown.
+  if (FPopup->Visible()) FPopup->SetFocus();
+}
+
+TMenuItem* TBoardHighlight::FindTitleItem(TMenuItem** topLevel, int* index) const {
+  if (!FBoardMenu) return nullptr;
+  const std::string caption = kTypeMenus[FHighlightType].Caption;
+  TMenuItem* root = FBoardMenu->Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* top = root->Items(i);
+    if (top->Caption() != caption) continue;
+    for (int j = 0; j < top->Count(); ++j) {
+      if (top->Items(j)->Caption() != FTitle) continue;
+      if (topLevel) *topLevel = top;
+      if (index) *index = j;
+      return top->Items(j);
+    }
+  }
+  return nullptr;
+}
+
+void TBoardHighlight::SetMenuCheck(bool Value) {
+  if (TMenuItem* item = FindTitleItem()) item->SetChecked(Value);
+}
+
+void TBoardHighlight::ShowPopup() {
+  if (FPopup) {
+    // Shown again after a close: it starts unpinned.
+    if (!FPopup->Visible()) FPinned = false;
+    FPopup->Show();
+    return;
+  }
+  // Another member of the group (or a group with the same caption) made it already.
+  for (int i = 0; i < Screen->FormCount(); ++i) {
+    TForm* form = Screen->Forms(i);
+    if (form->Caption() == FPopupCaption && form->Tag() == FHighlightType) return;
+  }
+  auto* popup = new TPopupForm(this);
+  FPopup = popup;
+  popup->FHighlight = this;
+  popup->SetAutoScroll(false);
+  popup->SetBorderStyle(bsSizeToolWin);
+  popup->SetFormStyle(fsStayOnTop);
+  FPinned = false;
+
+  TRadioPanel* panel = FRadioPanel;
+  int MH = 58, PL = 0, PT = 0;
+  if (panel) {
+    MH = panel->MemoHeight();
+    popup->OnActivate = panel->OnActivate;
+    popup->OnDeactivate = panel->OnDeactivate;
+    PL = panel->Left();
+    PT = panel->Top();
+    panel->SetLeft(0);
+    panel->SetTop(0);
+    panel->SetVisible(true);
+    popup->SetClientWidth(panel->Width());
+    popup->SetClientHeight(panel->Height() + MH + 51);
+    // The panel changes its parent only: the main window stays its owner.
+    panel->SetParent(popup);
+    panel->SetAnchors(panel->FinalAnchors());
+    panel->FInPopup = true;
+  } else {
+    popup->SetWidth(194);
+    popup->SetHeight(141);
+  }
+
+  popup->SetCaption(FPopupCaption);
+  popup->SetWidth(std::max(194, popup->Width()));
+  popup->SetHeight(std::max(122, popup->Height()));
+  // It may grow, never shrink below its first size.
+  popup->Constraints().SetMinWidth(popup->Width());
+  popup->Constraints().SetMinHeight(popup->Height());
+  popup->SetTag(FHighlightType);
+  popup->SetPosition(poDesigned);
+
+  // The parent's place in its own parent's client area serves as the place on the screen.
+  if (TWinControl* board = Parent()) {
+    auto* image = board->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(board) : nullptr;
+    if (image && panel) {
+      // The panel's stored place, moved as far as the board image has moved since its first paint.
+      popup->SetLeft(image->Left() - (image->DesignLeft() - PL));
+      popup->SetTop(image->Top() - (image->DesignTop() - PT));
+    } else if (panel) {
+      popup->SetLeft(board->Left());
+      popup->SetTop(board->Top());
+    } else {
+      popup->SetLeft(board->Left());
+      popup->SetTop(board->Top() + board->Height() + 38);
+    }
+  }
+  popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
+
+  const int CW = popup->ClientWidth(), CH = popup->ClientHeight();
+  auto* status = new TStatusBar(popup);
+  popup->PopupStatus = status;
+  status->SetName("PopupStatus");
+  status->SetAlign(alNone);
+  status->SetBounds(0, CH - 19, CW, 19);
+  status->SetAnchors(akLeft | akRight | akBottom);
+  status->SetParent(popup);
+  status->AddPanel().Bevel = pbNone;
+
+  const struct {
+    const char* caption;
+    const char* name;
+    void (TBoardHighlight::*handler)(TObject*);
+    int left;
+    TAnchors anchors;
+  } buttons[] = {
+      {"Previous", "PreviousButton", &TBoardHighlight::PreviousClick, 6, akLeft | akBottom},
+      {"Next", "NextButton", &TBoardHighlight::NextClick, (CW - 58) / 2, akBottom},
+      {"Done", "DoneButton", &TBoardHighlight::DoneClick, CW - 64, akRight | akBottom},
+  };
+  TButton* done = nullptr;
+  for (const auto& b : buttons) {
+    auto* button = new TButton(popup);
+    button->SetCaption(b.caption);
+    button->SetName(b.name);
+    button->OnClick = [this, handler = b.handler](TObject* sender) { (this->*handler)(sender); };
+    button->SetBounds(b.left, CH - 44, 58, 25);
+    button->SetParent(popup);
+    button->SetAnchors(b.anchors);
+    done = button;
+  }
+
+  auto* memo = new TMemo(popup);
+  memo->SetName("StatusMemo");
+  memo->SetBounds(6, CH - 44 - 6 - MH, CW - 12, MH);
+  memo->SetReadOnly(true);
+  memo->SetScrollBars(ssVertical);
+  memo->SetText("");
+  memo->SetParent(popup);
+  memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+  if (panel) {
+    memo->Lines().Assign(panel->Lines());
+    panel->FStatusMemo = memo;
+    panel->FreeNotification(memo);
+  }
+
+  // Keep it on the screen.
+  const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
+  if (popup->Left() < 0)
+    popup->SetLeft(0);
+  else if (popup->Left() + popup->Width() > screenWidth)
+    popup->SetLeft(screenWidth - popup->Width());
+  if (popup->Top() < 0)
+    popup->SetTop(0);
+  else if (popup->Top() + popup->Height() > screenHeight)
+    popup->SetTop(screenHeight - popup->Height());
+
+  popup->Show();
+  if (panel)
+    panel->SetFocus();
+  else
+    done->SetFocus();
+}
+
+void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
+  FPopupActive = Value;
+  BringToFront();
+  Invalidate();
+  if (!ToGroup || !InBoardImage()) return;
+  // Each member brought to the front moves to the end of the list: stay at the same index and
+  // count one fewer, so every other member is reached once, in its earlier order.
+  TWinControl* board = Parent();
+  int count = board->ControlCount();
+  for (int i = 0; i < count;) {
+    TControl* c = board->Controls(i);
+    auto* member = IsHighlight(c) ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
+    if (member && member != this && member->FTitle == FTitle &&
+        member->FHighlightType == FHighlightType) {
+      member->UpdateActive(Value, false);
+      --count;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void TBoardHighlight::PopupClose(TObject* Sender, TCloseAction&) {
+  SetMenuCheck(false);
+  if (auto* popup = dynamic_cast<TPopupForm*>(Sender)) popup->FCloseOnLeave = false;
+  Unlight();
+  for (TBoardHighlight* member : Group())
+    member->Unlight();
+  // The action stays "hide": the popup, its panel and its controls wait for the next opening.
+}
+
+void TBoardHighlight::Unlight() {
+  FLit = false;
+  Invalidate();
+}
+
+void TBoardHighlight::PreviousClick(TObject*) {
+  StepInMenu(-1);
+}
+void TBoardHighlight::NextClick(TObject*) {
+  StepInMenu(+1);
+}
+
+void TBoardHighlight::DoneClick(TObject*) {
+  if (FPopup) FPopup->Close();
+}
+
+void TBoardHighlight::StepInMenu(int step) {
+  TMenuItem* top = nullptr;
+  int j = 0;
+  if (!FindTitleItem(&top, &j)) return;
+  const int n = top->Count();
+  const int k = (j + step + n) % n;
+  if (FPopup) FPopup->Close();
+  // Not a menu item as sender: the neighbour opens and pins its popup.
+  TNotifyEvent handler = top->Items(k)->OnClick;
+  Fire(handler, this);
+}
+
+void TBoardHighlight::MenuItemClick(TObject* Sender) {
+  auto* item = Sender && Sender->ClassNameIs(TMenuItem::StaticClassName)
+                   ? dynamic_cast<TMenuItem*>(Sender)
+                   : nullptr;
+  if (item && item->Checked()) {
+    if (FPopup) {
+      FPopup->Close();
+      return;
+    }
+    // The item was made by another member than the one holding the popup.
+    for (TBoardHighlight* member : Group())
+      if (member->FPopup) member->MenuItemClick(Sender);
+    return;
+  }
+  Perform(CM_MOUSEENTER, 0, 0);
+  Pin();
+  Perform(CM_MOUSELEAVE, 0, 0);
+}
+
+// --- the menu ---
+
+void TBoardHighlight::AddToMenu() {
+  if (!FBoardMenu) return;
+  const TTypeMenu& kind = kTypeMenus[FHighlightType];
+  TMenuItem* root = FBoardMenu->Items();
+  const int count = root->Count();
+  for (int i = 0; i < count; ++i) {
+    TMenuItem* top = root->Items(i);
+    if (top->Caption() != kind.Caption) continue;
+    for (int j = 0; j < top->Count(); ++j)
+      if (top->Items(j)->Caption() == FTitle) return; // the group is listed already
+    if (!FTitle.empty()) top->Add(NewTitleItem());
+    return;
+  }
+  auto* top = new TMenuItem(FBoardMenu->Owner());
+  top->SetCaption(kind.Caption);
+  top->SetName(FreeComponentName(FBoardMenu->Owner(), kind.Prefix));
+  int place = count;
+  for (int i = 0; i < count && place == count; ++i)
+    if (std::find(kind.Before.begin(), kind.Before.end(), root->Items(i)->Caption()) !=
+        kind.Before.end())
+      place = i;
+  root->Insert(place, top);
+  if (!FTitle.empty()) top->Add(NewTitleItem());
+}
+
+TMenuItem* TBoardHighlight::NewTitleItem() {
+  auto* item = new TMenuItem(FBoardMenu->Owner());
+  item->SetCaption(FTitle);
+  // A title without a letter or "_" gives no stem; the type's own stands in.
+  const std::string stem =
+      FTitleIdent.empty() ? std::string(kTypeMenus[FHighlightType].Prefix) + "Item" : FTitleIdent;
+  item->SetName(FreeComponentName(FBoardMenu->Owner(), stem));
+  item->OnClick = [this](TObject* sender) { MenuItemClick(sender); };
+  FTitleItem = item;
+  FreeNotification(item);
+  return item;
+}
+
+// --- the panel ---
+
+void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
+  if (value == FRadioPanel) return;
+  TWinControl* parent = Parent();
+  if (value && parent) {
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+      TControl* c = parent->Controls(i);
+      auto* other = IsHighlight(c) && c != this ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
+      if (!other || other->FRadioPanel != value) continue;
+      if (other->FTitle == FTitle && other->FHighlightType == FHighlightType) continue;
+      if (parent->IsDesigning())
+        MessageDlg(value->Name() + " has already been assigned to " + other->Name() + ".", mtError,
+                   mbOK);
+      return;
+    }
+  }
+  SetPanel(value);
+  if (!value || !parent || !IsDesigning() || IsLoading()) return;
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    TControl* c = parent->Controls(i);
+    auto* other = IsHighlight(c) && c != this ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
+    if (!other || other->FTitle != FTitle || other->FHighlightType != FHighlightType ||
+        other->FRadioPanel == value)
+      continue;
+    const std::string question = Name() +
+                                 "'s RadioPanel property changed. Synchronize linked component " +
+                                 other->Name() + "?";
+    if (MessageDlg(question, mtConfirmation, mbYes | mbNo) == mrYes) other->LinkRadioPanel(value);
+  }
+}
+
+void TBoardHighlight::LinkRadioPanel(TRadioPanel* value) {
+  if (value != FRadioPanel) SetPanel(value);
+}
+
+void TBoardHighlight::SetPanel(TRadioPanel* value) {
+  if (FRadioPanel) RemoveFreeNotification(FRadioPanel);
+  FRadioPanel = value;
+  if (FRadioPanel) FreeNotification(FRadioPanel);
+}
+
+void TBoardHighlight::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  // Whatever we refer to may go first at the end of the run.
+  if (component == FRadioPanel) FRadioPanel = nullptr;
+  if (component == FBoardMenu) FBoardMenu = nullptr;
+  if (component == FTitleItem) FTitleItem = nullptr;
+  if (component == FPopup) FPopup = nullptr;
 }
 
 std::string TitleToCaption(const std::string& Title) {

@@ -1,22 +1,51 @@
 #pragma once
-// The glowing circles over the jumper locations of the board image. Each renders three ring
-// images once, from the photograph under it, and afterwards only copies the one that fits its
-// state: plain, lit (group entered or popup active) or hot (both).
+// The glowing circles over the jumper locations of the board image, and the popup windows they
+// open. Each circle renders three ring images once, from the photograph under it, and afterwards
+// only copies the one that fits its state: plain, lit (group entered or popup active) or hot
+// (both).
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/graphics.h"
 
-class TForm;
+class TBoardHighlight;
 class TMainMenu;
+class TMenuItem;
 class TRadioPanel;
+class TStatusBar;
 
 // The kind of option a circle stands for; it sets the ring's colour and strengths.
 enum THighlightType : uint8_t { htOptions, htSettings, htCalibration };
 
+// The window a group of highlights shares: the group's panel, a memo with the panel's lines,
+// Previous, Next and Done, and a status bar. Found among the open forms by its caption (the
+// title without "&") and its tag (the highlight type).
+class TPopupForm : public TForm {
+  T_CLASS(TPopupForm)
+public:
+  using TForm::TForm;
+  TStatusBar* PopupStatus = nullptr;
+  void WndProc(TMessage& message) override;
+
+private:
+  friend class TBoardHighlight;
+  friend struct TBoardHighlightProbe;
+  void HandleActivate(TMessage& message);
+  void HandleMouseLeave(TMessage& message);
+
+  TBoardHighlight* FHighlight = nullptr; // created us and owns us
+  bool FCloseOnLeave = false;
+};
+
+// Highlights are grouped by parent, title and type: a group lights up together and shares one
+// popup, which the first member to be entered creates. Hovering opens the popup, leaving closes
+// it unless the pointer went into it, and a click pins it until it is closed. Each group is
+// listed under its type's top-level menu, whose check marks follow the pinned popups.
 class TBoardHighlight : public TGraphicControl {
   T_CLASS(TBoardHighlight)
 public:
@@ -27,21 +56,58 @@ public:
   void SetCreatePopup(bool value) { FCreatePopup = value; }
   THighlightType HighlightType() const { return FHighlightType; }
   void SetHighlightType(THighlightType value);
-  // The panel the popup shows.
+  // The panel the popup shows. A panel serves one group: a panel that another group uses is
+  // refused (in a designer with a message, and with an offer to give it to the whole group).
   TRadioPanel* RadioPanel() const { return FRadioPanel; }
-  void SetRadioPanel(TRadioPanel* value) { FRadioPanel = value; }
+  void SetRadioPanel(TRadioPanel* value);
+  // Stores the panel without any check.
+  void LinkRadioPanel(TRadioPanel* value);
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& value);
 
   void Paint() override;
+  // Fires OnClick, then pins the group's popup.
+  void Click() override;
+  void WndProc(TMessage& message) override;
+  // CM_MOUSEENTER and CM_MOUSELEAVE; WParam 1 marks a copy passed on within the group.
+  void HandleMouseEnter(TMessage& message);
+  void HandleMouseLeave(TMessage& message);
+  // The title item's handler: opens and pins the group's popup, or closes it while checked.
+  void MenuItemClick(TObject* Sender);
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
   friend struct TBoardHighlightProbe; // unit tests: state flags and rendered images
+  friend class TPopupForm;
 
   void PrepareImages();
   void SetupOnFirstPaint();
   // The image Paint copies for the current pair of state flags.
   const TBitmap& ShownImage() const;
+
+  bool InBoardImage() const;
+  // The members of the group in child order, this one included; none outside a board image.
+  std::vector<TBoardHighlight*> Group() const;
+  void ShowPopup();
+  void Pin();
+  void PinPopup();
+  void SetMenuCheck(bool Value);
+  void SetPopupActive(bool Value) { UpdateActive(Value, true); }
+  void UpdateActive(bool Value, bool ToGroup);
+  void PopupClose(TObject* Sender, TCloseAction& Action);
+  void Unlight();
+  void PreviousClick(TObject* Sender);
+  void NextClick(TObject* Sender);
+  void DoneClick(TObject* Sender);
+  // Closes the popup and opens the group `step` items away in the menu, round the ends.
+  void StepInMenu(int step);
+  // The first sub-item titled like us under our type's top-level menu, and its place.
+  TMenuItem* FindTitleItem(TMenuItem** topLevel = nullptr, int* index = nullptr) const;
+  void AddToMenu();
+  TMenuItem* NewTitleItem();
+  void SetPanel(TRadioPanel* value);
 
   std::unique_ptr<TBitmap> FPlainBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
@@ -52,7 +118,7 @@ private:
   TColor FGlowColor = clBlack;
   THighlightType FHighlightType = htOptions;
   bool FLit = false;
-  TForm* FPopup = nullptr; // owned through the component tree
+  TPopupForm* FPopup = nullptr; // owned through the component tree
   std::string FTitle;
   std::string FPopupCaption;
   std::string FTitleIdent;
@@ -62,6 +128,7 @@ private:
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
+  TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
 };
 
 // The title without its "&" marks: the popup's caption.

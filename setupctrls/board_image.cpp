@@ -134,8 +134,12 @@ void TBoardImage::WndProc(TMessage& message) {
   TCustomPanel::WndProc(message);
 }
 
-void TBoardImage::WMStartTour(TMessage&) {
+void TBoardImage::WMStartTour(TMessage& message) {
   if (!FFirst) return;
+  // WParam 0: the first highlight takes enter and leave as its own and passes them to its group.
+  FFirst->HandleMouseEnter(message);
+  FFirst->Click();
+  FFirst->HandleMouseLeave(message);
 }
 
 void RegisterBoardImage() {

@@ -1,6 +1,7 @@
 #include "setupctrls/radio_panel.h"
 
 #include "platform/published.h"
+#include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/jumpers.h"
 
@@ -27,6 +28,11 @@ TRadioPanel::~TRadioPanel() = default;
 void TRadioPanel::SetFinalAnchors(TAnchors value) {
   if (FInPopup) SetAnchors(value);
   FFinalAnchors = value;
+}
+
+void TRadioPanel::Notification(TComponent* component, TOperation operation) {
+  TCustomPanel::Notification(component, operation);
+  if (operation == opRemove && component == FStatusMemo) FStatusMemo = nullptr;
 }
 
 void TRadioPanel::Paint() {

@@ -47,6 +47,9 @@ public:
   // Set by the popup once it has taken the panel.
   bool FInPopup = false;
 
+protected:
+  void Notification(TComponent* component, TOperation operation) override;
+
 private:
   bool FRadioEnabled = false;
   std::unique_ptr<TStringList> FLines;

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/backend.h"
@@ -23,6 +24,7 @@
 #include "platform/guard.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_rich_edit.h"
 #include "platform/stdctrls.h"
@@ -45,12 +47,15 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 
 TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 
+void WatchPointerLeaving(QWidget* window);
+
 // After the pointer left a widget, the control now under it (if any) takes over.
-void RecheckPointer() {
+void RecheckPointer(QWidget* left) {
   QWidget* under = QApplication::widgetAt(QCursor::pos());
   TWinControl* control = under ? ControlOf(under) : nullptr;
   if (!control || !control->Peer()) {
     SetMouseControl(nullptr);
+    WatchPointerLeaving(left->window());
     return;
   }
   TPoint p = control->ScreenToClient(backend::CursorPos());
@@ -61,13 +66,13 @@ void RecheckPointer() {
 class PointerFilter : public QObject {
 public:
   explicit PointerFilter(TWinControl& control) : m_control(control) {}
-  bool eventFilter(QObject*, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Enter)
       Guarded(&m_control, [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
     if (event->type() == QEvent::Leave)
       Guarded(&m_control, [&] {
         m_control.WindowMouseLeave();
-        RecheckPointer();
+        if (auto* widget = qobject_cast<QWidget*>(watched)) RecheckPointer(widget);
       });
     return false;
   }
@@ -114,7 +119,7 @@ protected:
   void leaveEvent(QEvent*) override {
     Guarded(&m_control, [&] {
       m_control.WindowMouseLeave();
-      RecheckPointer();
+      RecheckPointer(this);
     });
   }
 
@@ -186,6 +191,19 @@ public:
 
 class FormPeer;
 
+Qt::WindowFlags FlagsOf(TWindowFrame frame, bool stayOnTop) {
+  Qt::WindowFlags flags = Qt::Window;
+  switch (frame) {
+  case TWindowFrame::ToolWindow:
+  case TWindowFrame::SizeToolWindow: flags = Qt::Tool; break;
+  case TWindowFrame::Dialog: flags = Qt::Dialog; break;
+  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  default: break;
+  }
+  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 // The top-level window of a form: an optional menu bar over the painted client area.
 class FormWindow : public QWidget {
 public:
@@ -208,6 +226,7 @@ protected:
 private:
   void Report();
   TForm& m_form;
+  FormPeer& m_peer;
   CustomWidget* m_client;
   QMenuBar* m_menuBar;
 };
@@ -215,6 +234,9 @@ private:
 class FormPeer : public WidgetPeer, public IFormPeer {
 public:
   explicit FormPeer(TForm& form) : WidgetPeer(form, new FormWindow(form, *this)), m_form(form) {}
+  ~FormPeer() override {
+    if (FormWindow* w = Window()) w->m_syncing = true; // nothing more to report while it goes
+  }
 
   FormWindow* Window() const { return static_cast<FormWindow*>(m_widget.data()); }
   QWidget* Container() const override { return m_widget ? Window()->Client() : nullptr; }
@@ -226,8 +248,11 @@ public:
     QSize inner(std::max(0, bounds.Width() - frame.Left - frame.Right),
                 std::max(0, bounds.Height() - frame.Top - frame.Bottom));
     w->m_syncing = true;
-    if (!m_systemPlacement || m_shown) w->move(bounds.Left, bounds.Top);
-    if (w->size() != inner) w->resize(inner);
+    // Placed by its client area, which does not depend on whether Qt knows the frame yet.
+    if (!m_systemPlacement || m_shown)
+      w->setGeometry(QRect(QPoint(bounds.Left + frame.Left, bounds.Top + frame.Top), inner));
+    else if (w->size() != inner)
+      w->resize(inner);
     w->m_syncing = false;
   }
   void SetVisible(bool visible) override {
@@ -250,15 +275,7 @@ public:
   void SetFrame(TWindowFrame frame, bool stayOnTop) override {
     FormWindow* w = Window();
     if (!w) return;
-    Qt::WindowFlags flags = Qt::Window;
-    switch (frame) {
-    case TWindowFrame::ToolWindow:
-    case TWindowFrame::SizeToolWindow: flags = Qt::Tool; break;
-    case TWindowFrame::Dialog: flags = Qt::Dialog; break;
-    case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
-    default: break;
-    }
-    if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+    Qt::WindowFlags flags = FlagsOf(frame, stayOnTop);
     if (w->windowFlags() == flags) return;
     bool wasVisible = w->isVisible();
     w->setWindowFlags(flags);
@@ -273,6 +290,7 @@ public:
     m_shown = true;
   }
   void HideWindow() override {
+    if (m_leaveWatch) m_leaveWatch->stop();
     if (m_widget) m_widget->hide();
   }
   void Activate() override {
@@ -295,6 +313,39 @@ public:
     m_root = root;
     Rebuild();
   }
+  void SetTabChain(const std::vector<IWindowPeer*>& chain) override {
+    QWidget* previous = nullptr;
+    for (IWindowPeer* each : chain) {
+      auto* peer = dynamic_cast<WidgetPeer*>(each);
+      QWidget* widget = peer ? peer->Widget() : nullptr;
+      // Qt keeps widgets that never take the focus out of its chain.
+      if (!widget || widget->window() != m_widget || widget->focusPolicy() == Qt::NoFocus) continue;
+      if (previous) QWidget::setTabOrder(previous, widget);
+      previous = widget;
+    }
+  }
+
+  // The outer frame on the screen: the window manager's report once there is one, else the frame
+  // the window's kind gets.
+  TRect OuterRect() const {
+    FormWindow* w = Window();
+    if (!w) return {};
+    TRect inner = FromQRect(w->geometry()), frame = FrameOnly();
+    return {inner.Left - frame.Left, inner.Top - frame.Top, inner.Right + frame.Right, inner.Bottom + frame.Bottom};
+  }
+
+  // The pointer left our widgets but may still be over the window's frame or title bar, which
+  // send us nothing: look until it is outside the outer frame, then tell the form it has left.
+  void WatchPointerLeaving() {
+    if (!m_widget || !ToQRect(OuterRect()).contains(QCursor::pos())) return;
+    if (!m_leaveWatch) {
+      m_leaveWatch = new QTimer(m_widget);
+      m_leaveWatch->setInterval(25);
+      QObject::connect(m_leaveWatch, &QTimer::timeout, m_leaveWatch, [this] { CheckPointerLeft(); });
+    }
+    m_leaveWatch->start();
+  }
+
   void MenuChanged() override {
     // Rebuilt later: the change may come from a click inside the very menu being rebuilt.
     if (m_rebuildPending) return;
@@ -308,13 +359,26 @@ public:
   }
 
 private:
-  // The window manager's frame around the window, without the menu bar.
+  // The window manager's frame around the window, without the menu bar. Until the window manager
+  // has reported it for this window, the frame its kind gets.
   TRect FrameOnly() const {
     FormWindow* w = Window();
     if (!w) return {};
     QRect outer = w->frameGeometry(), inner = w->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    if (outer != inner)
+      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+              outer.bottom() - inner.bottom()};
+    QMargins expected = ExpectedFrame(w->windowFlags());
+    return {expected.left(), expected.top(), expected.right(), expected.bottom()};
+  }
+
+  void CheckPointerLeft() {
+    QPoint pos = QCursor::pos();
+    QWidget* under = QApplication::widgetAt(pos);
+    bool back = under && under->window() == m_widget; // its own events take over again
+    if (!back && ToQRect(OuterRect()).contains(pos)) return;
+    m_leaveWatch->stop();
+    if (!back) Guarded(&m_form, [&] { m_form.Perform(CM_MOUSELEAVE); });
   }
 
   void AddItems(QMenu* menu, TMenuItem* parent) {
@@ -381,9 +445,15 @@ private:
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
   bool m_shown = false;
+  QTimer* m_leaveWatch = nullptr; // owned by the window
 };
 
-FormWindow::FormWindow(TForm& form, FormPeer&) : QWidget(nullptr), m_form(form) {
+void WatchPointerLeaving(QWidget* window) {
+  auto* form = dynamic_cast<TForm*>(ControlOf(window));
+  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
+}
+
+FormWindow::FormWindow(TForm& form, FormPeer& peer) : QWidget(nullptr), m_form(form), m_peer(peer) {
   m_client = new CustomWidget(form, this);
   m_menuBar = new QMenuBar(this);
   m_menuBar->setVisible(false);
@@ -398,7 +468,7 @@ void FormWindow::LayOut() {
 
 void FormWindow::Report() {
   if (m_syncing) return;
-  Guarded(&m_form, [&] { m_form.WindowMoved(FromQRect(frameGeometry())); });
+  Guarded(&m_form, [&] { m_form.WindowMoved(m_peer.OuterRect()); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
@@ -552,6 +622,12 @@ void WatchFocus() {
 }
 
 } // namespace qtpeers
+
+TRect backend::ExpectedFrame(TWindowFrame frame) {
+  if (!qApp) return {};
+  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, false));
+  return {m.left(), m.top(), m.right(), m.bottom()};
+}
 
 std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind kind) {
   using namespace qtpeers;

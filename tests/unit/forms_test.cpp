@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,13 @@ void RunLoopFor(int milliseconds) {
 template <class Pred> bool RunLoopUntil(Pred done) {
   for (int i = 0; i < 300 && !done(); ++i) RunLoopFor(10);
   return done();
+}
+
+// The window standing for a form, found by its title.
+QWidget* WindowTitled(const std::string& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == QString::fromStdString(title)) return w;
+  return nullptr;
 }
 
 struct FocusFixture : testing::Test {
@@ -86,6 +97,50 @@ TEST_F(FocusFixture, ActivatingTheWindowAgainFiresNothing) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(FocusFixture, FocusingTheFormActivatesItAndKeepsItsFocusedControl) {
+  auto* panel = Add<TPanel>(form, "Panel");
+  Add<TComboBox>(panel, "List");
+  form->Show();
+  panel->SetFocus();
+  TForm other(Application);
+  other.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return other.Active(); }));
+  log.clear();
+  form->SetFocus();
+  EXPECT_TRUE(RunLoopUntil([&] { return form->Active(); }));
+  EXPECT_EQ(form->ActiveControl(), panel);
+  panel->SetFocus(); // the next click on the panel: it never left, so it is not entered again
+  RunLoopFor(10);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(FocusFixture, TabOrderDecidesTheFirstFocusAndWhereTabGoes) {
+  // Created A, B, C, then a panel holding D; the tab order says B, panel (D), A, then C (none).
+  auto* a = Add<TButton>(form, "A");
+  auto* b = Add<TButton>(form, "B");
+  auto* c = Add<TButton>(form, "C");
+  auto* panel = Add<TPanel>(form, "Panel");
+  auto* d = Add<TButton>(panel, "D");
+  a->SetTabOrder(2);
+  b->SetTabOrder(0);
+  panel->SetTabOrder(1);
+  form->SetCaption("Tab order");
+  form->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active() && form->ActiveControl(); }));
+  EXPECT_EQ(form->ActiveControl(), b);
+  for (TWinControl* next : {static_cast<TWinControl*>(d), static_cast<TWinControl*>(a),
+                            static_cast<TWinControl*>(c), static_cast<TWinControl*>(b)}) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    EXPECT_EQ(form->ActiveControl(), next) << "expected " << next->Name();
+  }
+  // A change reaches the window at once: C now shares 0 with B and, created later, follows it.
+  c->SetTabOrder(0);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(QApplication::focusWidget(), &tab);
+  EXPECT_EQ(form->ActiveControl(), c);
+}
+
 TEST_F(FocusFixture, FocusingAHiddenControlIsAnError) {
   auto* panel = Add<TPanel>(form, "Panel");
   EXPECT_THROW(panel->SetFocus(), Exception);
@@ -103,6 +158,41 @@ TEST(Forms, ActivationFiresOnActivateAndOnDeactivateBetweenOurForms) {
   b.Show();
   ASSERT_TRUE(RunLoopUntil([&] { return b.Active(); }));
   EXPECT_EQ(log, (std::vector<std::string>{"activate a", "deactivate a", "activate b"}));
+}
+
+TEST(Forms, PositionAndPlaceHoldForAWindowThatAlreadyExists) {
+  // The window is made before its place is decided, in either order of place and position.
+  for (bool positionFirst : {true, false}) {
+    TForm form(Application);
+    form.SetCaption("Placed");
+    form.HandleNeeded();
+    if (positionFirst) form.SetPosition(poDesigned);
+    form.SetBounds(321, 123, 194, 141);
+    if (!positionFirst) form.SetPosition(poDesigned);
+    form.Show();
+    RunLoopFor(20);
+    QWidget* window = WindowTitled("Placed");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frameGeometry(), QRect(321, 123, 194, 141)) << positionFirst;
+    EXPECT_EQ(form.BoundsRect(), Bounds(321, 123, 194, 141)) << positionFirst;
+  }
+}
+
+TEST(Forms, MinimumSizeReachesTheWindowAtOnce) {
+  // Before the window exists and after, without any later resize.
+  for (bool shownFirst : {false, true}) {
+    TForm form(Application);
+    form.SetCaption("Limited");
+    form.SetBounds(10, 10, 194, 141);
+    if (shownFirst) form.Show();
+    form.Constraints().SetMinWidth(194);
+    form.Constraints().SetMinHeight(141);
+    form.Show();
+    QWidget* window = WindowTitled("Limited");
+    ASSERT_TRUE(window);
+    window->resize(10, 10); // as a user dragging the border in would
+    EXPECT_EQ(window->frameGeometry().size(), QSize(194, 141)) << shownFirst;
+  }
 }
 
 TEST(Forms, CloseHidesByDefaultAndHonoursTheAction) {
@@ -254,6 +344,30 @@ TEST(Application, OnIdleFiresOnceTheQueueHasRunEmpty) {
   DeallocateHWnd(window);
   ASSERT_FALSE(deliveredAtIdle.empty());
   EXPECT_EQ(deliveredAtIdle.front(), 3);
+}
+
+namespace {
+bool gInIdleHandler = false;
+// Captured by an idle handler: tells whether it died while that handler was still running.
+struct TIdleSentinel {
+  bool* diedInHandler;
+  ~TIdleSentinel() { *diedInHandler = *diedInHandler || gInIdleHandler; }
+};
+} // namespace
+
+TEST(Application, AnIdleHandlerMayClearItselfWhileItRuns) {
+  bool diedInHandler = false;
+  int calls = 0;
+  Application->OnIdle = [sentinel = std::make_shared<TIdleSentinel>(&diedInHandler), &calls](TObject*, bool&) {
+    gInIdleHandler = true;
+    ++calls;
+    Application->OnIdle = nullptr; // the closure running now must outlive this
+    gInIdleHandler = false;
+  };
+  RunLoopFor(30);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(Application->OnIdle);
+  EXPECT_FALSE(diedInHandler);
 }
 
 TEST(Messages, TimersTickUntilKilledAndRefuseADeadWindow) {

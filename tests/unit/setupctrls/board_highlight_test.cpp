@@ -12,21 +12,7 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
-
-// The state flags belong to the mouse handling that comes later; tests set them here.
-struct TBoardHighlightProbe {
-  static void SetState(TBoardHighlight& h, bool lit, bool popupActive) {
-    h.FLit = lit;
-    h.FPopupActive = popupActive;
-  }
-  static const TBitmap& Plain(const TBoardHighlight& h) { return *h.FPlainBitmap; }
-  static const TBitmap& Lit(const TBoardHighlight& h) { return *h.FLitBitmap; }
-  static const TBitmap& Hot(const TBoardHighlight& h) { return *h.FHotBitmap; }
-  static TMainMenu* BoardMenu(const TBoardHighlight& h) { return h.FBoardMenu; }
-  static bool Prepared(const TBoardHighlight& h) { return h.FPrepared; }
-  static const std::string& PopupCaption(const TBoardHighlight& h) { return h.FPopupCaption; }
-  static const std::string& TitleIdent(const TBoardHighlight& h) { return h.FTitleIdent; }
-};
+#include "tests/unit/setupctrls/board_highlight_probe.h"
 
 namespace {
 
@@ -140,7 +126,7 @@ TEST_F(BoardHighlightFixture, EachTypeRingsInItsColourAndStrengths) {
     if (look.setType) h->SetHighlightType(look.type);
     EXPECT_EQ(h->HighlightType(), look.type);
     PaintBoard();
-    const TBitmap &plain = Probe::Plain(*h), &lit = Probe::Lit(*h), &hot = Probe::Hot(*h);
+    const TBitmap &plain = Probe::Plain(*h), &lit = Probe::LitImage(*h), &hot = Probe::Hot(*h);
     auto bg = [&](int x, int y) { return ColorToPixel(Gradient(30 + x, 12 + y)); };
     // Centre: the flat inner level, undoubled in the hot image too.
     EXPECT_EQ(Pixel(plain, 32, 32), Blend(bg(32, 32), look.colour, 0.16f, look.plain));
@@ -358,7 +344,7 @@ TEST_F(BoardHighlightFixture, EachPairOfStateFlagsShowsItsImage) {
     bool lit, active;
     Shown shown;
   } cases[] = {{false, false, plain}, {true, false, lit}, {false, true, lit}, {true, true, hot}};
-  const TBitmap* images[] = {&Probe::Plain(*h), &Probe::Lit(*h), &Probe::Hot(*h)};
+  const TBitmap* images[] = {&Probe::Plain(*h), &Probe::LitImage(*h), &Probe::Hot(*h)};
   // The three differ at the ring's peak, so showing the wrong one cannot pass.
   ASSERT_NE(Pixel(*images[0], 60, 32), Pixel(*images[1], 60, 32));
   ASSERT_NE(Pixel(*images[1], 60, 32), Pixel(*images[2], 60, 32));

@@ -1,0 +1,571 @@
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/menus.h"
+#include "platform/stdctrls.h"
+#include "platform/streaming.h"
+#include "setupctrls/board_highlight.h"
+#include "setupctrls/board_image.h"
+#include "setupctrls/radio_panel.h"
+#include "setupctrls/setupctrls.h"
+#include "tests/unit/setupctrls/board_highlight_probe.h"
+
+namespace {
+
+using Probe = TBoardHighlightProbe;
+
+void RunLoopFor(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+template <class Pred> bool RunLoopUntil(Pred done) {
+  for (int i = 0; i < 200 && !done(); ++i)
+    RunLoopFor(10);
+  return done();
+}
+
+// A main window stand-in: a board image at its stored place (150, 184) with highlights, a menu of
+// "&File" and "&Help", and panels; the pointer and the screen size are the test's.
+struct PopupFixture : testing::Test {
+  TForm* form = new TForm(Application);
+  TBoardImage* board = new TBoardImage(form);
+  TMainMenu* menu = new TMainMenu(form);
+  TPoint pointer{-1000, -1000};
+
+  PopupFixture() {
+    form->SetBounds(0, 0, 900, 700);
+    board->SetAutoSize(false);
+    board->SetBounds(150, 184, 600, 206);
+    board->SetParent(form);
+    board->SetMenu(menu);
+    for (const char* caption : {"&File", "&Help"})
+      AddMenu(caption);
+    SetCursorPosProvider([this] { return pointer; });
+    Screen->SetSizeOverride(1280, 800);
+  }
+  ~PopupFixture() override {
+    delete form;
+    SetCursorPosProvider({});
+    Screen->SetSizeOverride(0, 0);
+  }
+  TMenuItem* AddMenu(const std::string& caption) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+    return item;
+  }
+  TBoardHighlight* Add(const std::string& title, THighlightType type = htSettings,
+                       TRadioPanel* panel = nullptr) {
+    auto* h = new TBoardHighlight(form);
+    h->SetBounds(10 + 20 * board->ControlCount(), 10, 14, 22);
+    h->SetParent(board);
+    h->SetTitle(title);
+    h->SetHighlightType(type);
+    h->SetRadioPanel(panel);
+    return h;
+  }
+  TRadioPanel* Panel(const std::string& name, TRect bounds, int memoHeight = 58) {
+    auto* panel = new TRadioPanel(form);
+    panel->SetName(name);
+    panel->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    panel->SetMemoHeight(memoHeight);
+    panel->SetParent(form);
+    return panel;
+  }
+  // The first paint: the board records its place, the highlights enter the menu.
+  void Paint() {
+    TBitmap surface(board->Width(), board->Height());
+    board->PaintWindow(surface.Surface(), Rect(0, 0, board->Width(), board->Height()));
+  }
+  TMenuItem* Item(const std::string& top, const std::string& title) {
+    for (int i = 0; i < menu->Items()->Count(); ++i) {
+      TMenuItem* t = menu->Items()->Items(i);
+      if (t->Caption() != top) continue;
+      for (int j = 0; j < t->Count(); ++j)
+        if (t->Items(j)->Caption() == title) return t->Items(j);
+    }
+    return nullptr;
+  }
+  void PointAt(int x, int y) { pointer = {x, y}; }
+  void PointInto(const TForm* popup) { pointer = {popup->Left() + 10, popup->Top() + 10}; }
+  void PointOutside() { pointer = {-1000, -1000}; }
+  static void Enter(TControl* c) { c->Perform(CM_MOUSEENTER, 0, 0); }
+  static void Leave(TControl* c) { c->Perform(CM_MOUSELEAVE, 0, 0); }
+};
+
+enum TGroupState { Closed, Hover, Held, Pinned };
+const char* const kStateNames[] = {"Closed", "Hover", "Held", "Pinned"};
+
+} // namespace
+
+// Two groups: "&Output Termination" (A, B) and "Clock &Rate" (C). Each row starts from a state
+// of the first group, applies one event and checks the whole picture: the state, every
+// member's lit flag, the menu check and whether the popup shows.
+TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
+  enum Event {
+    EnterA,
+    EnterB,
+    LeaveOutside,
+    LeaveIntoPopup,
+    ClickA,
+    ClickB,
+    PopupLeftOutside,
+    PopupLeftOverFrame,
+    Done,
+    CloseBox,
+    MenuItem
+  };
+  const char* const eventNames[] = {
+      "enter A", "enter B",   "leave A outside",    "leave A into popup",
+      "click A", "click B",   "popup left outside", "popup left over its frame",
+      "Done",    "close box", "menu item"};
+  struct Row {
+    TGroupState from;
+    bool reopened; // the start state was reached again after a pinned popup closed
+    Event event;
+    TGroupState to;
+  } rows[] = {
+      {Closed, false, EnterA, Hover},
+      {Closed, false, EnterB, Hover},
+      {Closed, true, EnterB, Hover}, // shown again, unpinned
+      {Closed, false, MenuItem, Pinned},
+      {Closed, true, MenuItem, Pinned},
+      {Hover, false, LeaveOutside, Closed},
+      {Hover, false, LeaveIntoPopup, Held},
+      {Hover, false, ClickA, Pinned},
+      {Hover, false, ClickB, Pinned},
+      {Hover, false, MenuItem, Pinned},
+      {Hover, false, EnterB, Hover}, // already lit: nothing
+      {Hover, false, Done, Closed},
+      {Hover, true, CloseBox, Closed},
+      {Held, false, PopupLeftOutside, Closed},
+      {Held, false, PopupLeftOverFrame, Held},
+      {Held, false, ClickA, Held},
+      {Held, false, MenuItem, Closed},
+      {Held, false, LeaveOutside, Held},
+      {Held, false, Done, Closed},
+      {Pinned, false, LeaveOutside, Pinned},
+      {Pinned, false, PopupLeftOutside, Pinned},
+      {Pinned, false, EnterB, Pinned},
+      {Pinned, false, ClickB, Pinned},
+      {Pinned, false, MenuItem, Closed},
+      {Pinned, false, CloseBox, Closed},
+      {Pinned, true, Done, Closed},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << kStateNames[row.from] << (row.reopened ? " (reopened)" : "")
+                                    << " + " << eventNames[row.event]);
+    delete form;
+    form = new TForm(Application);
+    board = new TBoardImage(form);
+    board->SetAutoSize(false);
+    board->SetBounds(150, 184, 600, 206);
+    board->SetParent(form);
+    menu = new TMainMenu(form);
+    board->SetMenu(menu);
+    AddMenu("&Help");
+    TBoardHighlight* a = Add("&Output Termination");
+    TBoardHighlight* c = Add("Clock &Rate");
+    TBoardHighlight* b = Add("&Output Termination");
+    Paint();
+    TMenuItem* item = Item("&Settings", "&Output Termination");
+    ASSERT_TRUE(item);
+    PointOutside();
+    if (row.reopened) {
+      Enter(a);
+      a->Click();
+      Probe::Popup(*a)->Close();
+    }
+    if (row.from != Closed) Enter(a);
+    if (row.from == Held) {
+      PointInto(Probe::Popup(*a));
+      Leave(a);
+    }
+    if (row.from == Pinned) a->Click();
+    TPopupForm* popup = Probe::Popup(*a);
+    switch (row.event) {
+    case EnterA:
+      Enter(a);
+      break;
+    case EnterB:
+      Enter(b);
+      break;
+    case LeaveOutside:
+      PointOutside();
+      Leave(a);
+      break;
+    case LeaveIntoPopup:
+      PointInto(popup);
+      Leave(a);
+      break;
+    case ClickA:
+      a->Click();
+      break;
+    case ClickB:
+      b->Click();
+      break;
+    case PopupLeftOutside:
+      PointOutside();
+      popup->Perform(CM_MOUSELEAVE);
+      break;
+    case PopupLeftOverFrame:
+      PointAt(popup->Left() + 1, popup->Top() + 1);
+      popup->Perform(CM_MOUSELEAVE);
+      break;
+    case Done:
+      dynamic_cast<TButton*>(popup->FindComponent("DoneButton"))->Click();
+      break;
+    case CloseBox:
+      popup->Close();
+      break;
+    case MenuItem:
+      item->Click();
+      break;
+    }
+    // The member entered first holds the popup; the other makes none.
+    TBoardHighlight* holder = Probe::Popup(*a) ? a : b;
+    popup = Probe::Popup(*holder);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(Probe::Popup(holder == a ? *b : *a), nullptr);
+    const bool open = row.to != Closed;
+    EXPECT_EQ(popup->Visible(), open);
+    EXPECT_EQ(Probe::Lit(*a), open);
+    EXPECT_EQ(Probe::Lit(*b), open);
+    EXPECT_FALSE(Probe::Lit(*c));
+    EXPECT_EQ(item->Checked(), row.to == Held || row.to == Pinned);
+    EXPECT_FALSE(Item("&Settings", "Clock &Rate")->Checked());
+    if (open) {
+      EXPECT_EQ(Probe::Pinned(*holder), row.to != Hover);
+      EXPECT_EQ(Probe::CloseOnLeave(*popup), row.to == Held);
+    } else {
+      EXPECT_FALSE(Probe::CloseOnLeave(*popup));
+    }
+  }
+}
+
+TEST_F(PopupFixture, ActivationLightsTheWholeGroupHotAndBringsItToTheFront) {
+  TBoardHighlight* a = Add("&Output Termination");
+  TBoardHighlight* c = Add("Clock &Rate");
+  TBoardHighlight* b = Add("&Output Termination");
+  TBoardHighlight* d = Add("Clock &Rate");
+  Paint();
+  Enter(b);
+  TPopupForm* popup = Probe::Popup(*b);
+  ASSERT_TRUE(popup);
+  for (WPARAM state : {WA_ACTIVE, WA_CLICKACTIVE, WA_INACTIVE}) {
+    SCOPED_TRACE(state);
+    EXPECT_EQ(popup->Perform(WM_ACTIVATE, state, 0), 0);
+    const bool active = state != WA_INACTIVE;
+    EXPECT_EQ(Probe::PopupActive(*a), active);
+    EXPECT_EQ(Probe::PopupActive(*b), active);
+    EXPECT_FALSE(Probe::PopupActive(*c) || Probe::PopupActive(*d));
+    // The holder first, then the other members in their earlier order, above everything else.
+    std::vector<TControl*> order;
+    for (int i = 0; i < board->ControlCount(); ++i)
+      order.push_back(board->Controls(i));
+    EXPECT_EQ(order, (std::vector<TControl*>{c, d, b, a}));
+  }
+}
+
+TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
+  TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), 50);
+  panel->Lines().SetItems({"first line", "", "last line"});
+  panel->SetFinalAnchors(akLeft | akTop | akRight);
+  std::vector<std::string> log;
+  panel->OnEnter = [&](TObject*) { log.push_back("enter"); };
+  panel->OnActivate = [&](TObject*) { log.push_back("activate"); };
+  TBoardHighlight* h = Add("&Output Termination", htSettings, panel);
+  Paint();
+  board->SetBounds(200, 250, 600, 206); // the board moved after its first paint
+  Enter(h);
+  TPopupForm* popup = Probe::Popup(*h);
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(popup->Caption(), "Output Termination");
+  EXPECT_EQ(popup->Tag(), htSettings);
+  EXPECT_EQ(popup->Owner(), h);
+  EXPECT_EQ(popup->BorderStyle(), bsSizeToolWin);
+  EXPECT_EQ(popup->FormStyle(), fsStayOnTop);
+  EXPECT_TRUE(popup->Visible());
+  // The panel's stored place moved with the board: 200 - (150 - 248), 250 - (184 - 24).
+  EXPECT_EQ(popup->Left(), 298);
+  EXPECT_EQ(popup->Top(), 90);
+  const int CW = 225, CH = 65 + 50 + 51;
+  EXPECT_EQ(popup->ClientWidth(), CW);
+  EXPECT_EQ(popup->ClientHeight(), CH);
+  EXPECT_EQ(popup->Constraints().MinWidth(), popup->Width());
+  EXPECT_EQ(popup->Constraints().MinHeight(), popup->Height());
+
+  EXPECT_EQ(panel->Owner(), form);
+  EXPECT_EQ(panel->Parent(), popup);
+  EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 225, 65));
+  EXPECT_TRUE(panel->Visible() && panel->FInPopup);
+  EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop | akRight));
+
+  struct Expected {
+    const char* name;
+    const char* caption;
+    TRect bounds;
+    TAnchors anchors;
+  } expected[] = {
+      {"PopupStatus", "", Bounds(0, CH - 19, CW, 19), akLeft | akRight | akBottom},
+      {"PreviousButton", "Previous", Bounds(6, CH - 44, 58, 25), akLeft | akBottom},
+      {"NextButton", "Next", Bounds((CW - 58) / 2, CH - 44, 58, 25), akBottom},
+      {"DoneButton", "Done", Bounds(CW - 64, CH - 44, 58, 25), akRight | akBottom},
+      {"StatusMemo", "", Bounds(6, CH - 50 - 50, CW - 12, 50), akLeft | akTop | akRight | akBottom},
+  };
+  ASSERT_EQ(popup->ComponentCount(), 5);
+  ASSERT_EQ(popup->ControlCount(), 6);
+  EXPECT_EQ(popup->Controls(0), panel);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(expected[i].name);
+    auto* control = dynamic_cast<TControl*>(popup->Components(i)); // in creation order
+    ASSERT_TRUE(control);
+    EXPECT_EQ(control->Name(), expected[i].name);
+    EXPECT_EQ(control->Caption(), expected[i].caption);
+    EXPECT_EQ(control->BoundsRect(), expected[i].bounds);
+    EXPECT_EQ(control->Anchors(), expected[i].anchors);
+    EXPECT_EQ(control->Parent(), popup);
+    EXPECT_EQ(popup->Controls(i + 1), control);
+  }
+  EXPECT_EQ(popup->PopupStatus, popup->Components(0));
+  EXPECT_EQ(popup->PopupStatus->Align(), alNone);
+  ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
+  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel, pbNone);
+  auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+  EXPECT_EQ(panel->FStatusMemo, memo);
+  EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
+  EXPECT_TRUE(memo->ReadOnly());
+  EXPECT_EQ(memo->ScrollBars(), ssVertical);
+  // The panel took the focus as the popup opened; its events are the popup's.
+  EXPECT_EQ(popup->ActiveControl(), panel);
+  EXPECT_EQ(log.front(), "enter");
+  EXPECT_TRUE(RunLoopUntil([&] { return popup->Active(); }));
+  EXPECT_EQ(std::count(log.begin(), log.end(), "activate"), 1);
+  // Pinning focuses the popup, not the panel again: its list is not reset a second time.
+  h->Click();
+  RunLoopFor(20);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "enter"), 1);
+  EXPECT_EQ(popup->ActiveControl(), panel);
+}
+
+TEST_F(PopupFixture, APlaceOffTheScreenIsMovedBackOntoIt) {
+  // Without a panel: at the board's left edge, 38 below its bottom, 194 x 141 outside.
+  struct Case {
+    const char* what;
+    TPoint board;
+    TPoint expected;
+  } cases[] = {
+      {"on screen", {150, 184}, {150, 184 + 206 + 38}},
+      {"past the left edge", {-40, 184}, {0, 428}},
+      {"past the right edge", {1200, 184}, {1280 - 194, 428}},
+      {"past the bottom", {150, 600}, {150, 800 - 141}},
+      {"past the top", {150, -300}, {150, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    board->SetBounds(c.board.X, c.board.Y, 600, 206);
+    TBoardHighlight* h = Add(c.what);
+    Enter(h);
+    TPopupForm* popup = Probe::Popup(*h);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->BoundsRect(), Bounds(c.expected.X, c.expected.Y, 194, 141));
+    auto* memo = dynamic_cast<TControl*>(popup->FindComponent("StatusMemo"));
+    EXPECT_EQ(memo->Height(), 58);
+    EXPECT_EQ(popup->ActiveControl(), popup->FindComponent("DoneButton"));
+    popup->Close();
+  }
+}
+
+TEST_F(PopupFixture, OneCaptionOneTypeOnePopup) {
+  // "&Output" and "Out&put" are two groups with one caption: the one entered first gets the popup.
+  TBoardHighlight* first = Add("&Output");
+  TBoardHighlight* second = Add("Out&put");
+  TBoardHighlight* other = Add("Out&put", htCalibration); // same caption, another type
+  Paint();
+  Enter(second);
+  Enter(first);
+  Enter(other);
+  EXPECT_TRUE(Probe::Popup(*second));
+  EXPECT_EQ(Probe::Popup(*first), nullptr);
+  EXPECT_TRUE(Probe::Popup(*other));
+  EXPECT_TRUE(
+      Probe::Lit(*first)); // lit without a popup: only a closing popup of its own group unlights it
+  Probe::Popup(*second)->Close();
+  EXPECT_TRUE(Probe::Lit(*first));
+  EXPECT_FALSE(Probe::Lit(*second));
+}
+
+TEST_F(PopupFixture, WithoutAPopupAHighlightStaysLitUntilItsGroupsPopupCloses) {
+  TBoardHighlight* silent = Add("&Output Termination");
+  silent->SetCreatePopup(false);
+  TBoardHighlight* lonely = Add("Clock &Rate");
+  lonely->SetCreatePopup(false);
+  TBoardHighlight* talker = Add("&Output Termination");
+  Paint();
+  Enter(silent); // the copy lights the talker, which makes the popup
+  EXPECT_EQ(Probe::Popup(*silent), nullptr);
+  ASSERT_TRUE(Probe::Popup(*talker));
+  Enter(lonely);
+  Leave(lonely);
+  EXPECT_TRUE(Probe::Lit(*lonely));
+  PointOutside();
+  Leave(silent);
+  EXPECT_FALSE(Probe::Lit(*silent));
+  EXPECT_TRUE(Probe::Lit(*lonely)); // no popup of its group ever closes
+}
+
+TEST_F(PopupFixture, ClosingAHiddenPopupStillUnchecksAndUnlights) {
+  TBoardHighlight* h = Add("&Output Termination");
+  Paint();
+  Enter(h);
+  h->Click();
+  TPopupForm* popup = Probe::Popup(*h);
+  popup->Hide(); // hidden behind the group's back
+  ASSERT_TRUE(Item("&Settings", "&Output Termination")->Checked());
+  popup->Close();
+  EXPECT_FALSE(Item("&Settings", "&Output Termination")->Checked());
+  EXPECT_FALSE(Probe::Lit(*h));
+}
+
+TEST_F(PopupFixture, PreviousAndNextWalkTheMenuRoundItsEnds) {
+  TBoardHighlight* out = Add("&Output Termination");
+  TBoardHighlight* in = Add("&Input Termination");
+  TBoardHighlight* clock = Add("Clock &Rate");
+  TBoardHighlight* alone = Add("Alone", htCalibration);
+  Paint();
+  struct Step {
+    TBoardHighlight* from;
+    const char* button;
+    TBoardHighlight* to;
+  } steps[] = {
+      {out, "NextButton", in},          {in, "NextButton", clock},     {clock, "NextButton", out},
+      {out, "PreviousButton", clock},   {clock, "PreviousButton", in}, {alone, "NextButton", alone},
+      {alone, "PreviousButton", alone}, // one item: itself again
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.from->Title() << " " << step.button);
+    TMenuItem* item = Item(step.from == alone ? "&Calibration" : "&Settings", step.from->Title());
+    item->Click();
+    TPopupForm* from = Probe::Popup(*step.from);
+    ASSERT_TRUE(from && from->Visible());
+    dynamic_cast<TButton*>(from->FindComponent(step.button))->Click();
+    TPopupForm* to = Probe::Popup(*step.to);
+    ASSERT_TRUE(to);
+    EXPECT_TRUE(to->Visible());
+    EXPECT_TRUE(Probe::Pinned(*step.to));
+    EXPECT_TRUE(Item(step.to == alone ? "&Calibration" : "&Settings", step.to->Title())->Checked());
+    if (step.to != step.from) {
+      EXPECT_FALSE(from->Visible());
+      EXPECT_FALSE(item->Checked());
+    }
+    to->Close();
+  }
+}
+
+TEST_F(PopupFixture, TheTourOpensAndPinsTheFirstGroupWithTheFocusInIt) {
+  TBoardHighlight* other = Add("Clock &Rate");
+  TBoardHighlight* first = Add("&Output Termination");
+  TBoardHighlight* member = Add("&Output Termination");
+  TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65));
+  first->SetRadioPanel(panel);
+  member->SetRadioPanel(panel);
+  board->SetFirst(first);
+  Paint();
+  form->Show();
+  EXPECT_EQ(board->Perform(WM_STARTTOUR, 0, 0), 0);
+  TPopupForm* popup = Probe::Popup(*first);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->Visible());
+  EXPECT_TRUE(Probe::Pinned(*first));
+  EXPECT_TRUE(Probe::Lit(*first) && Probe::Lit(*member));
+  EXPECT_FALSE(Probe::Lit(*other));
+  EXPECT_TRUE(Item("&Settings", "&Output Termination")->Checked());
+  EXPECT_TRUE(RunLoopUntil([&] { return popup->Active(); }));
+  EXPECT_EQ(popup->ActiveControl(), panel);
+  EXPECT_TRUE(Probe::PopupActive(*first) && Probe::PopupActive(*member));
+}
+
+TEST_F(PopupFixture, APanelServesOneGroupAndDesignersAreAskedAboutTheRest) {
+  std::vector<std::string> dialogs;
+  int answer = IDNO;
+  Application->SetMessageBoxFunc([&](const std::string& text, const std::string&, unsigned) {
+    dialogs.push_back(text);
+    return answer;
+  });
+  TRadioPanel* panel = Panel("TermoutPanel", Bounds(0, 0, 100, 50));
+  TRadioPanel* spare = Panel("SparePanel", Bounds(0, 0, 100, 50));
+  TBoardHighlight* a = Add("&Output Termination", htSettings, panel);
+  a->SetName("A");
+  TBoardHighlight* b = Add("&Output Termination");
+  b->SetName("B");
+  TBoardHighlight* stranger = Add("Clock &Rate");
+  stranger->SetName("Stranger");
+  TBoardHighlight* sameTitleOtherType = Add("&Output Termination", htOptions);
+  sameTitleOtherType->SetName("OtherType");
+
+  // At run time a panel of another group is refused without a word.
+  stranger->SetRadioPanel(panel);
+  sameTitleOtherType->SetRadioPanel(panel);
+  b->SetRadioPanel(panel); // the same group may share it
+  EXPECT_EQ(stranger->RadioPanel(), nullptr);
+  EXPECT_EQ(sameTitleOtherType->RadioPanel(), nullptr);
+  EXPECT_EQ(b->RadioPanel(), panel);
+  EXPECT_TRUE(dialogs.empty());
+
+  // In a designer the refusal says why, and a new panel offers itself to the rest of the group.
+  form->SetDesigning(true);
+  stranger->SetRadioPanel(panel);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{"TermoutPanel has already been assigned to A."}));
+  dialogs.clear();
+  a->SetRadioPanel(spare);
+  EXPECT_EQ(dialogs, (std::vector<std::string>{
+                         "A's RadioPanel property changed. Synchronize linked component B?"}));
+  EXPECT_EQ(b->RadioPanel(), panel); // answered No
+  dialogs.clear();
+  answer = IDYES;
+  a->SetRadioPanel(panel);
+  a->SetRadioPanel(spare);
+  EXPECT_EQ(b->RadioPanel(), spare);
+  // While a description is read, nobody is asked.
+  dialogs.clear();
+  a->SetLoading(true);
+  a->SetRadioPanel(panel);
+  a->SetLoading(false);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(b->RadioPanel(), spare);
+  b->LinkRadioPanel(panel); // no checks, no questions
+  EXPECT_EQ(b->RadioPanel(), panel);
+  EXPECT_TRUE(dialogs.empty());
+  form->SetDesigning(false);
+  Application->SetMessageBoxFunc({});
+}
+
+TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {
+  TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65));
+  TBoardHighlight* holder = Add("&Output Termination", htSettings, panel);
+  TBoardHighlight* member = Add("&Output Termination", htSettings, panel);
+  Paint();
+  Enter(holder);
+  ASSERT_EQ(panel->Parent(), Probe::Popup(*holder));
+  TMenuItem* item = Item("&Settings", "&Output Termination");
+  PointOutside();
+  Leave(holder);
+  delete holder; // its popup goes, and the panel standing in it
+  EXPECT_EQ(member->RadioPanel(), nullptr);
+  EXPECT_EQ(form->FindComponent("TermoutPanel"), nullptr);
+  item->Click(); // the item's highlight is gone: nothing happens
+  Enter(member);
+  EXPECT_TRUE(Probe::Popup(*member)); // the group makes a new, panel-less popup
+  delete form;                        // the rest goes with the window, each thing once
+  form = nullptr;
+}
