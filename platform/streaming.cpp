@@ -595,6 +595,7 @@ void Write(std::ostringstream& out, TComponent* root, TComponent* c, const std::
   out << indent << "object " << c->Name() << ": " << c->ClassName() << "\n";
   std::string inner = indent + "  ";
   for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName())) {
+    if (prop->Stored && !prop->Stored(c)) continue;
     TPropValue value = prop->Get(c);
     if (prop->Default && SameValue(*prop->Default, value)) continue;
     if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;

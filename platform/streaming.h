@@ -40,6 +40,9 @@ struct TPropInfo {
   std::function<void(TComponent*, const TPropValue&)> Set;
   // References: whether the target is of a fitting class.
   std::function<bool(TComponent*)> Accepts;
+  // Whether the writer stores the value at all (a colour or font taken from the parent is not);
+  // empty: always, unless it equals the default.
+  std::function<bool(TComponent*)> Stored;
 };
 
 struct TClassInfo {

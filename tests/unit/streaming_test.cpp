@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -196,4 +197,41 @@ TEST(Streaming, UnterminatedObjectsAndDeepNestingAreErrorsNotCrashes) {
   EXPECT_THROW(ReadComponent(&form, deep), EReadError);
   EXPECT_THROW(ReadComponent(&form, "object Other: TForm\nend\n"), EReadError);
   EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, R"(object SampleForm: TSampleForm
+  Color = clWhite
+  Font.Height = -13
+  Font.Name = 'Tahoma'
+  object Inherits: TLabel
+    Caption = 'a'
+  end
+  object Own: TLabel
+    Caption = 'b'
+    Color = clRed
+    Font.Name = 'Verdana'
+  end
+end)");
+  // Give the window another colour and font in the written text: only the label that took
+  // them from the window follows.
+  std::string text = WriteComponent(&form);
+  for (auto [from, to] : {std::pair{"Color = clWhite", "Color = clAqua"},
+                          {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string(from).size(), to);
+  }
+  TSampleForm again(nullptr);
+  ReadComponent(&again, text);
+  auto* inherits = static_cast<TLabel*>(again.FindComponent("Inherits"));
+  auto* own = static_cast<TLabel*>(again.FindComponent("Own"));
+  EXPECT_EQ(inherits->Color(), clAqua) << text;
+  EXPECT_EQ(inherits->Font().Name(), "Arial") << text;
+  EXPECT_EQ(inherits->Font().Height(), -13);
+  EXPECT_EQ(own->Color(), clRed);
+  EXPECT_EQ(own->Font().Name(), "Verdana");
+  EXPECT_EQ(own->Font().Height(), -13);
 }
