@@ -12,7 +12,7 @@ public:
   // Builds the window from its embedded description.
   explicit TMainForm(TComponent* AOwner);
 
-  // The components of the description, in declaration order.
+  // The components of the description, in declaration order; the description reader sets them.
   TMainMenu* MainMenu1 = nullptr;
   TMenuItem* File1 = nullptr;
   TMenuItem* Help1 = nullptr;
@@ -35,12 +35,10 @@ public:
 
   // Published handlers.
   void Exit2Click(TObject* Sender);
-
-private:
-  template <class T> void Bind(T*& field, const char* name);
 };
 
 extern TMainForm* MainForm;
 
-// Registers the main window's class and its published handlers with the description reader.
+// Registers the main window's class, its component references and its handlers with the
+// description reader.
 void RegisterMainForm();

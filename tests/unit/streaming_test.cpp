@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,21 +30,55 @@ public:
   explicit TFlatPanel(TComponent* owner) : TPanel(owner) { SetBevelOuter(bvNone); }
 };
 
+using TCardStringEvent = std::function<std::string(TObject* Sender, int CardIndex)>;
+
+// A root whose class declares component references and handlers of two shapes.
+class TBoundForm : public TForm {
+  T_CLASS(TBoundForm)
+public:
+  using TForm::TForm;
+  TPanel* Panel1 = nullptr;
+  TComboBox* List = nullptr;
+  int Changes = 0;
+  void ListChange(TObject*) { ++Changes; }
+  std::string CardName(TObject*, int index) { return "card " + std::to_string(index); }
+};
+
+// A control with an event of another shape than the notify event's.
+class TCardList : public TPanel {
+  T_CLASS(TCardList)
+public:
+  using TPanel::TPanel;
+  TCardStringEvent OnGetCardString;
+};
+
 void Register() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterPlatformClasses();
-  auto bind = [](void (TSampleForm::*method)(TObject*)) {
-    return [method](TComponent* root) -> THandler {
-      auto* form = static_cast<TSampleForm*>(root);
-      return [form, method](TObject* sender) { (form->*method)(sender); };
-    };
-  };
   TClassRegistry::Instance().Register(
-      {"TSampleForm", "TForm", {}, {}, {{"ExitClick", bind(&TSampleForm::ExitClick)}, {"FormCreate", bind(&TSampleForm::FormCreate)}}});
+      {"TSampleForm",
+       "TForm",
+       {},
+       {},
+       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate)}});
   TClassRegistry::Instance().Register(
       {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
+  TClassRegistry::Instance().Register(
+      {"TBoundForm",
+       "TForm",
+       {},
+       {},
+       {T_METHOD(TBoundForm, ListChange), T_METHOD(TBoundForm, CardName)},
+       {T_FIELD(TBoundForm, Panel1), T_FIELD(TBoundForm, List)}});
+  TClassRegistry::Instance().Register(
+      {"TCardList",
+       "TPanel",
+       [](TComponent* owner) -> TComponent* { return new TCardList(owner); },
+       {Published<TCardList>::EventOf<TCardStringEvent>(
+           "OnGetCardString",
+           [](TCardList& list, TCardStringEvent h) { list.OnGetCardString = std::move(h); })}});
 }
 
 const char* const kSample = R"(object SampleForm: TSampleForm
@@ -197,6 +232,70 @@ TEST(Streaming, UnterminatedObjectsAndDeepNestingAreErrorsNotCrashes) {
   EXPECT_THROW(ReadComponent(&form, deep), EReadError);
   EXPECT_THROW(ReadComponent(&form, "object Other: TForm\nend\n"), EReadError);
   EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
+  Register();
+  TBoundForm form(Application);
+  ReadComponent(&form, R"(object BoundForm: TBoundForm
+  object Panel1: TFlatPanel
+    object List: TComboBox
+      OnChange = ListChange
+    end
+  end
+  object Cards: TCardList
+    OnGetCardString = CardName
+  end
+end)");
+  ASSERT_EQ(form.List, form.FindComponent("List"));
+  EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
+  form.List->UserSelected(-1);
+  EXPECT_EQ(form.Changes, 1);
+  auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
+  ASSERT_TRUE(cards->OnGetCardString);
+  EXPECT_EQ(cards->OnGetCardString(cards, 2), "card 2");
+}
+
+TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
+  Register();
+  const std::string panel = "  object Panel1: TPanel\n", end = "  end\n";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string where;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"missing field", panel + end, "line 1, column 1", {"'List'", "TComboBox"}},
+      {"field of another class",
+       panel + "    object List: TLabel\n    end\n" + end,
+       "line 3, column 18",
+       {"List", "TComboBox", "'TLabel'"}},
+      {"notify handler on another event shape",
+       panel + "    object List: TComboBox\n    end\n" + end +
+           "  object Cards: TCardList\n    OnGetCardString = ListChange\n  end\n",
+       "line 7, column 23",
+       {"OnGetCardString", "'ListChange'"}},
+      {"handler of another shape on a notify event",
+       panel + "    object List: TComboBox\n      OnChange = CardName\n    end\n" + end,
+       "line 4, column 18",
+       {"OnChange", "'CardName'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBoundForm form(Application);
+    try {
+      ReadComponent(&form, "object BoundForm: TBoundForm\n" + c.body + "end\n");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.where), std::string::npos) << message;
+      for (const std::string& word : c.words)
+        EXPECT_NE(message.find(word), std::string::npos) << word << " in " << message;
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.List, nullptr);
+    EXPECT_EQ(form.Panel1, nullptr);
+  }
 }
 
 TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
