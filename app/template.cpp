@@ -1,8 +1,10 @@
 #include "app/template.h"
 
-#include "platform/backend.h"
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/streaming.h"
-#include "platform/sysutils.h"
 #include "setupctrls/setupctrls.h"
 
 TMainForm* MainForm = nullptr;
@@ -12,43 +14,124 @@ void RegisterMainForm() {
   if (done) return;
   done = true;
   RegisterSetupCtrls();
-  auto handler = [](void (TMainForm::*method)(TObject*)) {
-    return [method](TComponent* root) -> THandler {
-      auto* form = static_cast<TMainForm*>(root);
-      return [form, method](TObject* sender) { (form->*method)(sender); };
-    };
+  // The window's component references and published handlers, each by its name.
+  std::vector<TFieldInfo> fields = {
+      T_FIELD(TMainForm, MainMenu1),
+      T_FIELD(TMainForm, File1),
+      T_FIELD(TMainForm, Help1),
+      T_FIELD(TMainForm, Howtousethisprogram1),
+      T_FIELD(TMainForm, Exit2),
+      T_FIELD(TMainForm, TechnicalSupport1),
+      T_FIELD(TMainForm, BoardImage1),
+      T_FIELD(TMainForm, ClockPanel),
+      T_FIELD(TMainForm, ClockJumper),
+      T_FIELD(TMainForm, Label13),
+      T_FIELD(TMainForm, Label14),
+      T_FIELD(TMainForm, ClockBox),
+      T_FIELD(TMainForm, TermoutHighlight1),
+      T_FIELD(TMainForm, TerminHighlight1),
+      T_FIELD(TMainForm, ClockHighlight),
+      T_FIELD(TMainForm, Label1),
+      T_FIELD(TMainForm, TerminateInPanel),
+      T_FIELD(TMainForm, TerminateInJumper),
+      T_FIELD(TMainForm, Label22),
+      T_FIELD(TMainForm, TerminateInBox),
+      T_FIELD(TMainForm, TermoutPanel),
+      T_FIELD(TMainForm, TermoutJumper),
+      T_FIELD(TMainForm, Label21),
+      T_FIELD(TMainForm, TermoutBox),
+      T_FIELD(TMainForm, TermoutHighlight0),
+      T_FIELD(TMainForm, TerminHighlight0),
+      T_FIELD(TMainForm, BoardHighlight1),
+      T_FIELD(TMainForm, BoardHighlight2),
+      T_FIELD(TMainForm, BoardHighlight3),
+      T_FIELD(TMainForm, BoardHighlight4),
+      T_FIELD(TMainForm, BoardHighlight5),
+      T_FIELD(TMainForm, BoardHighlight6),
+      T_FIELD(TMainForm, BoardHighlight7),
   };
-  TClassRegistry::Instance().Register({"TMainForm", "TForm", {}, {}, {{"Exit2Click", handler(&TMainForm::Exit2Click)}}});
+  std::vector<TMethodInfo> handlers = {
+      T_METHOD(TMainForm, Exit2Click),
+      T_METHOD(TMainForm, ClockBoxChange),
+      T_METHOD(TMainForm, ClockJumperClick),
+      T_METHOD(TMainForm, ClockPanelEnter),
+      T_METHOD(TMainForm, TermoutBoxChange),
+      T_METHOD(TMainForm, TerminateInBoxChange),
+      T_METHOD(TMainForm, TermoutJumperClick),
+      T_METHOD(TMainForm, TerminateInJumperClick),
+      T_METHOD(TMainForm, TerminateInPanelEnter),
+      T_METHOD(TMainForm, TermoutPanelEnter),
+  };
+  TClassRegistry::Instance().Register(
+      {"TMainForm", "TForm", {}, {}, std::move(handlers), std::move(fields)});
 }
 
-TMainForm::TMainForm(TComponent* AOwner) : TForm(AOwner) {
-  RegisterMainForm();
+namespace {
+
+std::string EmbeddedDescription() {
   std::vector<uint8_t> text = ReadResourceData("template.desc");
-  ReadComponent(this, std::string(text.begin(), text.end()));
-  Bind(MainMenu1, "MainMenu1");
-  Bind(File1, "File1");
-  Bind(Help1, "Help1");
-  Bind(Howtousethisprogram1, "Howtousethisprogram1");
-  Bind(Exit2, "Exit2");
-  Bind(TechnicalSupport1, "TechnicalSupport1");
-  Bind(BoardImage1, "BoardImage1");
-  Bind(TermoutHighlight1, "TermoutHighlight1");
-  Bind(TerminHighlight1, "TerminHighlight1");
-  Bind(ClockHighlight, "ClockHighlight");
-  Bind(TermoutHighlight0, "TermoutHighlight0");
-  Bind(TerminHighlight0, "TerminHighlight0");
-  Bind(BoardHighlight1, "BoardHighlight1");
-  Bind(BoardHighlight2, "BoardHighlight2");
-  Bind(BoardHighlight3, "BoardHighlight3");
-  Bind(BoardHighlight4, "BoardHighlight4");
-  Bind(BoardHighlight5, "BoardHighlight5");
-  Bind(BoardHighlight6, "BoardHighlight6");
-  Bind(BoardHighlight7, "BoardHighlight7");
+  return std::string(text.begin(), text.end());
 }
 
-template <class T> void TMainForm::Bind(T*& field, const char* name) {
-  field = dynamic_cast<T*>(FindComponent(name));
-  if (!field) throw EReadError(std::string("the main window's description has no ") + T::StaticClassName + " named " + name);
+} // namespace
+
+TMainForm::TMainForm(TComponent* AOwner) : TMainForm(AOwner, EmbeddedDescription()) {}
+
+TMainForm::TMainForm(TComponent* AOwner, const std::string& Description) : TForm(AOwner) {
+  RegisterMainForm();
+  ReadComponent(this, Description);
 }
 
-void TMainForm::Exit2Click(TObject*) { Close(); }
+void TMainForm::Exit2Click(TObject*) {
+  Close();
+}
+
+void TMainForm::ClockBoxChange(TObject*) {
+  // Any other index, none included, means the right pair.
+  ClockJumper->SetJumperState(ClockBox->ItemIndex() == 0 ? jsLeft : jsRight);
+}
+
+void TMainForm::ClockJumperClick(TObject*) {
+  // From the right pair the click opens the jumper; the clock needs a rate, so it goes on
+  // round to the left pair.
+  if (ClockJumper->JumperState() == jsOpen) ClockJumper->SetJumperState(jsLeft);
+  ShowClockJumper();
+}
+
+void TMainForm::TermoutBoxChange(TObject*) {
+  TermoutJumper->SetClosed(TermoutBox->ItemIndex() == 0);
+}
+
+void TMainForm::TerminateInBoxChange(TObject*) {
+  TerminateInJumper->SetClosed(TerminateInBox->ItemIndex() == 0);
+}
+
+void TMainForm::TermoutJumperClick(TObject*) {
+  ShowTermination(*TermoutBox, *TermoutJumper);
+}
+
+void TMainForm::TerminateInJumperClick(TObject*) {
+  ShowTermination(*TerminateInBox, *TerminateInJumper);
+}
+
+// Entering a panel shows the item that matches the drawing, which leaves the jumper alone; at the
+// first opening that is item 0, which the stored states match.
+void TMainForm::ClockPanelEnter(TObject*) {
+  ShowClockJumper();
+}
+
+void TMainForm::TerminateInPanelEnter(TObject*) {
+  ShowTermination(*TerminateInBox, *TerminateInJumper);
+}
+
+void TMainForm::TermoutPanelEnter(TObject*) {
+  ShowTermination(*TermoutBox, *TermoutJumper);
+}
+
+void TMainForm::ShowClockJumper() {
+  ClockBox->SetItemIndex(ClockJumper->JumperState() == jsRight ? 1 : 0);
+}
+
+void TMainForm::ShowTermination(TComboBox& Box, const TTwoJumper& Jumper) {
+  Box.SetItemIndex(Jumper.Closed() ? 0 : 1);
+}

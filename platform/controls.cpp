@@ -192,9 +192,10 @@ void TControl::SetCaption(const std::string& value) {
 }
 
 void TControl::SetColor(TColor value) {
-  FParentColor = false;
+  // Storing the colour it already has must not detach a control from its parent's colour.
   if (value == FColor) return;
   FColor = value;
+  FParentColor = false;
   ColorChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
     for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentColorChanged();

@@ -38,9 +38,17 @@ inline TPropInfo Caption() {
   return C::String("Caption", [](TControl& c) { return c.Caption(); },
                    [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
 }
+// A colour or font taken from the parent is the parent's to store: written out, it would detach
+// the control from its parent when read back.
+inline TPropInfo StoredUnlessParent(TPropInfo info, bool (TControl::*parentFlag)() const) {
+  info.Stored = [parentFlag](TComponent* c) { return !(C::Self(c).*parentFlag)(); };
+  return info;
+}
+
 inline TPropInfo Color(TColor def) {
-  return C::Color("Color", [](TControl& c) { return c.Color(); },
-                  [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def);
+  return StoredUnlessParent(C::Color("Color", [](TControl& c) { return c.Color(); },
+                                     [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def),
+                            &TControl::ParentColor);
 }
 inline TPropInfo Enabled() {
   return C::Boolean("Enabled", [](TControl& c) { return c.Enabled(); }, [](TControl& c, bool v) { c.SetEnabled(v); }, true);
@@ -83,7 +91,7 @@ inline Props Constraints() {
 
 inline Props Font() {
   TFont defaults;
-  return {
+  Props font = {
       C::Enum("Font.Charset", kCharset, [](TControl& c) { return c.Font().Charset(); },
               [](TControl& c, int64_t v) { c.Font().SetCharset(TFontCharset(v)); }, defaults.Charset()),
       C::Color("Font.Color", [](TControl& c) { return c.Font().Color(); },
@@ -108,6 +116,8 @@ inline Props Font() {
           },
           0),
   };
+  for (TPropInfo& p : font) p = StoredUnlessParent(std::move(p), &TControl::ParentFont);
+  return font;
 }
 
 inline Props Join(std::initializer_list<Props> parts) {

@@ -91,6 +91,7 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 145, 21);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
   FItems.OnChange = [this](TObject*) {
     if (FItemIndex >= FItems.Count()) FItemIndex = -1;
     if (auto* peer = ComboPeer()) {
@@ -148,6 +149,7 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
   FLines.OnChange = [this](TObject*) {
     if (Peer() && !FFromUser) Peer()->SetText(FLines.Text());
   };

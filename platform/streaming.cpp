@@ -47,13 +47,14 @@ const TPropInfo* TClassRegistry::Property(const std::string& className, const st
   return nullptr;
 }
 
-THandler TClassRegistry::Method(TComponent* root, const std::string& name) const {
-  for (const TClassInfo* info = Find(root->ClassName()); info; info = Find(info->Parent)) {
-    for (const auto& [method, bind] : info->Methods)
-      if (SameTextAscii(method, name)) return bind(root);
+const TMethodInfo* TClassRegistry::Method(const std::string& className,
+                                          const std::string& name) const {
+  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent)) {
+    for (const TMethodInfo& method : info->Methods)
+      if (SameTextAscii(method.Name, name)) return &method;
     if (info->Parent.empty()) break;
   }
-  return {};
+  return nullptr;
 }
 
 std::vector<uint8_t> ReadResourceData(const std::string& name) {
@@ -371,6 +372,7 @@ public:
       }
       Fill(FRoot, node);
       for (const TFixup& f : FFixups) Resolve(f);
+      BindFields(node);
     } catch (...) {
       // Nothing half-built stays behind: the components made so far go, last first.
       for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
@@ -397,6 +399,7 @@ private:
     if (FRoot->FindComponent(node.Name) || SameTextAscii(node.Name, FRoot->Name()))
       Fail(node.Line, node.Column, "duplicate component name", node.Name);
     component->SetName(node.Name);
+    FNodes[component] = &node;
     Attach(container, component, node);
     Fill(component, node);
   }
@@ -499,10 +502,13 @@ private:
   void Resolve(const TFixup& f) {
     const TValueNode& v = f.Node->Value;
     if (f.Prop->Kind == TPropKind::Event) {
-      THandler handler = TClassRegistry::Instance().Method(FRoot, v.Text);
-      if (!handler) Fail(v.Line, v.Column, std::string("unknown handler of ") + FRoot->ClassName(), v.Text);
+      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), v.Text);
+      if (!method)
+        Fail(v.Line, v.Column, std::string("unknown handler of ") + FRoot->ClassName(), v.Text);
+      if (*method->Type != *f.Prop->EventType)
+        Fail(v.Line, v.Column, "the handler does not fit " + f.Prop->Name, v.Text);
       f.Component->StoredNames()[f.Prop->Name] = v.Text;
-      f.Prop->Set(f.Component, TPropValue(handler));
+      f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
     }
     TComponent* target = SameTextAscii(v.Text, FRoot->Name()) ? FRoot : FRoot->FindComponent(v.Text);
@@ -512,7 +518,38 @@ private:
     f.Prop->Set(f.Component, TPropValue(target));
   }
 
+  // Every published field of the root's class names a component of its class; all are checked
+  // before any is set, so a failure leaves no field pointing at a component about to go.
+  void BindFields(const TObjectNode& rootNode) {
+    std::vector<std::pair<const TFieldInfo*, TComponent*>> binds;
+    TClassRegistry& registry = TClassRegistry::Instance();
+    for (const TClassInfo* info = registry.Find(FRoot->ClassName()); info;
+         info = registry.Find(info->Parent)) {
+      for (const TFieldInfo& field : info->Fields) {
+        TComponent* component = FRoot->FindComponent(field.Name);
+        if (!component)
+          Fail(rootNode.Line, rootNode.Column,
+               std::string(FRoot->ClassName()) + " needs a " + field.ClassName +
+                   " the description lacks:",
+               field.Name);
+        if (!field.Accepts(component)) {
+          auto made = FNodes.find(component);
+          const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
+          Fail(node.ClassLine, node.ClassColumn,
+               std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
+                   field.ClassName + ", not",
+               component->ClassName());
+        }
+        binds.emplace_back(&field, component);
+      }
+      if (info->Parent.empty()) break;
+    }
+    for (const auto& [field, component] : binds)
+      field->Set(FRoot, component);
+  }
+
   TComponent* FRoot;
+  std::map<TComponent*, const TObjectNode*> FNodes;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
   std::vector<TFixup> FFixups;
@@ -585,7 +622,8 @@ bool SameValue(const TPropValue& a, const TPropValue& b) {
   return std::visit(
       [&](const auto& x) {
         using V = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<V, THandler> || std::is_same_v<V, std::vector<uint8_t>>) return false;
+        if constexpr (std::is_same_v<V, TBoundHandler> || std::is_same_v<V, std::vector<uint8_t>>)
+          return false;
         else return x == std::get<V>(b);
       },
       a);
@@ -595,6 +633,7 @@ void Write(std::ostringstream& out, TComponent* root, TComponent* c, const std::
   out << indent << "object " << c->Name() << ": " << c->ClassName() << "\n";
   std::string inner = indent + "  ";
   for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName())) {
+    if (prop->Stored && !prop->Stored(c)) continue;
     TPropValue value = prop->Get(c);
     if (prop->Default && SameValue(*prop->Default, value)) continue;
     if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;

@@ -7,11 +7,13 @@
 // #13#10 are character codes, + joins pieces), identifiers (True/False, enum values, colours,
 // component references, handler names), sets [akLeft, akTop] and string lists ( 'a' 'b' ).
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -24,12 +26,17 @@ struct TEnumInfo {
   std::vector<std::string> Names; // by ordinal
 };
 
-// Binds an event to a handler of the root.
+// The usual shape of a handler: it takes the sender and returns nothing.
 using THandler = std::function<void(TObject* Sender)>;
 
+// A published method bound to its root, held as the std::function of its own shape.
+struct TBoundHandler {
+  std::any Callable;
+};
+
 // What a property's value can be; handlers and resource bytes only travel from reader to setter.
-using TPropValue = std::variant<int64_t, bool, std::string, std::vector<std::string>, TComponent*, THandler,
-                                std::vector<uint8_t>>;
+using TPropValue = std::variant<int64_t, bool, std::string, std::vector<std::string>, TComponent*,
+                                TBoundHandler, std::vector<uint8_t>>;
 
 struct TPropInfo {
   std::string Name;
@@ -40,20 +47,42 @@ struct TPropInfo {
   std::function<void(TComponent*, const TPropValue&)> Set;
   // References: whether the target is of a fitting class.
   std::function<bool(TComponent*)> Accepts;
+  // Events: the std::function type a handler must have.
+  const std::type_info* EventType = nullptr;
+  // Whether the writer stores the value at all (a colour or font taken from the parent is not);
+  // empty: always, unless it equals the default.
+  std::function<bool(TComponent*)> Stored;
+};
+
+// A published method of a root's class: Bind makes the handler for one root.
+struct TMethodInfo {
+  std::string Name;
+  const std::type_info* Type = nullptr; // the std::function type it binds to
+  std::function<std::any(TComponent* root)> Bind;
+};
+
+// A published field of a root's class: the reader sets it to the component of that name, which
+// must exist and be of the field's class.
+struct TFieldInfo {
+  std::string Name;
+  std::string ClassName;
+  std::function<bool(TComponent*)> Accepts;
+  std::function<void(TComponent* root, TComponent* component)> Set;
 };
 
 struct TClassInfo {
   TClassInfo() = default;
   TClassInfo(std::string name, std::string parent, std::function<TComponent*(TComponent*)> create,
-             std::vector<TPropInfo> properties = {},
-             std::map<std::string, std::function<THandler(TComponent*)>> methods = {})
+             std::vector<TPropInfo> properties = {}, std::vector<TMethodInfo> methods = {},
+             std::vector<TFieldInfo> fields = {})
       : Name(std::move(name)), Parent(std::move(parent)), Create(std::move(create)),
-        Properties(std::move(properties)), Methods(std::move(methods)) {}
+        Properties(std::move(properties)), Methods(std::move(methods)), Fields(std::move(fields)) {}
   std::string Name;
   std::string Parent;                          // empty for TComponent
   std::function<TComponent*(TComponent* owner)> Create;
   std::vector<TPropInfo> Properties;           // its own, in declaration order
-  std::map<std::string, std::function<THandler(TComponent* root)>> Methods; // published methods
+  std::vector<TMethodInfo> Methods;            // published methods
+  std::vector<TFieldInfo> Fields;              // published component references
 };
 
 // The process-wide registry of classes that descriptions may name.
@@ -65,8 +94,8 @@ public:
   // Published properties of a class, inherited ones first; a redeclared one keeps its place.
   std::vector<const TPropInfo*> Properties(const std::string& className) const;
   const TPropInfo* Property(const std::string& className, const std::string& property) const;
-  // A published method of the root's class (or of its ancestors).
-  THandler Method(TComponent* root, const std::string& name) const;
+  // A published method of the class (or of its ancestors); null when there is none.
+  const TMethodInfo* Method(const std::string& className, const std::string& name) const;
 
 private:
   std::map<std::string, TClassInfo> FClasses;
@@ -123,11 +152,35 @@ template <class T> struct Published {
     return info;
   }
   static TPropInfo Event(std::string name, std::function<void(T&, THandler)> set) {
+    return EventOf<THandler>(std::move(name), std::move(set));
+  }
+  // An event of another shape E (a std::function type); only handlers of that shape fit it.
+  template <class E> static TPropInfo EventOf(std::string name, std::function<void(T&, E)> set) {
     std::string key = name;
-    return Make(
+    TPropInfo info = Make(
         std::move(name), TPropKind::Event, nullptr,
         [key](TComponent* c) { return TPropValue(c->StoredName(key)); },
-        [set](TComponent* c, const TPropValue& v) { set(Self(c), std::get<THandler>(v)); }, std::optional<std::string>(""));
+        [set](TComponent* c, const TPropValue& v) {
+          set(Self(c), std::any_cast<E>(std::get<TBoundHandler>(v).Callable));
+        },
+        std::optional<std::string>(""));
+    info.EventType = &typeid(E);
+    return info;
+  }
+  // A published method of root class T; its signature gives the shape of event it fits.
+  template <class R, class... A> static TMethodInfo Method(std::string name, R (T::*method)(A...)) {
+    using E = std::function<R(A...)>;
+    return {std::move(name), &typeid(E), [method](TComponent* root) {
+              T* self = &Self(root);
+              return std::any(E(
+                  [self, method](A... args) { return (self->*method)(std::forward<A>(args)...); }));
+            }};
+  }
+  // A published component reference of root class T.
+  template <class R> static TFieldInfo Field(std::string name, R* T::*field) {
+    return {std::move(name), R::StaticClassName,
+            [](TComponent* c) { return dynamic_cast<R*>(c) != nullptr; },
+            [field](TComponent* root, TComponent* c) { Self(root).*field = dynamic_cast<R*>(c); }};
   }
   // The value names embedded data; `load` receives its bytes.
   static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
@@ -158,6 +211,10 @@ private:
     return p;
   }
 };
+
+// A root class's published field or method, declared by its own name.
+#define T_FIELD(Class, Name) Published<Class>::Field(#Name, &Class::Name)
+#define T_METHOD(Class, Name) Published<Class>::Method(#Name, &Class::Name)
 
 // Reads embedded data by resource name (the backend keeps them); raises EReadError when missing.
 std::vector<uint8_t> ReadResourceData(const std::string& name);

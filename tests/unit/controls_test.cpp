@@ -171,3 +171,22 @@ TEST(Controls, ConstraintsBoundTheSize) {
   EXPECT_EQ(panel.Width(), 50);
   EXPECT_EQ(panel.Height(), 40);
 }
+
+TEST(Controls, AControlFollowsItsParentsColourUntilGivenAnotherOfItsOwn) {
+  TTestPanel panel(nullptr);
+  panel.SetColor(clTeal);
+  auto* label = new TLabel(&panel);
+  label->SetParent(&panel);
+  auto* list = new TComboBox(&panel);
+  list->SetParent(&panel);
+  ASSERT_EQ(label->Color(), clTeal);
+  label->SetColor(clTeal); // the colour it already has
+  EXPECT_TRUE(label->ParentColor());
+  panel.SetColor(clNavy);
+  EXPECT_EQ(label->Color(), clNavy);
+  EXPECT_EQ(list->Color(), clWindow) << "a list keeps its own colour";
+  label->SetColor(clRed);
+  EXPECT_FALSE(label->ParentColor());
+  panel.SetColor(clOlive);
+  EXPECT_EQ(label->Color(), clRed);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -28,21 +30,55 @@ public:
   explicit TFlatPanel(TComponent* owner) : TPanel(owner) { SetBevelOuter(bvNone); }
 };
 
+using TCardStringEvent = std::function<std::string(TObject* Sender, int CardIndex)>;
+
+// A root whose class declares component references and handlers of two shapes.
+class TBoundForm : public TForm {
+  T_CLASS(TBoundForm)
+public:
+  using TForm::TForm;
+  TPanel* Panel1 = nullptr;
+  TComboBox* List = nullptr;
+  int Changes = 0;
+  void ListChange(TObject*) { ++Changes; }
+  std::string CardName(TObject*, int index) { return "card " + std::to_string(index); }
+};
+
+// A control with an event of another shape than the notify event's.
+class TCardList : public TPanel {
+  T_CLASS(TCardList)
+public:
+  using TPanel::TPanel;
+  TCardStringEvent OnGetCardString;
+};
+
 void Register() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterPlatformClasses();
-  auto bind = [](void (TSampleForm::*method)(TObject*)) {
-    return [method](TComponent* root) -> THandler {
-      auto* form = static_cast<TSampleForm*>(root);
-      return [form, method](TObject* sender) { (form->*method)(sender); };
-    };
-  };
   TClassRegistry::Instance().Register(
-      {"TSampleForm", "TForm", {}, {}, {{"ExitClick", bind(&TSampleForm::ExitClick)}, {"FormCreate", bind(&TSampleForm::FormCreate)}}});
+      {"TSampleForm",
+       "TForm",
+       {},
+       {},
+       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate)}});
   TClassRegistry::Instance().Register(
       {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
+  TClassRegistry::Instance().Register(
+      {"TBoundForm",
+       "TForm",
+       {},
+       {},
+       {T_METHOD(TBoundForm, ListChange), T_METHOD(TBoundForm, CardName)},
+       {T_FIELD(TBoundForm, Panel1), T_FIELD(TBoundForm, List)}});
+  TClassRegistry::Instance().Register(
+      {"TCardList",
+       "TPanel",
+       [](TComponent* owner) -> TComponent* { return new TCardList(owner); },
+       {Published<TCardList>::EventOf<TCardStringEvent>(
+           "OnGetCardString",
+           [](TCardList& list, TCardStringEvent h) { list.OnGetCardString = std::move(h); })}});
 }
 
 const char* const kSample = R"(object SampleForm: TSampleForm
@@ -196,4 +232,105 @@ TEST(Streaming, UnterminatedObjectsAndDeepNestingAreErrorsNotCrashes) {
   EXPECT_THROW(ReadComponent(&form, deep), EReadError);
   EXPECT_THROW(ReadComponent(&form, "object Other: TForm\nend\n"), EReadError);
   EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
+  Register();
+  TBoundForm form(Application);
+  ReadComponent(&form, R"(object BoundForm: TBoundForm
+  object Panel1: TFlatPanel
+    object List: TComboBox
+      OnChange = ListChange
+    end
+  end
+  object Cards: TCardList
+    OnGetCardString = CardName
+  end
+end)");
+  ASSERT_EQ(form.List, form.FindComponent("List"));
+  EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
+  form.List->UserSelected(-1);
+  EXPECT_EQ(form.Changes, 1);
+  auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
+  ASSERT_TRUE(cards->OnGetCardString);
+  EXPECT_EQ(cards->OnGetCardString(cards, 2), "card 2");
+}
+
+TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
+  Register();
+  const std::string panel = "  object Panel1: TPanel\n", end = "  end\n";
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string where;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"missing field", panel + end, "line 1, column 1", {"'List'", "TComboBox"}},
+      {"field of another class",
+       panel + "    object List: TLabel\n    end\n" + end,
+       "line 3, column 18",
+       {"List", "TComboBox", "'TLabel'"}},
+      {"notify handler on another event shape",
+       panel + "    object List: TComboBox\n    end\n" + end +
+           "  object Cards: TCardList\n    OnGetCardString = ListChange\n  end\n",
+       "line 7, column 23",
+       {"OnGetCardString", "'ListChange'"}},
+      {"handler of another shape on a notify event",
+       panel + "    object List: TComboBox\n      OnChange = CardName\n    end\n" + end,
+       "line 4, column 18",
+       {"OnChange", "'CardName'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TBoundForm form(Application);
+    try {
+      ReadComponent(&form, "object BoundForm: TBoundForm\n" + c.body + "end\n");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.where), std::string::npos) << message;
+      for (const std::string& word : c.words)
+        EXPECT_NE(message.find(word), std::string::npos) << word << " in " << message;
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+    EXPECT_EQ(form.List, nullptr);
+    EXPECT_EQ(form.Panel1, nullptr);
+  }
+}
+
+TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, R"(object SampleForm: TSampleForm
+  Color = clWhite
+  Font.Height = -13
+  Font.Name = 'Tahoma'
+  object Inherits: TLabel
+    Caption = 'a'
+  end
+  object Own: TLabel
+    Caption = 'b'
+    Color = clRed
+    Font.Name = 'Verdana'
+  end
+end)");
+  // Give the window another colour and font in the written text: only the label that took
+  // them from the window follows.
+  std::string text = WriteComponent(&form);
+  for (auto [from, to] : {std::pair{"Color = clWhite", "Color = clAqua"},
+                          {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}}) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, std::string(from).size(), to);
+  }
+  TSampleForm again(nullptr);
+  ReadComponent(&again, text);
+  auto* inherits = static_cast<TLabel*>(again.FindComponent("Inherits"));
+  auto* own = static_cast<TLabel*>(again.FindComponent("Own"));
+  EXPECT_EQ(inherits->Color(), clAqua) << text;
+  EXPECT_EQ(inherits->Font().Name(), "Arial") << text;
+  EXPECT_EQ(inherits->Font().Height(), -13);
+  EXPECT_EQ(own->Color(), clRed);
+  EXPECT_EQ(own->Font().Name(), "Verdana");
+  EXPECT_EQ(own->Font().Height(), -13);
 }

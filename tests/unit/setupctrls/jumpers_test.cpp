@@ -83,11 +83,18 @@ struct TStage {
     panel->SetBounds(0, 0, 100, 80);
     panel->SetColor(kPanelColour);
   }
-  template <class J> J* Add(int w, int h, TOrientationType o = otUp) {
+  // A jumper of its own default size.
+  template <class J> J* Add() {
     auto* j = new J(panel.get());
+    j->SetLeft(4);
+    j->SetTop(5);
+    j->SetParent(panel.get());
+    return j;
+  }
+  template <class J> J* Add(int w, int h, TOrientationType o = otUp) {
+    auto* j = Add<J>();
     j->SetBounds(4, 5, w, h);
     j->SetOrientation(o);
-    j->SetParent(panel.get());
     return j;
   }
 };
@@ -163,29 +170,38 @@ TEST(TwoJumper, CapAndBorderStyleDecideTheBodyAndItsOutline) {
     TBorderStyle border;
     TColor corner, edgeMiddle, inside;
     int blackPixels; // -1: some
+    TColor base = clGray, pin = clYellow, jumper = clMaroon;
   } cases[] = {
       {true, bsSingle, clBlack, clBlack, clMaroon, -1},
       {true, bsNone, clMaroon, clMaroon, clMaroon, 0},
       {false, bsNone, kPanelColour, clGray, clGray, 0},
+      {true, bsNone, clTeal, clTeal, clTeal, 0, clGray, clLime, clTeal},
+      {false, bsSingle, kPanelColour, clBlack, clNavy, -1, clNavy, clFuchsia},
+      {false, bsNone, kPanelColour, clNavy, clNavy, 0, clNavy},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.closed) + " " + std::to_string(c.border));
+    SCOPED_TRACE(std::to_string(c.closed) + " " + std::to_string(c.border) + " " +
+                 std::to_string(c.jumper));
     TStage stage;
     auto* j = stage.Add<TTwoJumper>(34, 18);
     j->SetClosed(c.closed);
     j->SetBorderStyle(c.border);
+    j->SetBaseColor(c.base);
+    j->SetPinColor(c.pin);
+    j->SetJumperColor(c.jumper);
     TShot shot = PaintOf(*stage.panel, *j);
     EXPECT_EQ(shot(0, 0), c.corner);
     EXPECT_EQ(shot(33, 17), c.corner);
     EXPECT_EQ(shot(16, c.closed ? 0 : 1), c.edgeMiddle);
     EXPECT_EQ(shot(16, 3), c.inside);
+    const TRect outline = c.closed ? Rect(0, 0, 34, 18) : Rect(1, 1, 33, 17);
     if (c.blackPixels < 0) {
-      EXPECT_EQ(shot.Box(clBlack, Whole(*j)), Rect(0, 0, 34, 18));
+      EXPECT_EQ(shot.Box(clBlack, Whole(*j)), outline);
     } else {
       EXPECT_EQ(shot.Count(clBlack, Whole(*j)), c.blackPixels);
     }
-    EXPECT_EQ(shot.Box(clYellow, Rect(0, 0, 17, 18)), Rect(8, 6, 14, 12)) << "pins over the cap";
-    EXPECT_EQ(shot.Box(clYellow, Rect(17, 0, 34, 18)), Rect(20, 6, 26, 12));
+    EXPECT_EQ(shot.Box(c.pin, Rect(0, 0, 17, 18)), Rect(8, 6, 14, 12)) << "pins over the body";
+    EXPECT_EQ(shot.Box(c.pin, Rect(17, 0, 34, 18)), Rect(20, 6, 26, 12));
   }
 }
 
@@ -195,7 +211,8 @@ TEST(TwoJumper, PinGeometryRoundsHalvesToEvenAndFollowsAHalfTurn) {
     TOrientationType o;
     TRect left, right;
   } cases[] = {
-      {70, 10, otUp, Rect(19, 3, 23, 7), Rect(47, 3, 51, 7)}, // a = 20, r = Min(6, Round(2.5)) = 2
+      {70, 10, otUp, Rect(19, 3, 23, 7), Rect(47, 3, 51, 7)},  // a = 20, r = Min(6, Round(2.5)) = 2
+      {42, 14, otUp, Rect(9, 3, 17, 11), Rect(25, 3, 33, 11)}, // a = 12, r = Min(4, Round(3.5)) = 4
       {34, 17, otUp, Rect(8, 5, 14, 11), Rect(20, 5, 26, 11)},
       {34, 17, otDown, Rect(8, 6, 14, 12), Rect(20, 6, 26, 12)}, // rows 5..10 land on 6..11
   };
@@ -275,48 +292,72 @@ TEST(ThreeJumper, BaseCapAndPinsForEachStateAndBorder) {
     TBorderStyle border;
     TRect cap;          // the cap's black outline; empty: no cap
     TColor baseTopEdge; // on the straight part of the base's top edge, away from the cap
+    TColor base = clGray, pin = clYellow, jumper = clMaroon;
   } cases[] = {
       {jsOpen, bsSingle, {}, clBlack},
       {jsLeft, bsSingle, Rect(0, 0, 27, 18), clBlack},
       {jsRight, bsSingle, Rect(15, 0, 43, 18), clBlack}, // odd W: the right cap is wider
       {jsOpen, bsNone, {}, clGray},
       {jsLeft, bsNone, Rect(0, 0, 27, 18), clGray},
+      {jsLeft, bsNone, Rect(0, 0, 27, 18), clNavy, clNavy, clLime, clTeal},
+      {jsRight, bsSingle, Rect(15, 0, 43, 18), clBlack, clNavy, clFuchsia, clTeal},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.state) + " " + std::to_string(c.border));
+    SCOPED_TRACE(std::to_string(c.state) + " " + std::to_string(c.border) + " " +
+                 std::to_string(c.jumper));
     TStage stage;
-    auto* j = stage.Add<TThreeJumper>(43, 18);
+    auto* j = stage.Add<TThreeJumper>();
+    ASSERT_EQ(Whole(*j), Rect(0, 0, 43, 18)) << "the default size";
     j->SetJumperState(c.state);
     j->SetBorderStyle(c.border);
+    j->SetBaseColor(c.base);
+    j->SetPinColor(c.pin);
+    j->SetJumperColor(c.jumper);
+    PaintOf(*stage.panel, *j);
+    // A second paint must find the canvas as the first one began.
     TShot shot = PaintOf(*stage.panel, *j);
     const TRect all = Whole(*j);
     if (c.cap.IsEmpty()) {
-      EXPECT_EQ(shot.Count(clMaroon, all), 0);
+      EXPECT_EQ(shot.Count(c.jumper, all), 0);
       EXPECT_EQ(shot(0, 0), kPanelColour);
       EXPECT_EQ(shot.Box(clBlack, all), c.border == bsSingle ? Rect(1, 1, 42, 17) : TRect{});
     } else {
-      EXPECT_EQ(shot.Box(clMaroon, all), Rect(c.cap.Left + 1, 1, c.cap.Right - 1, 17));
+      EXPECT_EQ(shot.Box(c.jumper, all), Rect(c.cap.Left + 1, 1, c.cap.Right - 1, 17));
       for (TPoint p : {TPoint{c.cap.Left, 0}, TPoint{c.cap.Right - 1, 17}, TPoint{c.cap.Left, 9},
                        TPoint{c.cap.Right - 1, 9}})
         EXPECT_EQ(shot(p.X, p.Y), clBlack) << p.X << "," << p.Y;
     }
     EXPECT_EQ(c.state == jsRight ? shot(8, 1) : shot(35, 1), c.baseTopEdge);
+    EXPECT_EQ(c.state == jsRight ? shot(8, 3) : shot(35, 3), c.base);
     if (c.state == jsLeft) {
-      EXPECT_EQ(shot(38, 9), clGray) << "the right pin stays on the base";
+      EXPECT_EQ(shot(38, 9), c.base) << "the right pin stays on the base";
     }
-    EXPECT_EQ(shot.Box(clYellow, Rect(0, 0, 15, 18)), Rect(7, 6, 13, 12));
-    EXPECT_EQ(shot.Box(clYellow, Rect(15, 0, 27, 18)), Rect(18, 6, 24, 12));
-    EXPECT_EQ(shot.Box(clYellow, Rect(27, 0, 43, 18)), Rect(30, 6, 36, 12));
+    EXPECT_EQ(shot.Box(c.pin, Rect(0, 0, 15, 18)), Rect(7, 6, 13, 12));
+    EXPECT_EQ(shot.Box(c.pin, Rect(15, 0, 27, 18)), Rect(18, 6, 24, 12));
+    EXPECT_EQ(shot.Box(c.pin, Rect(27, 0, 43, 18)), Rect(30, 6, 36, 12));
   }
 }
 
 TEST(ThreeJumper, PinSpacingRoundsHalvesToEven) {
-  TStage stage;
-  auto* j = stage.Add<TThreeJumper>(60, 12); // a = 13, centres 14, 30, 46, r = Min(4, Round(2.5))
-  TShot shot = PaintOf(*stage.panel, *j);
-  EXPECT_EQ(shot.Box(clYellow, Rect(0, 0, 22, 12)), Rect(12, 4, 16, 8));
-  EXPECT_EQ(shot.Box(clYellow, Rect(22, 0, 38, 12)), Rect(28, 4, 32, 8));
-  EXPECT_EQ(shot.Box(clYellow, Rect(38, 0, 60, 12)), Rect(44, 4, 48, 8));
+  struct Case {
+    int w, h;
+    TRect pins[3]; // left to right
+  } cases[] = {
+      // a = 13, r = Min(4, Round(2.5)) = 2
+      {60, 12, {Rect(12, 4, 16, 8), Rect(28, 4, 32, 8), Rect(44, 4, 48, 8)}},
+      // a = 12, r = Min(4, Round(3.5)) = 4
+      {56, 16, {Rect(9, 4, 17, 12), Rect(24, 4, 32, 12), Rect(39, 4, 47, 12)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    TStage stage;
+    auto* j = stage.Add<TThreeJumper>(c.w, c.h);
+    TShot shot = PaintOf(*stage.panel, *j);
+    // Each pin is looked for in its own part of the drawing.
+    const int bounds[] = {0, c.w * 3 / 8, c.w * 5 / 8, c.w};
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(shot.Box(clYellow, Rect(bounds[i], 0, bounds[i + 1], c.h)), c.pins[i]) << i;
+  }
 }
 
 TEST(Jumpers, SizeIsExchangedOnlyByAPaintAfterAnEarlierPaint) {
@@ -377,30 +418,51 @@ TEST(TwoJumper, AfterTheExchangeTheNextPaintShowsTheTurnedImage) {
   EXPECT_EQ(wrong, 0);
 }
 
+namespace {
+
+template <class J> struct TCounting : J {
+  using J::J;
+  int invalidated = 0;
+  void Invalidate() override {
+    ++invalidated;
+    J::Invalidate();
+  }
+};
+
+} // namespace
+
 TEST(TwoJumper, ClickInvertsThenLetsAnEnabledRadioPanelDecideBeforeOnClick) {
+  enum TParent { plain, radio, descendant }; // a descendant of the radio panel is none to a jumper
   struct Case {
-    bool radioPanel, radioEnabled, selfClosed, siblingClosed;
+    TParent parentKind;
+    bool radioEnabled, selfClosed, siblingClosed;
     bool selfAfter, siblingAfter;
   } cases[] = {
-      {false, false, false, true, true, true},
-      {false, false, true, true, false, true},
-      {true, false, true, true, false, true},
-      {true, true, true, true, true, false}, // opened by the click, closed again by the panel
-      {true, true, false, true, true, false},
-      {true, true, false, false, true, false},
+      {plain, false, false, true, true, true},
+      {plain, false, true, true, false, true},
+      {radio, false, true, true, false, true},
+      {radio, true, true, true, true, false}, // opened by the click, closed again by the panel
+      {radio, true, false, true, true, false},
+      {radio, true, false, false, true, false},
+      {descendant, true, true, true, false, true},
+      {descendant, true, false, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.radioPanel << c.radioEnabled << c.selfClosed << c.siblingClosed);
+                 << c.parentKind << c.radioEnabled << c.selfClosed << c.siblingClosed);
     std::unique_ptr<TWinControl> parent;
-    if (c.radioPanel) {
-      auto panel = std::make_unique<TRadioPanel>(nullptr);
+    if (c.parentKind == plain) {
+      parent = std::make_unique<TPlainPanel>(nullptr);
+    } else {
+      std::unique_ptr<TRadioPanel> panel;
+      if (c.parentKind == radio)
+        panel = std::make_unique<TRadioPanel>(nullptr);
+      else
+        panel = std::make_unique<TFancyRadioPanel>(nullptr);
       panel->SetRadioEnabled(c.radioEnabled);
       parent = std::move(panel);
-    } else {
-      parent = std::make_unique<TPlainPanel>(nullptr);
     }
-    auto* self = new TTwoJumper(parent.get());
+    auto* self = new TCounting<TTwoJumper>(parent.get());
     auto* sibling = new TTwoJumper(parent.get());
     self->SetParent(parent.get());
     sibling->SetParent(parent.get());
@@ -411,7 +473,9 @@ TEST(TwoJumper, ClickInvertsThenLetsAnEnabledRadioPanelDecideBeforeOnClick) {
       EXPECT_EQ(sender, self);
       seen = {self->Closed(), sibling->Closed()};
     };
+    self->invalidated = 0;
     self->Click();
+    EXPECT_GT(self->invalidated, 0) << "the drawing follows the click";
     EXPECT_EQ(self->Closed(), c.selfAfter);
     EXPECT_EQ(sibling->Closed(), c.siblingAfter);
     EXPECT_EQ(seen, (std::vector<bool>{c.selfAfter, c.siblingAfter})) << "OnClick sees the outcome";
@@ -453,19 +517,6 @@ TEST(ThreeJumper, AllowOpenKeepsTheCapOffTheOpenState) {
   j.SetJumperState(jsOpen);
   EXPECT_EQ(j.JumperState(), jsOpen);
 }
-
-namespace {
-
-template <class J> struct TCounting : J {
-  using J::J;
-  int invalidated = 0;
-  void Invalidate() override {
-    ++invalidated;
-    J::Invalidate();
-  }
-};
-
-} // namespace
 
 TEST(Jumpers, WritersRepaintOnlyOnChange) {
   TCounting<TTwoJumper> two(nullptr);

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/template.h"
+#include "platform/application.h"
+#include "platform/streaming.h"
+
+namespace {
+
+std::unique_ptr<TMainForm> NewMainForm() {
+  return std::make_unique<TMainForm>(nullptr);
+}
+
+// Where the drawing shows the jumper's cap, read from the painted panel.
+enum TCap { capNone, capLeft, capRight, capWhole };
+
+TCap CapShown(TRadioPanel& panel, const TControl& jumper) {
+  const int w = panel.Width(), h = panel.Height();
+  TBitmap surface(w, h);
+  panel.PaintWindow(surface.Surface(), Rect(0, 0, w, h));
+  // The cap's colour in the left and right quarters of the drawing, as the user sees it.
+  auto capIn = [&](int fromX, int toX) {
+    for (int y = jumper.Top(); y < jumper.Top() + jumper.Height(); ++y)
+      for (int x = jumper.Left() + fromX; x < jumper.Left() + toX; ++x)
+        if (surface.Canvas().Pixels(x, y) == clMaroon) return true;
+    return false;
+  };
+  const bool left = capIn(0, jumper.Width() / 4),
+             right = capIn(jumper.Width() * 3 / 4, jumper.Width());
+  return left && right ? capWhole : left ? capLeft : right ? capRight : capNone;
+}
+
+// Stands in for the popup that takes a panel: it moves the panel into a window of its own with a
+// status memo, shows it and focuses the panel.
+struct TPopupStandIn {
+  TForm* window;
+  TMemo* memo;
+
+  TPopupStandIn(TMainForm& owner, TRadioPanel& panel)
+      : window(new TForm(&owner)), memo(new TMemo(window)) {
+    panel.SetBounds(0, 0, panel.Width(), panel.Height());
+    panel.SetVisible(true);
+    window->SetClientWidth(panel.Width());
+    window->SetClientHeight(panel.Height() + 60);
+    panel.SetParent(window);
+    memo->SetBounds(0, panel.Height(), panel.Width(), 58);
+    memo->SetParent(window);
+    window->Show();
+    panel.SetFocus();
+    Application->ProcessMessages();
+  }
+};
+
+// What the user does on one option's page.
+enum TAct { actStart, actOpen, actPick, actType, actClick, actRefocus };
+
+struct TStep {
+  TAct act;
+  int pick = 0;      // actPick: the item chosen
+  std::string typed; // actType: the text typed
+  // What the list and the drawing then show.
+  int item;
+  std::string text;
+  TCap cap;
+};
+
+// The page of one option as the steps reach it.
+struct TOptionPage {
+  TRadioPanel* panel;
+  TComboBox* box;
+  TControl* jumper;
+};
+
+void RunSteps(TMainForm& form, const TOptionPage& page, const std::vector<TStep>& steps) {
+  std::unique_ptr<TPopupStandIn> popup;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const TStep& step = steps[i];
+    SCOPED_TRACE("step " + std::to_string(i));
+    switch (step.act) {
+    case actStart:
+      break;
+    case actOpen:
+      popup = std::make_unique<TPopupStandIn>(form, *page.panel);
+      break;
+    case actPick:
+      page.box->UserSelected(step.pick);
+      break;
+    case actType:
+      page.box->UserEdited(step.typed);
+      break;
+    case actClick: {
+      // The mouse goes down and up over the drawing, as the window system reports it.
+      const TPoint centre{page.jumper->Left() + page.jumper->Width() / 2,
+                          page.jumper->Top() + page.jumper->Height() / 2};
+      page.panel->WindowMouseDown(mbLeft, centre);
+      page.panel->WindowMouseUp(mbLeft, centre);
+      break;
+    }
+    case actRefocus:
+      // Focus goes to the status memo and comes back into the panel's list.
+      popup->memo->SetFocus();
+      Application->ProcessMessages();
+      page.box->SetFocus();
+      Application->ProcessMessages();
+      break;
+    }
+    EXPECT_EQ(page.box->ItemIndex(), step.item);
+    EXPECT_EQ(page.box->Text(), step.text);
+    EXPECT_EQ(CapShown(*page.panel, *page.jumper), step.cap);
+  }
+}
+
+// Every component with its place and every published value, as the class registry reads them.
+std::vector<std::string> Snapshot(TComponent* root) {
+  auto show = [](const TPropValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, int64_t>)
+            return std::to_string(v);
+          else if constexpr (std::is_same_v<V, bool>)
+            return v ? "True" : "False";
+          else if constexpr (std::is_same_v<V, std::string>)
+            return "'" + v + "'";
+          else if constexpr (std::is_same_v<V, std::vector<std::string>>) {
+            std::string all;
+            for (const std::string& line : v)
+              all += "'" + line + "' ";
+            return all;
+          } else if constexpr (std::is_same_v<V, TComponent*>)
+            return v ? v->Name() : "nil";
+          else
+            return "?";
+        },
+        value);
+  };
+  std::vector<std::string> lines;
+  auto describe = [&](TComponent* c) {
+    std::string place = "-";
+    if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent())
+      place = control->Parent()->Name() + "[" +
+              std::to_string(control->Parent()->IndexOfControl(control)) + "]";
+    if (auto* item = dynamic_cast<TMenuItem*>(c); item && item->Parent())
+      place = item->Parent()->Name() + "[" + std::to_string(item->MenuIndex()) + "]";
+    lines.push_back(c->Name() + ": " + c->ClassName() + " in " + place);
+    for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName()))
+      lines.push_back(c->Name() + "." + prop->Name + " = " + show(prop->Get(c)));
+  };
+  describe(root);
+  for (int i = 0; i < root->ComponentCount(); ++i)
+    describe(root->Components(i));
+  return lines;
+}
+
+TStep Start(int item, std::string text, TCap cap) {
+  return {actStart, 0, "", item, std::move(text), cap};
+}
+TStep Open(int item, std::string text, TCap cap) {
+  return {actOpen, 0, "", item, std::move(text), cap};
+}
+TStep Pick(int pick, int item, std::string text, TCap cap) {
+  return {actPick, pick, "", item, std::move(text), cap};
+}
+TStep Type(std::string typed, int item, TCap cap) {
+  return {actType, 0, typed, item, typed, cap};
+}
+TStep Click(int item, std::string text, TCap cap) {
+  return {actClick, 0, "", item, std::move(text), cap};
+}
+TStep Refocus(int item, std::string text, TCap cap) {
+  return {actRefocus, 0, "", item, std::move(text), cap};
+}
+
+} // namespace
+
+TEST(CardPage, ClockRateListAndJumperStayInStep) {
+  struct Case {
+    const char* what;
+    std::vector<TStep> steps;
+  } cases[] = {
+      {"first opening", {Start(-1, "", capLeft), Open(0, "X1", capLeft)}},
+      {"choosing", {Open(0, "X1", capLeft), Pick(1, 1, "X4", capRight), Pick(0, 0, "X1", capLeft)}},
+      {"X4 then a click",
+       {Open(0, "X1", capLeft), Pick(1, 1, "X4", capRight), Click(0, "X1", capLeft)}},
+      {"clicks alternate and never rest open",
+       {Open(0, "X1", capLeft), Click(1, "X4", capRight), Click(0, "X1", capLeft),
+        Click(1, "X4", capRight)}},
+      {"typed text",
+       {Open(0, "X1", capLeft), Type("X2", -1, capRight), Type("X1", 0, capLeft),
+        Type("x1", -1, capRight), Type("", -1, capRight)}},
+      {"coming back into the panel shows the jumper's setting",
+       {Open(0, "X1", capLeft), Pick(1, 1, "X4", capRight), Refocus(1, "X4", capRight),
+        Pick(0, 0, "X1", capLeft), Refocus(0, "X1", capLeft), Type("X2", -1, capRight),
+        Refocus(1, "X4", capRight)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto form = NewMainForm();
+    RunSteps(*form, {form->ClockPanel, form->ClockBox, form->ClockJumper}, c.steps);
+  }
+}
+
+TEST(CardPage, TerminationListsAndJumpersStayInStep) {
+  const std::string on = "Termination on", off = "Termination off";
+  struct Case {
+    const char* what;
+    std::vector<TStep> steps;
+  } cases[] = {
+      {"first opening", {Start(-1, "", capWhole), Open(0, on, capWhole)}},
+      {"a click, then choosing on",
+       {Open(0, on, capWhole), Click(1, off, capNone), Pick(0, 0, on, capWhole)}},
+      {"choosing off, then a click",
+       {Open(0, on, capWhole), Pick(1, 1, off, capNone), Click(0, on, capWhole)}},
+      {"clicks toggle", {Open(0, on, capWhole), Click(1, off, capNone), Click(0, on, capWhole)}},
+      {"typed text",
+       {Open(0, on, capWhole), Type("Termination", -1, capNone), Type(on, 0, capWhole)}},
+      {"coming back into the panel shows the jumper's setting",
+       {Open(0, on, capWhole), Click(1, off, capNone), Refocus(1, off, capNone),
+        Pick(0, 0, on, capWhole), Refocus(0, on, capWhole), Type("", -1, capNone),
+        Refocus(1, off, capNone)}},
+  };
+  for (const char* option : {"TerminateIn", "Termout"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(option) + ": " + c.what);
+      auto form = NewMainForm();
+      const bool in = std::string(option) == "TerminateIn";
+      TOptionPage page =
+          in ? TOptionPage{form->TerminateInPanel, form->TerminateInBox, form->TerminateInJumper}
+             : TOptionPage{form->TermoutPanel, form->TermoutBox, form->TermoutJumper};
+      RunSteps(*form, page, c.steps);
+      // The other option's drawing is not touched.
+      EXPECT_TRUE((in ? form->TermoutJumper : form->TerminateInJumper)->Closed());
+    }
+  }
+}
+
+TEST(MainWindowDescription, WritingAndReadingBackGivesTheSameWindow) {
+  auto original = NewMainForm();
+  const std::string written = WriteComponent(original.get());
+  TMainForm again(nullptr, written);
+  EXPECT_EQ(Snapshot(&again), Snapshot(original.get()));
+  EXPECT_EQ(WriteComponent(&again), written);
+}
+
+TEST(MainWindowDescription, HoldsThreeHiddenPagesEachBehindItsFourCircles) {
+  auto form = NewMainForm();
+  std::vector<std::string> children;
+  for (int i = 0; i < form->ControlCount(); ++i)
+    children.push_back(form->Controls(i)->Name());
+  // The help window's Start button looks for the first board image among these.
+  EXPECT_EQ(children, (std::vector<std::string>{"BoardImage1", "ClockPanel", "TerminateInPanel",
+                                                "TermoutPanel"}));
+  struct Case {
+    TRadioPanel* panel;
+    TRect bounds; // its place on the main window, from which its popup is placed
+    int tabOrder;
+    std::string title; // of the circles that open it
+    std::vector<std::string> lines;
+  } cases[] = {
+      {form->ClockPanel,
+       Bounds(517, 30, 228, 68),
+       1,
+       "Clock &Rate",
+       {"A crystal oscillator is located on the card. This oscillator permits selection of baud "
+        "rates up to "
+        "115,200 baud with this jumper in the 1X position, or up to 460,800 baud with this jumper "
+        "in the 4X "
+        "position."}},
+      {form->TerminateInPanel,
+       Bounds(0, 24, 227, 66),
+       2,
+       "&Input Termination",
+       {"Installing a jumper at the locations labeled LDI apply 12 Oms loads across the receive "
+        "(LDI) lines."}},
+      {form->TermoutPanel,
+       Bounds(248, 24, 225, 65),
+       3,
+       "&Output Termination",
+       {"Installing a jumper at the locations labeled  LDO apply 12 Oms loads  across the transmit "
+        "(LDO) lines.",
+        "", "NOTE: Jumper is only installed on PCI-TSX485/4 cards."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel->Name());
+    EXPECT_FALSE(c.panel->Visible());
+    EXPECT_EQ(c.panel->BevelOuter(), bvNone);
+    EXPECT_EQ(c.panel->BoundsRect(), c.bounds);
+    EXPECT_EQ(c.panel->TabOrder(), c.tabOrder);
+    EXPECT_EQ(c.panel->Lines().Items(), c.lines);
+    int circles = 0;
+    for (int i = 0; i < form->BoardImage1->ControlCount(); ++i) {
+      auto* circle = dynamic_cast<TBoardHighlight*>(form->BoardImage1->Controls(i));
+      if (!circle || circle->Title() != c.title) continue;
+      ++circles;
+      EXPECT_EQ(circle->RadioPanel(), c.panel) << circle->Name();
+    }
+    EXPECT_EQ(circles, 4);
+  }
+}
