@@ -4,6 +4,7 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
   SetColor(clWindow);
+  SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
 }
 
 void TRichEdit::SetReadOnly(bool value) {

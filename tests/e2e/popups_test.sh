@@ -59,11 +59,11 @@ board_top=$(((fh - 206) / 2))
 
 # Where the "Output Termination" popup must stand: "x y w h" of its outer frame on the screen,
 # given its frame extents "left right top bottom". The board's client coordinates serve as
-# screen coordinates. The circles have no panel yet: at the board's left edge, 38 below its
-# bottom, 194 x 141 outside. Once they have TermoutPanel (stored at 248, 24, 225 x 65, memo 58):
-#   echo "$((board_left - (150 - 248))) $((board_top - (184 - 24))) $((225 + $1 + $2)) $((65 + 58 + 51 + $3 + $4))"
+# screen coordinates: TermoutPanel's stored place (248, 24) moved as far as the board moved from
+# its stored place (150, 184); the client area is the panel (225 x 65) over the memo (58) and 51
+# for the buttons and status bar.
 expected_popup() {
-  echo "$board_left $((board_top + 206 + 38)) 194 141"
+  echo "$((board_left - (150 - 248))) $((board_top - (184 - 24))) $((225 + $1 + $2)) $((65 + 58 + 51 + $3 + $4))"
 }
 
 # The menu bar's height: find the photograph's rows below the client's top.
