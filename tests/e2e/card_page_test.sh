@@ -125,7 +125,10 @@ for option in "${options[@]}"; do
   # The popup's outer frame stands where the panel's stored place puts it.
   await_popup_place "$popup" $panel || fail "$title: the popup is out of place"
 
-  # Pinning gave the popup the focus.
+  # Pinned: the pointer leaving the circle for the board leaves it open, and it has the focus.
+  xdotool mousemove $((bx + 520)) $((by + 120))
+  sleep 0.5
+  [[ -n $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) ]] || fail "$title: the click did not pin the popup"
   for i in $(seq 50); do
     [[ $(xdotool getactivewindow 2>/dev/null) == "$popup" ]] && break
     ((i < 50)) || fail "$title: the pinned popup is not the active window"
