@@ -34,7 +34,7 @@ for attempt in $(seq 10); do
 done
 
 # Popup client coordinates of the option being tested: pcx, pcy.
-at() { echo "$((pcx + $1)) $((pcy + $2))"; }
+in_popup() { echo "$((pcx + $1)) $((pcy + $2))"; }
 click_at() {
   xdotool mousemove $1 $2
   xdotool click 1
@@ -149,19 +149,19 @@ for option in "${options[@]}"; do
   x11_screenshot "${shot_name}_${second_cap}.png"
 
   # Focus leaving the panel for the status memo and coming back into the list changes neither.
-  click_at $(at 26 $((pch - 50 - 58 + 20)))
-  click_at $(at $((box_x + 20)) $((box_y + box_h / 2)))
+  click_at $(in_popup 26 $((pch - 50 - 58 + 20)))
+  click_at $(in_popup $((box_x + 20)) $((box_y + box_h / 2)))
   expect_list "$second" "after focus came back into the panel"
   expect_cap "$second_cap" "after focus came back into the panel"
 
   # A click on the drawing moves the cap back, and the list follows.
-  click_at $(at $((jumper_x + jumper_w / 2)) $((jumper_y + jumper_h / 2)))
+  click_at $(in_popup $((jumper_x + jumper_w / 2)) $((jumper_y + jumper_h / 2)))
   expect_cap "$first_cap" "after a click on the drawing"
-  click_at $(at $((box_x + 20)) $((box_y + box_h / 2)))
+  click_at $(in_popup $((box_x + 20)) $((box_y + box_h / 2)))
   expect_list "$first" "after a click on the drawing"
 
   # Done closes the popup, so that it covers nothing of the next option.
-  click_at $(at $((pcw - 64 + 29)) $((pch - 44 + 12)))
+  click_at $(in_popup $((pcw - 64 + 29)) $((pch - 44 + 12)))
   for i in $(seq 50); do
     [[ -z $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) ]] && break
     ((i < 50)) || fail "$title: Done left the popup open"
