@@ -8,6 +8,7 @@ program=$1
 photo=$2
 artifacts=${3:-.}
 source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/board.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
@@ -19,24 +20,12 @@ start_program() {
   window=$(x11_window "Setup")
 }
 
-# The window's outer frame as "x y w h", from its client geometry and the frame extents.
-outer_frame() {
-  local x y w h l r t b info
-  info=$(xwininfo -id "$window")
-  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  w=$(awk '/Width:/ {print $NF}' <<<"$info")
-  h=$(awk '/Height:/ {print $NF}' <<<"$info")
-  read -r l r t b < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $x $y"
-}
-
 start_program
 
 # Maximised over the work area.
 read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')
 for i in $(seq 50); do
-  read -r fx fy fw fh cx cy < <(outer_frame)
+  read -r fx fy fw fh cx cy _ < <(frame_of "$window")
   [[ $fx -eq 0 && $fy -eq 0 && $fw -eq $area_w && $fh -eq $area_h ]] && break
   sleep 0.1
 done

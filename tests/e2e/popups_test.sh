@@ -9,23 +9,12 @@ program=$1
 photo=$2
 artifacts=${3:-.}
 source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/board.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 
 fail() { echo "$*" >&2; cat "$work/out" >&2; exit 1; }
-
-# "x y w h" of a window's outer frame on the screen, then its client's "x y w h".
-frame_of() {
-  local info x y w h l r t b
-  info=$(xwininfo -id "$1")
-  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-  w=$(awk '/Width:/ {print $NF}' <<<"$info")
-  h=$(awk '/Height:/ {print $NF}' <<<"$info")
-  read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $x $y $w $h"
-}
 
 # The id of the visible window with this title, or nothing.
 visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
@@ -51,30 +40,10 @@ still_shown() {
 X11_PIDS+=("$!")
 window=$(x11_window "Setup")
 sleep 1
-read -r fx fy fw fh cx cy _ < <(frame_of "$window")
+find_board "$window" "$photo" "$work" || fail "the board is not shown"
 
-# The board image's place in the main window's client area: centred on the outer size.
-board_left=$(((fw - 600) / 2))
-board_top=$(((fh - 206) / 2))
-
-# Where the "Output Termination" popup must stand: "x y w h" of its outer frame on the screen,
-# given its frame extents "left right top bottom". The board's client coordinates serve as
-# screen coordinates: TermoutPanel's stored place (248, 24) moved as far as the board moved from
-# its stored place (150, 184); the client area is the panel (225 x 65) over the memo (58) and 51
-# for the buttons and status bar.
-expected_popup() {
-  echo "$((board_left - (150 - 248))) $((board_top - (184 - 24))) $((225 + $1 + $2)) $((65 + 58 + 51 + $3 + $4))"
-}
-
-# The menu bar's height: find the photograph's rows below the client's top.
-x11_screenshot "$work/plain.png"
-convert "$work/plain.png" -crop "600x266+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
-convert "$photo" "$work/photo.png"
-at=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/strip.png" "$work/photo.png" null: 2>&1 |
-  sed -n 's/.*@ //p' || true)
-[[ $at == "0,"* ]] || fail "photograph not found: $at"
-bx=$((cx + board_left))
-by=$((cy + ${at#0,} + board_top))
+# "Output Termination" is TermoutPanel's popup: its stored place and size.
+termout_panel="248 24 225 65"
 
 # Screen points on the board: over the first circle of each group, and off every circle.
 output_circle="$((bx + 52 + 7)) $((by + 63 + 11))"
@@ -93,14 +62,7 @@ output_circles=("52 115 14 22" "52 63 14 22" "52 7 14 22" "178 6 14 22")
 # Hover: the popup appears where it belongs, a stay-on-top tool window.
 point $output_circle
 popup=$(x11_window "Output Termination")
-read -r l r t b < <(xprop -id "$popup" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-want=$(expected_popup "$l" "$r" "$t" "$b")
-for i in $(seq 30); do
-  read -r px py pw ph pcx pcy pcw pch < <(frame_of "$popup")
-  [[ "$px $py $pw $ph" == "$want" ]] && break
-  sleep 0.1
-done
-[[ "$px $py $pw $ph" == "$want" ]] || fail "popup frame $px $py $pw $ph, expected $want"
+await_popup_place "$popup" $termout_panel || fail "the popup is out of place"
 xprop -id "$popup" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the popup is not kept on top"
 xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY || fail "the popup is no tool window"
 

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# The card configuration page under a real X server and window manager, driven by the real
+# pointer and keyboard. For each option: hovering a circle and clicking it pins the option's popup
+# where the panel's stored place puts it, moved with the board; the list shows the first item and
+# the drawing agrees; the second item chosen with the keyboard moves the cap; focus going to the
+# memo and back changes neither; a click on the drawing moves the cap back and the list follows.
+#
+# The list's text is read through the clipboard: with the focus in the list, select all, copy,
+# and xclip reads what the program put there. The cap is found in the drawing's pixels by the
+# jumper colour, maroon.
+set -euo pipefail
+program=$1
+photo=$2
+artifacts=${3:-.}
+source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/board.sh"
+x11_start 1280x800
+export QT_QPA_PLATFORM=xcb
+work=$(mktemp -d)
+
+fail() {
+  echo "$*" >&2
+  cat "$work/out" >&2
+  exit 1
+}
+
+"$program" >"$work/out" 2>&1 &
+X11_PIDS+=("$!")
+window=$(x11_window "Setup")
+for attempt in $(seq 10); do
+  find_board "$window" "$photo" "$work" && break
+  ((attempt < 10)) || fail "the board is not shown"
+  sleep 0.5
+done
+
+# Popup client coordinates of the option being tested: pcx, pcy.
+in_popup() { echo "$((pcx + $1)) $((pcy + $2))"; }
+click_at() {
+  xdotool mousemove $1 $2
+  xdotool click 1
+}
+
+# The focused list's text as the program holds it. A marker put on the clipboard first tells a
+# copy that never happened (nothing focused, or nothing to copy) from an earlier one.
+list_text() {
+  local i text
+  for i in $(seq 10); do
+    printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $text != 'nothing copied' ]] && break
+  done
+  echo "$text"
+}
+
+expect_list() {
+  local text
+  text=$(list_text)
+  [[ $text == 'nothing copied' ]] && text='nothing (empty, or not focused)'
+  [[ $text == "$1" ]] || fail "$title: the list gave '$text', expected '$1' $2"
+}
+
+# Maroon pixels of a rectangle of the drawing, "x y w h" relative to the drawing.
+maroon_in() {
+  convert "$work/shot.png" -crop "$3x$4+$((pcx + jumper_x + $1))+$((pcy + jumper_y + $2))" +repage txt:- |
+    grep -c '#800000' || true
+}
+
+# What the drawing shows: "left" or "right" for the three-pin jumper (the cap over the left or
+# right pair, the other end bare), "closed" or "open" for the two-pin one (the cap over all, or
+# none at all).
+cap_of() {
+  local left right all
+  if [[ $kind == three ]]; then
+    # Beyond the outer pins and inside the outline, one end of the drawing only: 4 x 14 each.
+    left=$(maroon_in 2 2 4 14)
+    right=$(maroon_in $((jumper_w - 6)) 2 4 14)
+    if ((left == 56 && right == 0)); then echo left
+    elif ((left == 0 && right == 56)); then echo right
+    else echo "unclear (maroon: $left left, $right right)"; fi
+  else
+    all=$(maroon_in 0 0 "$jumper_w" "$jumper_h")
+    if ((all == 0)); then echo open
+    elif ((all * 2 > jumper_w * jumper_h)); then echo closed
+    else echo "unclear ($all maroon pixels)"; fi
+  fi
+}
+
+# The drawing may not have repainted yet: look again a few times.
+expect_cap() {
+  local i cap
+  for i in $(seq 20); do
+    x11_screenshot "$work/shot.png"
+    cap=$(cap_of)
+    [[ $cap == "$1" ]] && return 0
+    sleep 0.1
+  done
+  cp "$work/shot.png" "$artifacts/card_page_failed.png"
+  fail "$title: the drawing shows $cap, expected $1 $2"
+}
+
+# One row per option: the popup's title; a circle of its group on the board "x y w h"; the
+# panel's stored place and size; the list's and the drawing's places in the panel; the kind of
+# jumper; the list's two items and the caps that match them; the keys that choose the second
+# item (straight in the list, or through its drop-down).
+options=(
+  "Clock Rate|300 77 32 18|517 30 228 68|15 20 96 21|139 23 43 18|three|X1|left|X4|right|Down"
+  "Output Termination|52 63 14 22|248 24 225 65|17 16 131 21|177 22 18 34|two|Termination on|closed|Termination off|open|alt+Down Down Return"
+  "Input Termination|63 64 22 14|0 24 227 66|18 17 131 21|170 22 34 18|two|Termination on|closed|Termination off|open|Down"
+)
+
+for option in "${options[@]}"; do
+  IFS='|' read -r title circle panel box jumper kind first first_cap second second_cap keys <<<"$option"
+  read -r cx cy cw ch <<<"$circle"
+  read -r box_x box_y _ box_h <<<"$box"
+  read -r jumper_x jumper_y jumper_w jumper_h <<<"$jumper"
+  shot_name=$artifacts/card_page_$(tr 'A-Z ' 'a-z_' <<<"$title")
+
+  # Hover, then click to pin.
+  xdotool mousemove $((bx + cx + cw / 2)) $((by + cy + ch / 2))
+  popup=$(x11_window "$title")
+  xdotool click 1
+
+  # The popup's outer frame stands where the panel's stored place puts it.
+  await_popup_place "$popup" $panel || fail "$title: the popup is out of place"
+
+  # Pinned: the pointer leaving the circle for the board leaves it open, and it has the focus.
+  xdotool mousemove $((bx + 520)) $((by + 120))
+  sleep 0.5
+  [[ -n $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) ]] || fail "$title: the click did not pin the popup"
+  for i in $(seq 50); do
+    [[ $(xdotool getactivewindow 2>/dev/null) == "$popup" ]] && break
+    ((i < 50)) || fail "$title: the pinned popup is not the active window"
+    sleep 0.1
+  done
+
+  # At the first opening the list shows the first item, as the drawing does. The opening focused
+  # the panel; Tab moves on into its list without leaving it.
+  xdotool key --clearmodifiers Tab
+  expect_list "$first" "at the first opening"
+  expect_cap "$first_cap" "at the first opening"
+  x11_screenshot "${shot_name}_${first_cap}.png"
+
+  # The keyboard chooses the second item: the cap follows.
+  xdotool key --clearmodifiers $keys
+  expect_list "$second" "after choosing it with the keyboard"
+  expect_cap "$second_cap" "after '$second' was chosen"
+  x11_screenshot "${shot_name}_${second_cap}.png"
+
+  # Focus leaving the panel for the status memo and coming back into the list changes neither.
+  click_at $(in_popup 26 $((pch - 50 - 58 + 20)))
+  click_at $(in_popup $((box_x + 20)) $((box_y + box_h / 2)))
+  expect_list "$second" "after focus came back into the panel"
+  expect_cap "$second_cap" "after focus came back into the panel"
+
+  # A click on the drawing moves the cap back, and the list follows.
+  click_at $(in_popup $((jumper_x + jumper_w / 2)) $((jumper_y + jumper_h / 2)))
+  expect_cap "$first_cap" "after a click on the drawing"
+  click_at $(in_popup $((box_x + 20)) $((box_y + box_h / 2)))
+  expect_list "$first" "after a click on the drawing"
+
+  # Done closes the popup, so that it covers nothing of the next option.
+  click_at $(in_popup $((pcw - 64 + 29)) $((pch - 44 + 12)))
+  for i in $(seq 50); do
+    [[ -z $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null) ]] && break
+    ((i < 50)) || fail "$title: Done left the popup open"
+    sleep 0.1
+  done
+done
+echo "card page test passed"
