@@ -66,6 +66,23 @@ x11_window() {
   return 1
 }
 
+# The id of the visible window with exactly this title, or nothing.
+x11_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+
+# Waits for the window with this title and closes it through the window manager, as its close
+# box would; fails unless it goes.
+x11_close() {
+  local title=$1 id i
+  id=$(x11_window "$title") || return 1
+  wmctrl -i -c "$id"
+  for i in $(seq 50); do
+    [[ -z $(x11_visible "$title") ]] && return 0
+    sleep 0.1
+  done
+  echo "x11: '$title' did not close" >&2
+  return 1
+}
+
 # Waits until a file holds a line matching a pattern.
 x11_wait_for_line() {
   local file=$1 pattern=$2 i
