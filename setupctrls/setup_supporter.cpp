@@ -162,7 +162,10 @@ void TSetupSupporter::SetCalibrating(bool Value) {
 }
 
 void TSetupSupporter::TimerTick() {
-  if (!FStartupPending) return;
+  if (!FStartupPending) {
+    CalibrationTick();
+    return;
+  }
   if (FHelpForm) FHelpForm->Show();
   FStartupPending = false;
   UpdateTimer();
@@ -364,6 +367,77 @@ void TSetupSupporter::CloseButtonClick(TObject* Sender) {
 
 void TSetupSupporter::DisplayPCIClick(TObject*) {
   if (FPCIForm) FPCIForm->Show();
+}
+
+// --- the calibration run ---
+
+namespace {
+
+template <class T> T* Fetch(T** variable) {
+  return variable ? *variable : nullptr;
+}
+
+} // namespace
+
+void TSetupSupporter::StartCalibration(std::vector<TCalibControls> Controls) {
+  if (Controls.size() > MaxCalibEntries)
+    throw EComponentError("A calibration table holds at most " + std::to_string(MaxCalibEntries) +
+                          " entries");
+  FCalibControls = std::move(Controls);
+  SetCalibrating(true);
+}
+
+// The table is walked by index throughout: a host event may replace it while a tick runs.
+void TSetupSupporter::CalibrationTick() {
+  if (const TNotifyEvent beginCalib = FOnBeginCalib) beginCalib(this);
+  const TCalibEvent calibString = OnGetCalibString;
+  if (!calibString) {
+    // The timer stops before any box opens, so that no tick runs inside the box's own loop.
+    SetCalibrating(false);
+    Application->MessageBox("Error: calibration begun, but OnGetCalibString isn't assigned.",
+                            "OnGetCalibString Not Assigned",
+                            MB_OK | MB_ICONWARNING | MB_SETFOREGROUND | MB_TOPMOST);
+    RestoreButtons();
+    return;
+  }
+  for (size_t i = 0; i < FCalibControls.size(); ++i)
+    if (TControl* control = Fetch(FCalibControls[i].HideOnRun)) control->Hide();
+  bool itsAllBad = true;
+  for (int channel = 0; channel < FChannels; ++channel)
+    ShowChannelStatus(uint8_t(channel), calibString(this, uint8_t(channel), itsAllBad));
+  if (!itsAllBad) return;
+  SetCalibrating(false);
+  const int answer = Application->MessageBox(
+      "Total A/D failure. The card may not be installed, or it may be installed at a different "
+      "base address.",
+      "Total A/D failure",
+      MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND | MB_TOPMOST);
+  if (answer == IDRETRY)
+    SetCalibrating(true);
+  else
+    RestoreButtons();
+}
+
+void TSetupSupporter::ShowChannelStatus(uint8_t Channel, const std::string& Text) {
+  const std::string line = "Channel " + std::to_string(Channel) + "\t" + Text;
+  for (size_t i = 0; i < FCalibControls.size(); ++i) {
+    TComboBox* list = Fetch(FCalibControls[i].StatusList);
+    if (!list) continue;
+    TStrings& items = list->Items();
+    while (items.Count() <= Channel)
+      items.Add("");
+    items.SetStrings(Channel, line);
+  }
+}
+
+void TSetupSupporter::RestoreButtons() {
+  if (FChangeButtons)
+    for (size_t i = 0; i < FCalibControls.size(); ++i)
+      if (TButton* button = Fetch(FCalibControls[i].RunButton)) {
+        button->OnClick = OnStartButtonClick;
+        button->SetCaption("Start");
+      }
+  SetCalibrating(false);
 }
 
 // --- the description ---

@@ -22,6 +22,16 @@ using TPCIEvent = std::function<std::string(TObject* Sender, int CardIndex)>;
 // user the failure prompt of that tick.
 using TCalibEvent = std::function<std::string(TObject* Sender, uint8_t Channel, bool& ItsAllBad)>;
 
+// One entry of the calibration table. Each pointer is the address of a variable that holds a
+// control (a field of the host form, say): the control is fetched anew whenever it is used, and a
+// variable that holds none is passed over.
+struct TCalibControls {
+  TComboBox** StatusList = nullptr; // one status line per channel
+  TButton** RunButton = nullptr;    // gets "Start" and OnStartButtonClick back when a run ends
+  TControl** HideOnRun = nullptr;   // hidden at every tick of a run
+  uint32_t Data = 0;                // the host's own; never read here
+};
+
 // The instructions: a heading, the rich text, and Start, which hides the window and opens the
 // first option's popup.
 class THelpForm : public TForm {
@@ -60,6 +70,8 @@ public:
   // The most cards the listing asks the host about: a PCI segment holds at most 256 buses of 32
   // devices, so any larger count is a driver's error, not a machine.
   static constexpr int MaxListedCards = 256 * 32;
+  // The calibration table is walked with an 8-bit index.
+  static constexpr size_t MaxCalibEntries = 256;
 
   const std::string& CompanyName() const { return FCompanyName; }
   void SetCompanyName(const std::string& Value) { FCompanyName = Value; }
@@ -109,6 +121,16 @@ public:
   bool StartupPending() const { return FStartupPending; }
   HWND TimerWindow() const { return FTimerWindow; }
 
+  // Starts a run over the given table (at most MaxCalibEntries entries): every tick then asks the
+  // host for each channel's status and writes it into the table's status lists.
+  void StartCalibration(std::vector<TCalibControls> Controls);
+  // Ends a run: gives the run buttons back their start state (when ChangeButtons is set) and
+  // stops the timer. A host's Stop button calls this.
+  void RestoreButtons();
+  // Writes "Channel N<tab>Text" into item N of every status list; a list that is too short is
+  // first filled up with empty items, so nothing is written outside it.
+  void ShowChannelStatus(uint8_t Channel, const std::string& Text);
+
   // Handlers of the windows' Close buttons and of the File-menu command.
   void CloseButtonClick(TObject* Sender);
   void DisplayPCIClick(TObject* Sender);
@@ -122,6 +144,7 @@ protected:
 
 private:
   void TimerWindowProc(TMessage& Message);
+  void CalibrationTick();
   void BuildHelpForm(TForm& Host);
   void BuildTechForm(TForm& Host);
   // Builds the command, the window and the listing; tells whether any card was found.
@@ -144,6 +167,7 @@ private:
   HWND FTimerWindow = nullptr;
   TNotifyEvent FOnBeginCalib;
   TLabel* FHeaderLabel = nullptr;
+  std::vector<TCalibControls> FCalibControls;
 };
 
 void RegisterSetupSupporter();
