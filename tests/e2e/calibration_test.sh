@@ -15,26 +15,15 @@ out=$work/out
 fail() { echo "$*" >&2; cat "$out" >&2; exit 1; }
 ticks() { grep -c '^tick$' "$out" || true; }
 
-# Waits for the failure box, checks that it is kept on top and active, and leaves its id in $box.
+# Waits for the failure box, checks that it is kept on top and in the foreground, and leaves its
+# id in $box.
 wait_for_box() {
-  local i
   box=$(x11_window "Total A/D failure") || fail "no failure box"
   xprop -id "$box" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the box is not kept on top"
-  for i in $(seq 50); do
-    xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$box")" && return 0
-    sleep 0.1
-  done
-  fail "the box is not in the foreground"
+  x11_wait_active "$box" || fail "the box is not in the foreground"
 }
 
-wait_box_gone() {
-  local i
-  for i in $(seq 50); do
-    [[ -z $(x11_visible "Total A/D failure") ]] && return 0
-    sleep 0.1
-  done
-  fail "the failure box stays open"
-}
+wait_box_gone() { x11_wait_gone "Total A/D failure" || fail "the failure box stays open"; }
 
 "$demo" >"$out" 2>&1 &
 X11_PIDS+=("$!")

@@ -20,24 +20,6 @@ client_of() {
     /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
 }
 
-wait_hidden() {
-  local i
-  for i in $(seq 50); do
-    [[ -z $(x11_visible "$1") ]] && return 0
-    sleep 0.1
-  done
-  fail "'$1' is still shown"
-}
-
-wait_active() {
-  local i
-  for i in $(seq 50); do
-    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$1")" && return 0
-    sleep 0.1
-  done
-  fail "window $1 never became active"
-}
-
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
 main=$(x11_window "Setup")
@@ -85,9 +67,9 @@ done
 
 # Start hides the help window and opens the first option's popup, pinned and active.
 xdotool mousemove $((hx + hw / 2)) $((hy + hh - 8 - 12)) click 1
-wait_hidden "Instructions for Settings utility"
+x11_wait_gone "Instructions for Settings utility" || fail "Start left the help window open"
 popup=$(x11_window "Output Termination")
-wait_active "$popup"
+x11_wait_active "$popup" || fail "the popup is not active"
 read -r px py pw ph < <(client_of "$popup")
 xdotool mousemove 1200 700
 sleep 0.6
