@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/streaming.h"
 #include "setupctrls/setupctrls.h"
 
@@ -40,6 +41,7 @@ void RegisterMainForm() {
       T_FIELD(TMainForm, TermoutJumper),
       T_FIELD(TMainForm, Label21),
       T_FIELD(TMainForm, TermoutBox),
+      T_FIELD(TMainForm, SetSup),
       T_FIELD(TMainForm, TermoutHighlight0),
       T_FIELD(TMainForm, TerminHighlight0),
       T_FIELD(TMainForm, BoardHighlight1),
@@ -51,7 +53,10 @@ void RegisterMainForm() {
       T_FIELD(TMainForm, BoardHighlight7),
   };
   std::vector<TMethodInfo> handlers = {
+      T_METHOD(TMainForm, Howtousethisprogram1Click),
+      T_METHOD(TMainForm, DisplayClick),
       T_METHOD(TMainForm, Exit2Click),
+      T_METHOD(TMainForm, TechnicalSupport1Click),
       T_METHOD(TMainForm, ClockBoxChange),
       T_METHOD(TMainForm, ClockJumperClick),
       T_METHOD(TMainForm, ClockPanelEnter),
@@ -61,6 +66,7 @@ void RegisterMainForm() {
       T_METHOD(TMainForm, TerminateInJumperClick),
       T_METHOD(TMainForm, TerminateInPanelEnter),
       T_METHOD(TMainForm, TermoutPanelEnter),
+      T_METHOD(TMainForm, FormCreate),
   };
   TClassRegistry::Instance().Register(
       {"TMainForm", "TForm", {}, {}, std::move(handlers), std::move(fields)});
@@ -71,6 +77,13 @@ namespace {
 std::string EmbeddedDescription() {
   std::vector<uint8_t> text = ReadResourceData("template.desc");
   return std::string(text.begin(), text.end());
+}
+
+// The show commands set Visible rather than calling Show: a window already shown is left where it
+// is, and one the user closed comes back as it was. Before the first idle moment the windows do
+// not exist yet, and there is nothing to show.
+void ShowWindow(TForm* window) {
+  if (window) window->SetVisible(true);
 }
 
 } // namespace
@@ -84,6 +97,22 @@ TMainForm::TMainForm(TComponent* AOwner, const std::string& Description) : TForm
 
 void TMainForm::Exit2Click(TObject*) {
   Close();
+}
+
+void TMainForm::Howtousethisprogram1Click(TObject*) {
+  ShowWindow(SetSup->FHelpForm);
+}
+
+void TMainForm::TechnicalSupport1Click(TObject*) {
+  ShowWindow(SetSup->FTechForm);
+}
+
+void TMainForm::DisplayClick(TObject*) {
+  ShowWindow(SetSup->FPCIForm);
+}
+
+void TMainForm::FormCreate(TObject*) {
+  Application->OnIdle = SetSup->AppIdleHandler();
 }
 
 void TMainForm::ClockBoxChange(TObject*) {

@@ -11,6 +11,7 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/setup_supporter.h"
 
 class TMainForm : public TForm {
   T_CLASS(TMainForm)
@@ -45,6 +46,7 @@ public:
   TTwoJumper* TermoutJumper = nullptr;
   TLabel* Label21 = nullptr;
   TComboBox* TermoutBox = nullptr;
+  TSetupSupporter* SetSup = nullptr;
   TBoardHighlight* TermoutHighlight0 = nullptr;
   TBoardHighlight* TerminHighlight0 = nullptr;
   TBoardHighlight* BoardHighlight1 = nullptr;
@@ -57,7 +59,11 @@ public:
 
   // Published handlers. Setting a list's item or a jumper's state from code fires nothing, so
   // no handler sets off another.
+  void Howtousethisprogram1Click(TObject* Sender);
+  // Shows the installed-cards window; no event of the description is bound to it.
+  void DisplayClick(TObject* Sender);
   void Exit2Click(TObject* Sender);
+  void TechnicalSupport1Click(TObject* Sender);
   void ClockBoxChange(TObject* Sender);
   void ClockJumperClick(TObject* Sender);
   void ClockPanelEnter(TObject* Sender);
@@ -67,6 +73,8 @@ public:
   void TerminateInJumperClick(TObject* Sender);
   void TerminateInPanelEnter(TObject* Sender);
   void TermoutPanelEnter(TObject* Sender);
+  // Hands the first idle moment to the setup supporter.
+  void FormCreate(TObject* Sender);
 
 private:
   // Each list shows the item that matches its jumper.

@@ -16,9 +16,19 @@ std::set<const TMessageTarget*>& LiveTargets() {
   return *targets;
 }
 
-std::map<std::pair<HWND, uintptr_t>, int>& Timers() {
-  static auto* timers = new std::map<std::pair<HWND, uintptr_t>, int>;
+struct TRunningTimer {
+  int BackendId;
+  unsigned Milliseconds;
+};
+
+std::map<std::pair<HWND, uintptr_t>, TRunningTimer>& Timers() {
+  static auto* timers = new std::map<std::pair<HWND, uintptr_t>, TRunningTimer>;
   return *timers;
+}
+
+TTimerFilter& TimerFilter() {
+  static auto* filter = new TTimerFilter;
+  return *filter;
 }
 
 TCursorPosProvider& CursorProvider() {
@@ -49,7 +59,7 @@ TMessageTarget::~TMessageTarget() {
   auto& timers = Timers();
   for (auto it = timers.begin(); it != timers.end();) {
     if (it->first.first == this) {
-      backend::StopTimer(it->second);
+      backend::StopTimer(it->second.BackendId);
       it = timers.erase(it);
     } else {
       ++it;
@@ -83,21 +93,29 @@ LRESULT DefWindowProc(HWND, unsigned, WPARAM, LPARAM) { return 0; }
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned milliseconds) {
   if (!IsWindow(window)) return 0;
   KillTimer(window, id);
+  if (TimerFilter() && !TimerFilter()(window, id, milliseconds)) return 0;
   int timerId = backend::StartTimer(milliseconds, [window, id] {
     Deliver(window, TMessage{WM_TIMER, id, 0, 0});
   });
   if (timerId == 0) return 0;
-  Timers()[{window, id}] = timerId;
+  Timers()[{window, id}] = {timerId, milliseconds};
   return id == 0 ? 1 : id;
 }
 
 bool KillTimer(HWND window, uintptr_t id) {
   auto it = Timers().find({window, id});
   if (it == Timers().end()) return false;
-  backend::StopTimer(it->second);
+  backend::StopTimer(it->second.BackendId);
   Timers().erase(it);
   return true;
 }
+
+unsigned TimerInterval(HWND window, uintptr_t id) {
+  auto it = Timers().find({window, id});
+  return it == Timers().end() ? 0 : it->second.Milliseconds;
+}
+
+void SetTimerFilter(TTimerFilter filter) { TimerFilter() = std::move(filter); }
 
 bool GetCursorPos(TPoint& point) {
   point = CursorProvider() ? CursorProvider()() : backend::CursorPos();

@@ -59,6 +59,12 @@ LRESULT DefWindowProc(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam);
 // Starts or restarts timer `id` on `window`; returns 0 when the system refuses it.
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned milliseconds);
 bool KillTimer(HWND window, uintptr_t id);
+// The period of timer `id` on `window` in milliseconds; 0 when it is not running.
+unsigned TimerInterval(HWND window, uintptr_t id);
+// Tests may stand between SetTimer and the system: the filter sees every request, and answering
+// false makes the system refuse it. Empty removes the filter.
+using TTimerFilter = std::function<bool(HWND window, uintptr_t id, unsigned milliseconds)>;
+void SetTimerFilter(TTimerFilter filter);
 
 // The pointer's screen position; tests may replace where it comes from.
 bool GetCursorPos(TPoint& point);

@@ -5,6 +5,7 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/setup_supporter.h"
 
 void RegisterSetupCtrls() {
   static bool done = false;
@@ -15,4 +16,5 @@ void RegisterSetupCtrls() {
   RegisterBoardHighlight();
   RegisterRadioPanel();
   RegisterJumpers();
+  RegisterSetupSupporter();
 }

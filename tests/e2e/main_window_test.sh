@@ -21,6 +21,8 @@ start_program() {
 }
 
 start_program
+# The help window opens by itself over the photograph: the user closes it.
+x11_close "Instructions for Settings utility"
 
 # Maximised over the work area.
 read -r _ _ area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g')

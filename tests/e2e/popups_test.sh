@@ -39,6 +39,8 @@ still_shown() {
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
 window=$(x11_window "Setup")
+# The help window opens by itself over the board: the user closes it.
+x11_close "Instructions for Settings utility"
 sleep 1
 find_board "$window" "$photo" "$work" || fail "the board is not shown"
 

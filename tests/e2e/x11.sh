@@ -66,6 +66,40 @@ x11_window() {
   return 1
 }
 
+# The id of the visible window with exactly this title, or nothing.
+x11_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
+
+# Waits until no window with this title is shown.
+x11_wait_gone() {
+  local i
+  for i in $(seq 50); do
+    [[ -z $(x11_visible "$1") ]] && return 0
+    sleep 0.1
+  done
+  echo "x11: '$1' is still shown" >&2
+  return 1
+}
+
+# Waits until the window manager makes the window with this id the active one.
+x11_wait_active() {
+  local i
+  for i in $(seq 50); do
+    xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$1")" && return 0
+    sleep 0.1
+  done
+  echo "x11: window $1 never became active" >&2
+  return 1
+}
+
+# Waits for the window with this title and closes it through the window manager, as its close
+# box would; fails unless it goes.
+x11_close() {
+  local id
+  id=$(x11_window "$1") || return 1
+  wmctrl -i -c "$id"
+  x11_wait_gone "$1"
+}
+
 # Waits until a file holds a line matching a pattern.
 x11_wait_for_line() {
   local file=$1 pattern=$2 i

@@ -379,16 +379,38 @@ TEST(Messages, TimersTickUntilKilledAndRefuseADeadWindow) {
     lastId = m.WParam;
   });
   ASSERT_EQ(SetTimer(window, 1, 5), 1u);
+  EXPECT_EQ(TimerInterval(window, 1), 5u);
+  EXPECT_EQ(TimerInterval(window, 2), 0u);
   ASSERT_TRUE(RunLoopUntil([&] { return ticks >= 3; }));
   EXPECT_EQ(lastId, 1u);
   EXPECT_TRUE(KillTimer(window, 1));
   EXPECT_FALSE(KillTimer(window, 1));
+  EXPECT_EQ(TimerInterval(window, 1), 0u);
   int stopped = ticks;
   RunLoopFor(40);
   EXPECT_EQ(ticks, stopped);
   DeallocateHWnd(window);
   EXPECT_EQ(SetTimer(window, 1, 5), 0u);
   EXPECT_EQ(SetTimer(nullptr, 1, 5), 0u);
+}
+
+TEST(Messages, ATimerFilterSeesEveryRequestAndMayRefuseIt) {
+  HWND window = AllocateHWnd([](TMessage&) {});
+  std::vector<unsigned> asked;
+  SetTimerFilter([&](HWND, uintptr_t id, unsigned milliseconds) {
+    asked.push_back(milliseconds);
+    return id != 2;
+  });
+  EXPECT_EQ(SetTimer(window, 1, 7), 1u);
+  EXPECT_EQ(SetTimer(window, 2, 9), 0u);
+  SetTimerFilter({});
+  EXPECT_EQ(SetTimer(window, 2, 9), 2u);
+  EXPECT_EQ(asked, (std::vector<unsigned>{7, 9}));
+  EXPECT_EQ(TimerInterval(window, 1), 7u);
+  EXPECT_EQ(TimerInterval(window, 2), 9u);
+  DeallocateHWnd(window);
+  // The window's end ends its timers.
+  EXPECT_EQ(TimerInterval(window, 1), 0u);
 }
 
 TEST(Messages, PostedMessagesToAFreedWindowAreDropped) {

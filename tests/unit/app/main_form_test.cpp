@@ -8,6 +8,7 @@
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/streaming.h"
+#include "tests/unit/run_loop.h"
 
 namespace {
 
@@ -300,4 +301,87 @@ TEST(MainWindowDescription, HoldsThreeHiddenPagesEachBehindItsFourCircles) {
     }
     EXPECT_EQ(circles, 4);
   }
+}
+
+namespace {
+
+// The visible form with this caption, or null.
+TForm* ShownForm(const std::string& caption) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Caption() == caption && Screen->Forms(i)->Visible())
+      return Screen->Forms(i);
+  return nullptr;
+}
+
+} // namespace
+
+TEST(MainWindowDescription, EndsWithTheSetupSupporterAndItsCardTexts) {
+  auto form = NewMainForm();
+  ASSERT_EQ(form->Components(form->ComponentCount() - 1), form->SetSup);
+  const TSetupSupporter& sup = *form->SetSup;
+  EXPECT_EQ(sup.CompanyName(), "VELMOR");
+  EXPECT_EQ(sup.CardNameA(), "PCI-TSX422(485)/4");
+  EXPECT_EQ(sup.CardNameB(), "PCI-TSOX422(485)/4");
+  EXPECT_EQ(sup.CallHow(), "between 8 am and 5 pm Pacific Time at 1-800-555-0142");
+  EXPECT_TRUE(sup.MultiPort());
+  EXPECT_TRUE(sup.ChangeButtons());
+  EXPECT_FALSE(sup.UseCardNameB());
+  EXPECT_EQ(sup.Channels(), 8);
+  EXPECT_TRUE(sup.bSeries());
+  // No event is assigned: no installed-cards window, no calibration.
+  EXPECT_FALSE(sup.OnGetCardString);
+  EXPECT_FALSE(sup.OnGetCalibString);
+  EXPECT_FALSE(sup.OnBeginCalib());
+}
+
+TEST(MainWindowStartUp, GreetsTheUserAndConnectsTheHelpMenuToTheSupporter) {
+  Screen->SetSizeOverride(1280, 800);
+  TMainForm* form = nullptr;
+  Application->CreateForm(form);
+  ASSERT_EQ(Application->MainForm(), form);
+  TSetupSupporter& sup = *form->SetSup;
+
+  // Before the first idle moment the Help commands have nothing to show.
+  form->Howtousethisprogram1->Click();
+  form->TechnicalSupport1->Click();
+  form->DisplayClick(nullptr);
+  EXPECT_EQ(sup.FHelpForm, nullptr);
+
+  // The creation handler handed the idle moment to the supporter: the title, then the help window.
+  form->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->FindComponent("HeaderLabel") != nullptr; }));
+  auto* header = dynamic_cast<TLabel*>(form->FindComponent("HeaderLabel"));
+  EXPECT_EQ(header->Caption(), "PCI-TSX422(485)/4 Series Settings Program");
+  ASSERT_TRUE(RunLoopUntil([&] { return sup.FHelpForm->Visible(); }));
+  EXPECT_EQ(sup.FPCIForm, nullptr);
+  form->DisplayClick(nullptr);
+
+  // Start hides it and opens the first option's popup, pinned.
+  sup.FHelpForm->StartButton->Click();
+  EXPECT_FALSE(sup.FHelpForm->Visible());
+  TForm* popup = ShownForm("Output Termination");
+  ASSERT_NE(popup, nullptr);
+  // The focus went into its panel, whose list shows the first item.
+  EXPECT_EQ(popup->ActiveControl(), form->TermoutPanel);
+  EXPECT_EQ(form->TermoutBox->Text(), "Termination on");
+  // Pinned: the pointer leaving its circle for the board leaves it open.
+  SetCursorPosProvider([] { return TPoint{-1000, -1000}; });
+  form->TermoutHighlight0->Perform(CM_MOUSELEAVE, 0, 0);
+  SetCursorPosProvider({});
+  EXPECT_TRUE(popup->Visible());
+
+  // The Help commands show the windows again, with the content they had.
+  const std::vector<TRichRun> runs = sup.FHelpForm->HelpRich->Runs();
+  form->Howtousethisprogram1->Click();
+  EXPECT_TRUE(sup.FHelpForm->Visible());
+  EXPECT_EQ(sup.FHelpForm->HelpRich->Runs(), runs);
+  form->TechnicalSupport1->Click();
+  ASSERT_TRUE(sup.FTechForm->Visible());
+  const std::string support = sup.FTechForm->TechMemo->Text();
+  EXPECT_NE(support.find("VELMOR stands ready"), std::string::npos);
+  EXPECT_NE(support.find("1-800-555-0142"), std::string::npos);
+
+  delete form;
+  Screen->SetSizeOverride(0, 0);
+  EXPECT_FALSE(Application->OnIdle);
 }

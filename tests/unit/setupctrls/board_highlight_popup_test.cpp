@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QEventLoop>
-#include <QTimer>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -16,23 +13,12 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
+#include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
 namespace {
 
 using Probe = TBoardHighlightProbe;
-
-void RunLoopFor(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
-template <class Pred> bool RunLoopUntil(Pred done) {
-  for (int i = 0; i < 200 && !done(); ++i)
-    RunLoopFor(10);
-  return done();
-}
 
 // A main window stand-in: a board image at its stored place (150, 184) with highlights, a menu of
 // "&File" and "&Help", and panels; the pointer and the screen size are the test's.
