@@ -27,6 +27,8 @@ fail() {
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
 window=$(x11_window "Setup")
+# The help window opens by itself over the board: the user closes it.
+x11_close "Instructions for Settings utility"
 for attempt in $(seq 10); do
   find_board "$window" "$photo" "$work" && break
   ((attempt < 10)) || fail "the board is not shown"
