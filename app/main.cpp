@@ -2,8 +2,16 @@
 
 #include "app/template.h"
 #include "platform/application.h"
+#include "platform/command_line.h"
 
-int main() {
+int main(int argc, char** argv) {
+  TCommandLine commandLine({
+      .Name = "jumper-setup",
+      .Version = JUMPER_SETUP_VERSION,
+      .Summary = "Shows how to set the option jumpers of a four-port RS-422/485 PCI serial card.",
+      .DesktopFileName = JUMPER_SETUP_APP_ID,
+  });
+  if (auto status = commandLine.Parse(argc, argv)) return *status;
   Application->Initialize();
   try {
     Application->CreateForm(MainForm);

@@ -6,7 +6,9 @@
 #include <memory>
 #include <optional>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -15,6 +17,7 @@
 class TWinControl;
 class TForm;
 class TMenuItem;
+struct TProgramInfo;
 
 // The kinds of window a control can stand on.
 enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
@@ -74,7 +77,20 @@ public:
   virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
 };
 
+// How one of the toolkit's own command-line options takes its value: none, the next argument, or
+// either that or the rest of the same argument after "=".
+enum class TOptionValue { None, Next, NextOrJoined };
+struct TToolkitOption {
+  std::string_view Name; // without the leading dash
+  TOptionValue Value;
+};
+
 namespace backend {
+// The toolkit's own command-line options, which the program passes on to it.
+std::span<const TToolkitOption> ToolkitOptions();
+// What Initialize tells the toolkit about the program, and the toolkit's options from its
+// command line; before Initialize.
+void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArguments);
 // Starts the toolkit; safe to call more than once.
 void Initialize();
 // Ends the toolkit once every window is gone.

@@ -563,11 +563,13 @@ std::string Quote(const std::string& text) {
   for (unsigned char c : text) {
     if (c < 32) {
       if (open) out += '\'', open = false;
-      out += "#" + std::to_string(c);
+      out += '#';
+      out += std::to_string(c);
       continue;
     }
     if (!open) out += '\'', open = true;
-    out += c == '\'' ? std::string("''") : std::string(1, char(c));
+    out += char(c);
+    if (c == '\'') out += '\'';
   }
   if (open) out += '\'';
   return out.empty() ? "''" : out;

@@ -4,19 +4,24 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "platform/backend.h"
 #include "platform/application.h"
+#include "platform/command_line.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_startup.h"
 #include "platform/qt/qt_text.h"
 
 namespace {
@@ -27,6 +32,8 @@ void (*gIdleHook)() = nullptr;
 bool gInIdle = false;
 std::map<int, QTimer*> gTimers;
 int gLastTimerId = 0;
+TProgramInfo gProgram{.Name = program_invocation_short_name};
+std::vector<std::string> gToolkitArguments;
 
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
@@ -39,6 +46,13 @@ void RunIdleHook() {
 
 namespace backend {
 
+std::span<const TToolkitOption> ToolkitOptions() { return qtstartup::Options(); }
+
+void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArguments) {
+  gProgram = program;
+  gToolkitArguments = std::move(toolkitArguments);
+}
+
 void Initialize() {
   static bool done = false;
   if (done) return;
@@ -47,10 +61,28 @@ void Initialize() {
   // idle means here; the GLib one announces it before every wait.
   setenv("QT_NO_GLIB", "1", 1);
   if (!qApp) {
-    static int argc = 1;
-    static char name[] = "jumper-setup";
-    static char* argv[] = {name, nullptr};
-    gOwnApp = new QApplication(argc, argv);
+    std::string platform = qtstartup::ChoosePlatform(&getenv);
+    if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    // Qt keeps argc and argv for the application's life.
+    static std::vector<std::string> args;
+    static std::vector<char*> argv;
+    static int argc;
+    args.push_back(gProgram.Name);
+    args.insert(args.end(), gToolkitArguments.begin(), gToolkitArguments.end());
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    argc = int(args.size());
+    gOwnApp = new QApplication(argc, argv.data());
+    if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
+      std::fprintf(stderr,
+                   "%s: on Wayland the compositor places the popups and may not keep them on top\n",
+                   gProgram.Name.c_str());
+    QCoreApplication::setApplicationVersion(ToQString(gProgram.Version));
+    if (!gProgram.DesktopFileName.empty()) {
+      QGuiApplication::setDesktopFileName(ToQString(gProgram.DesktopFileName));
+      // X11 window managers take the icon from the window; the installed theme holds it.
+      QGuiApplication::setWindowIcon(QIcon::fromTheme(ToQString(gProgram.DesktopFileName)));
+    }
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();

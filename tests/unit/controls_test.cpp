@@ -136,7 +136,7 @@ TEST(Controls, AnchorsFollowTheParentsSize) {
   };
   std::vector<TSpot*> spots;
   for (const Case& c : cases) {
-    auto* spot = new TSpot(&parent, "S" + std::to_string(spots.size()), Bounds(20, 10, 50, 20));
+    auto* spot = new TSpot(&parent, std::string(1, char('A' + spots.size())), Bounds(20, 10, 50, 20));
     spot->SetAnchors(c.anchors);
     spots.push_back(spot);
   }

@@ -1,0 +1,28 @@
+#pragma once
+// What Qt needs before its application object exists: which of its window-system plugins to ask
+// for, and which command-line options are its own. Plain C++, so both can be tested without
+// starting Qt.
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+
+namespace qtstartup {
+
+// Reads one environment variable; null when it is not set.
+using TGetEnv = std::function<const char*(const char* name)>;
+
+// The value to give QT_QPA_PLATFORM, or empty to leave Qt's own choice alone.
+std::string ChoosePlatform(const TGetEnv& getenv);
+
+// Whether the compositor, not the program, places windows on this platform and decides what
+// stays on top.
+bool CompositorPlacesWindows(std::string_view platformName);
+
+// The options that Qt's application object takes from the command line.
+std::span<const TToolkitOption> Options();
+
+} // namespace qtstartup

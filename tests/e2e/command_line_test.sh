@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The program's command line: --help and --version answer without any display, an unknown
+# option ends with status 2, and Qt's own options still reach Qt (-platform overriding the
+# environment, --display naming the X server).
+set -euo pipefail
+program=$1
+version=$2
+source "$(dirname "$0")/x11.sh"
+work=$(mktemp -d)
+trap 'x11_cleanup; rm -rf "$work"' EXIT
+
+# Runs the program without a display; leaves its status in status, its output in out and err.
+run_bare() {
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$@" >"$work/out" 2>"$work/err" || status=$?
+  out=$(<"$work/out")
+  err=$(<"$work/err")
+}
+
+run_bare --help
+[[ $status -eq 0 && $out == "Usage: jumper-setup [OPTION]..."* && -z $err ]] ||
+  { echo "--help: status $status, out '$out', err '$err'" >&2; exit 1; }
+run_bare --version
+[[ $status -eq 0 && $out == "jumper-setup $version" && -z $err ]] ||
+  { echo "--version: status $status, out '$out', err '$err'" >&2; exit 1; }
+run_bare --bogus
+[[ $status -eq 2 && -z $out && $err == *"unknown option '--bogus'"* ]] ||
+  { echo "--bogus: status $status, out '$out', err '$err'" >&2; exit 1; }
+
+x11_start 1280x800
+display=$DISPLAY
+env -u DISPLAY QT_QPA_PLATFORM=offscreen "$program" -platform xcb --display "$display" >"$work/log" 2>&1 &
+pid=$!
+X11_PIDS+=("$pid")
+window=$(x11_window "Setup") || { cat "$work/log" >&2; exit 1; }
+wmctrl -i -c "$window"
+x11_wait_exit "$pid" 10
+[[ $X11_STATUS -eq 0 ]] || { echo "closing ended with $X11_STATUS" >&2; cat "$work/log" >&2; exit 1; }
+echo "command line test passed"
