@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,9 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+
+#include <cstring>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/forms.h"
@@ -93,12 +97,22 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
+      // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
+      // Qt will not paint again.
+      for (const QRect& area : event->region()) {
+        const TRect clip = FromQRect(area.intersected(QRect(0, 0, surface->Width, surface->Height)));
+        Guarded(&m_control, [&] { m_control.PaintWindow(*surface, clip); });
+        MakeOpaque(*surface, clip);
+      }
+      return;
+    }
     if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                      int(m_buffer.bytesPerLine() / 4)};
     Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
-    QPainter painter(this);
     painter.drawImage(event->rect(), m_buffer, event->rect());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -124,8 +138,53 @@ protected:
   }
 
 private:
+  // This widget's part of the image the painter draws on, when that image holds 32-bit pixels
+  // B, G, R, A one to one with ours. That is the window's own back buffer: painting straight
+  // into it spares a second window-sized copy of the same pixels. Other targets (a scaled
+  // screen, an image of another kind) go through a buffer of our own.
+  std::optional<TSurface> SurfaceUnder(QPainter& painter) const {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+         format != QImage::Format_ARGB32) ||
+        image->devicePixelRatio() != 1.0)
+      return {};
+    const QTransform to = painter.deviceTransform();
+    if (to.type() != QTransform::TxNone && to.type() != QTransform::TxTranslate) return {};
+    const QPoint origin(int(to.dx()), int(to.dy()));
+    if (origin.x() != to.dx() || origin.y() != to.dy() || origin.x() < 0 || origin.y() < 0) return {};
+    const int width = std::min(this->width(), image->width() - origin.x());
+    const int height = std::min(this->height(), image->height() - origin.y());
+    if (width <= 0 || height <= 0) return {};
+    const int stride = int(image->bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<uint32_t*>(image->bits());
+    return TSurface{bits + ptrdiff_t(origin.y()) * stride + origin.x(), width, height, stride};
+  }
+
+  // Our pixels leave byte x at 0; in the window's buffer that byte is alpha, and a window is
+  // opaque.
+  static void MakeOpaque(const TSurface& surface, const TRect& area) {
+    using Pixels4 = uint32_t __attribute__((vector_size(16)));
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    constexpr Pixels4 kOpaque4 = {kOpaque, kOpaque, kOpaque, kOpaque};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      uint32_t* row = surface.Row(y);
+      int x = area.Left;
+      for (; x + 4 <= area.Right; x += 4) {
+        Pixels4 four;
+        std::memcpy(&four, row + x, sizeof four);
+        four |= kOpaque4;
+        std::memcpy(row + x, &four, sizeof four);
+      }
+      for (; x < area.Right; ++x) row[x] |= kOpaque;
+    }
+  }
+
   TWinControl& m_control;
-  QImage m_buffer;
+  QImage m_buffer; // only for targets that cannot be painted directly
 };
 
 // What every peer does with its widget.
