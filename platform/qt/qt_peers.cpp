@@ -335,7 +335,8 @@ public:
     FormWindow* w = Window();
     if (!w) return;
     Qt::WindowFlags flags = FlagsOf(frame, stayOnTop);
-    if (w->windowFlags() == flags) return;
+    if (m_flags == flags) return;
+    m_flags = flags;
     bool wasVisible = w->isVisible();
     w->setWindowFlags(flags);
     if (wasVisible) w->show();
@@ -427,7 +428,8 @@ private:
     if (outer != inner)
       return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
               outer.bottom() - inner.bottom()};
-    QMargins expected = ExpectedFrame(w->windowFlags());
+    // The flags as asked, not as Qt filled them in: each kind of window is asked about once.
+    QMargins expected = ExpectedFrame(m_flags);
     return {expected.left(), expected.top(), expected.right(), expected.bottom()};
   }
 
@@ -500,6 +502,7 @@ private:
   }
 
   TForm& m_form;
+  Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
