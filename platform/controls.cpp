@@ -550,6 +550,19 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
   }
 }
 
+void TWinControl::PaintChildrenAhead() {
+  // A copy: a paint may bring a control to the front, which reorders the list.
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    auto* child = dynamic_cast<TWinControl*>(c);
+    if (!child || !child->Visible()) continue;
+    if (dynamic_cast<TCustomControl*>(child) && child->Width() > 0 && child->Height() > 0) {
+      TBitmap scratch(child->Width(), child->Height());
+      child->PaintWindow(scratch.Surface(), child->ClientRect());
+    }
+    child->PaintChildrenAhead();
+  }
+}
+
 TControl* TWinControl::PointerTarget(TPoint point) {
   TControl* child = GraphicChildAt(point);
   return child ? child : this;

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 #include <optional>
@@ -36,6 +37,8 @@
 namespace qtpeers {
 
 namespace {
+
+int gPaintsRunning = 0; // paint events of our widgets under way
 
 constexpr const char* kControlProperty = "tcontrol";
 
@@ -97,6 +100,10 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override {
+    ++gPaintsRunning;
+    struct Done {
+      ~Done() { --gPaintsRunning; }
+    } done;
     QPainter painter(this);
     if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
       // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
@@ -202,7 +209,9 @@ public:
     if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
     m_widget->setGeometry(ToQRect(bounds));
     // A control may move itself while it paints; Qt drops updates asked for inside a paint, so
-    // the whole widget is repainted at its new place once this paint is over.
+    // the whole widget is repainted at its new place once this paint is over. Elsewhere Qt
+    // repaints a moved widget by itself.
+    if (gPaintsRunning == 0) return;
     QPointer<QWidget> widget = m_widget;
     QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
   }
@@ -347,6 +356,7 @@ public:
     if (!w) return;
     if (maximized) w->showMaximized();
     else w->showNormal();
+    if (!m_shown && w->windowHandle()) w->windowHandle()->installEventFilter(&m_firstExpose);
     m_shown = true;
   }
   void HideWindow() override {
@@ -412,7 +422,7 @@ public:
     m_rebuildPending = true;
     QPointer<QWidget> alive = m_widget;
     backend::PostTask([this, alive] {
-      if (!alive) return;
+      if (!alive || !m_rebuildPending) return;
       m_rebuildPending = false;
       Rebuild();
     });
@@ -501,7 +511,33 @@ private:
     return w->MenuBar()->isVisibleTo(w) ? w->MenuBar()->sizeHint().height() : 0;
   }
 
+  // Just before the window is first painted: controls paint once ahead, and the menu they
+  // changed then is rebuilt at once. A control that moves itself or adds to the menu at its first
+  // paint thus shows in its place in the first picture, with no second paint after it (which
+  // would also wait until the display server has taken in the first).
+  void SettleBeforeFirstPaint() {
+    Guarded(&m_form, [&] { m_form.PaintChildrenAhead(); });
+    if (!m_rebuildPending) return;
+    m_rebuildPending = false;
+    Rebuild();
+  }
+  class FirstExposeFilter : public QObject {
+  public:
+    explicit FirstExposeFilter(FormPeer& peer) : m_peer(peer) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        m_peer.SettleBeforeFirstPaint();
+      }
+      return false;
+    }
+
+  private:
+    FormPeer& m_peer;
+  };
+
   TForm& m_form;
+  FirstExposeFilter m_firstExpose{*this};
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   bool m_rebuildPending = false;

@@ -1,11 +1,13 @@
 // What a window really shows once Qt has painted it: our controls' pixels at their places, only
-// the invalid area painted again, and nothing outside it touched.
+// the invalid area painted again, nothing outside it touched, and what controls do at their first
+// paint already in the first picture.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +18,7 @@
 
 #include "platform/application.h"
 #include "platform/forms.h"
+#include "platform/menus.h"
 
 namespace {
 
@@ -23,6 +26,25 @@ void RunLoopFor(int milliseconds) {
   QEventLoop loop;
   QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
   loop.exec();
+}
+
+QWidget* WindowTitled(const QString& title) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->windowTitle() == title) return w;
+  return nullptr;
+}
+
+// What the window system was last given to show.
+QImage Shown(QWidget* window) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(window->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+TColor ColorAt(const QImage& image, int x, int y) {
+  const QRgb p = image.pixel(x, y);
+  return RGB(qRed(p), qGreen(p), qBlue(p));
 }
 
 // A windowless control in one colour, with a dark corner that shows where its origin went.
@@ -74,19 +96,7 @@ struct WindowPaintFixture : testing::Test {
     RunLoopFor(50);
   }
 
-  QWidget* Window() const {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->windowTitle() == "Painted") return w;
-    return nullptr;
-  }
-  // What the window system was last given to show.
-  QImage Shown() const {
-    QWidget* w = Window();
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(w->winId())
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32);
-  }
+  QImage Shown() const { return ::Shown(WindowTitled("Painted")); }
   // The same controls painted into a bitmap of our own.
   static TColor Expected(int x, int y) {
     if (Bounds(10, 40, 30, 20).Contains({x, y})) return x == 10 && y == 40 ? clBlack : clRed;
@@ -94,10 +104,6 @@ struct WindowPaintFixture : testing::Test {
     if (Bounds(80, 30, 16, 12).Contains({x, y})) return x == 80 && y == 30 ? clBlack : clLime;
     if (Bounds(60, 20, 80, 60).Contains({x, y})) return clYellow;
     return clWhite;
-  }
-  static TColor ColorAt(const QImage& image, int x, int y) {
-    const QRgb p = image.pixel(x, y);
-    return RGB(qRed(p), qGreen(p), qBlue(p));
   }
 };
 
@@ -116,7 +122,7 @@ TEST_F(WindowPaintFixture, RenderingTheWindowElsewhereShowsTheSame) {
   for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
     QImage target(200, 100, format);
     target.fill(Qt::transparent);
-    Window()->render(&target);
+    WindowTitled("Painted")->render(&target);
     const QImage shown = target.convertToFormat(QImage::Format_ARGB32);
     int wrong = 0, seeThrough = 0;
     for (int y = 0; y < 100; ++y)
@@ -159,6 +165,78 @@ TEST_F(WindowPaintFixture, PaintingTwoAreasLeavesTheWindowBetweenThemAlone) {
           after.pixel(x, y) != before.pixel(x, y))
         ++changedOutside;
   EXPECT_EQ(changedOutside, 0);
+}
+
+// Centres itself in its parent at every paint and adds an entry to its form's menu at the first,
+// as the board image and its circles do.
+class TSettling : public TCustomPanel {
+public:
+  using TCustomPanel::TCustomPanel;
+  void Paint() override {
+    ++Paints;
+    SetBounds((Parent()->ClientWidth() - Width()) / 2, (Parent()->ClientHeight() - Height()) / 2,
+              Width(), Height());
+    if (!FPainted) {
+      auto* item = new TMenuItem(Owner());
+      item->SetCaption("&Settings");
+      GetParentForm()->Menu()->Items()->Add(item);
+      FPainted = true;
+    }
+    TCustomPanel::Paint();
+  }
+  int Paints = 0;
+
+private:
+  bool FPainted = false;
+};
+
+// Notes, at each paint, how many entries the window's menu bar shows.
+class TMenuWatch : public TSwatch {
+public:
+  TMenuWatch(TWinControl* parent, TRect bounds) : TSwatch(parent, bounds, clGreen) {}
+  void Paint() override {
+    QWidget* window = WindowTitled("Settling");
+    QMenuBar* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+    MenuEntries.push_back(bar ? int(bar->actions().size()) : -1);
+    TSwatch::Paint();
+  }
+  std::vector<int> MenuEntries;
+};
+
+TEST(WindowPaint, WhatControlsDoAtTheirFirstPaintIsInTheWindowsFirstPicture) {
+  TForm form(Application);
+  form.SetCaption("Settling");
+  form.SetBorderStyle(bsNone);
+  form.SetColor(clWhite);
+  auto* menu = new TMainMenu(&form);
+  auto* file = new TMenuItem(&form);
+  file->SetCaption("&File");
+  menu->Items()->Add(file);
+  form.SetMenu(menu);
+  form.SetClientWidth(200);
+  form.SetClientHeight(100);
+  auto* settling = new TSettling(&form);
+  settling->SetBevelOuter(bvNone);
+  settling->SetColor(clBlue);
+  settling->SetBounds(0, 0, 40, 20);
+  settling->SetParent(&form);
+  // Partly under the control's first place: a second paint, for where the control was, would
+  // paint it again.
+  auto* watch = new TMenuWatch(&form, Bounds(30, 5, 20, 10));
+  form.Show();
+  RunLoopFor(80);
+  EXPECT_EQ(settling->BoundsRect(), Bounds(80, 40, 40, 20));
+  EXPECT_EQ(watch->MenuEntries, std::vector<int>{2}); // painted once, with the new entry shown
+  EXPECT_EQ(settling->Paints, 2);                     // once ahead, once in the window
+
+  // Moved while the window paints, it shows at its new place once that paint is over.
+  form.SetClientWidth(300);
+  RunLoopFor(80);
+  EXPECT_EQ(settling->BoundsRect(), Bounds(130, 40, 40, 20));
+  const QImage shown = Shown(WindowTitled("Settling"));
+  const int menuBar = shown.height() - 100;
+  EXPECT_EQ(ColorAt(shown, 150, menuBar + 50), clBlue);
+  EXPECT_EQ(ColorAt(shown, 100, menuBar + 50), clWhite); // where it was
 }
 
 } // namespace
