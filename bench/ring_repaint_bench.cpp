@@ -6,13 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "against_memcpy.h"
-#include "platform/application.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
+#include "board_scene.h"
 
 namespace {
 
@@ -40,21 +37,8 @@ struct TScene {
     form->SetPosition(poDesigned);
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, width, height);
-    board->SetAutoSize(false);
-    board->SetBounds(150, 184, 600, 206);
     board->SetParent(form.get());
-    auto picture = std::make_unique<TBitmap>(600, 206);
-    for (int y = 0; y < 206; ++y)
-      for (int x = 0; x < 600; ++x)
-        picture->Canvas().SetPixel(x, y, RGB(x & 255, y, (x ^ y) & 255));
-    board->Picture()->SetGraphic(std::move(picture));
-    const char* titles[] = {"&Output Termination", "&Input Termination", "Clock &Rate"};
-    for (int i = 0; i < 12; ++i) {
-      auto* h = new TBoardHighlight(form.get());
-      h->SetBounds(20 + 45 * i, 40 + 10 * (i % 3), 32, 18);
-      h->SetParent(board);
-      h->SetTitle(titles[i % 3]);
-    }
+    SetUpBoard(board);
     ring->SetBounds(300, 150, 32, 18);
     ring->SetParent(board);
     ring->SetTitle("&Board Number");
@@ -97,11 +81,5 @@ BENCHMARK(BM_RingStateChange)
 } // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  Application->Initialize();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DoneApplication();
-  return 0;
+  return RunOffscreenBenchmarks(argc, argv);
 }
