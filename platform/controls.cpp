@@ -352,7 +352,7 @@ void TWinControl::ParentPeerChanged() {
     FPeer->SetParentPeer(Parent()->Peer());
     FPeer->SetBounds(BoundsRect());
     TabChainChanged();
-  } else if (Parent()->HandleAllocated()) {
+  } else if (Parent()->HandleAllocated() && Visible()) {
     HandleNeeded();
   }
 }
@@ -376,8 +376,10 @@ void TWinControl::HandleNeeded() {
       Nested() { ++gCreatingPeers; }
       ~Nested() { --gCreatingPeers; }
     } nested;
+    // A hidden child gets its window when it is first shown (or asked for its handle): windows
+    // that may never show cost nothing at start-up.
     for (TControl* c : FControls)
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+      if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->HandleNeeded();
   }
   // Once for a whole tree of new windows, not once per window.
   if (gCreatingPeers == 0) TabChainChanged();
@@ -509,6 +511,7 @@ void TWinControl::FontChanged() {
 
 void TWinControl::VisibleChanged() {
   if (FPeer) FPeer->SetVisible(Visible());
+  else if (Visible() && Parent() && Parent()->HandleAllocated()) HandleNeeded();
 }
 
 void TWinControl::EnabledChanged() {

@@ -1,10 +1,11 @@
 // What a window really shows once Qt has painted it: our controls' pixels at their places, only
-// the invalid area painted again, nothing outside it touched, and what controls do at their first
-// paint already in the first picture.
+// the invalid area painted again, nothing outside it touched, what controls do at their first
+// paint already in the first picture, and hidden controls given a window only once shown.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QImage>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include "platform/application.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_peers.h"
+#include "platform/stdctrls.h"
 
 namespace {
 
@@ -237,6 +240,45 @@ TEST(WindowPaint, WhatControlsDoAtTheirFirstPaintIsInTheWindowsFirstPicture) {
   const int menuBar = shown.height() - 100;
   EXPECT_EQ(ColorAt(shown, 150, menuBar + 50), clBlue);
   EXPECT_EQ(ColorAt(shown, 100, menuBar + 50), clWhite); // where it was
+}
+
+TEST(WindowPaint, AHiddenControlGetsItsWindowWhenItIsFirstShown) {
+  TForm form(Application), other(Application);
+  form.SetCaption("Lazy");
+  other.SetCaption("Other");
+  auto* shown = new TButton(&form);
+  shown->SetParent(&form);
+  auto* hidden = new TPanel(&form);
+  hidden->SetVisible(false);
+  hidden->SetParent(&form);
+  auto* list = new TComboBox(&form);
+  list->Items().SetItems({"one", "two"});
+  list->SetItemIndex(1);
+  list->SetParent(hidden);
+  auto* moved = new TPanel(&form); // hidden, then shown on another form, as a popup's panel is
+  moved->SetVisible(false);
+  moved->SetParent(&form);
+  form.Show();
+  other.Show();
+  RunLoopFor(20);
+  EXPECT_TRUE(shown->HandleAllocated());
+  EXPECT_FALSE(hidden->HandleAllocated());
+  EXPECT_FALSE(list->HandleAllocated());
+
+  hidden->Show();
+  RunLoopFor(20);
+  auto* box = WindowTitled("Lazy")->findChild<QComboBox*>();
+  ASSERT_TRUE(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->currentText(), "two"); // made with the state the control already had
+
+  moved->SetParent(&other);
+  EXPECT_FALSE(moved->HandleAllocated());
+  moved->Show();
+  bool onOther = false;
+  for (QWidget* w : WindowTitled("Other")->findChildren<QWidget*>())
+    onOther = onOther || (qtpeers::ControlOf(w) == moved && w->isVisible());
+  EXPECT_TRUE(onOther);
 }
 
 } // namespace
