@@ -8,13 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
+#include <vector>
 
-#include "platform/application.h"
+#include "board_scene.h"
 #include "platform/stdctrls.h"
-#include "setupctrls/board_highlight.h"
-#include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
 
 namespace {
@@ -31,14 +29,9 @@ struct TScene {
 
   TScene() {
     form->SetBounds(0, 0, 900, 700);
-    board->SetAutoSize(false);
-    board->SetBounds(150, 184, 600, 206);
     board->SetParent(form.get());
-    auto bitmap = std::make_unique<TBitmap>(600, 206);
-    for (int y = 0; y < 206; ++y)
-      for (int x = 0; x < 600; ++x)
-        bitmap->Canvas().SetPixel(x, y, RGB(x & 255, y, (x ^ y) & 255));
-    board->Picture()->SetGraphic(std::move(bitmap));
+    const std::vector<TBoardHighlight*> circles = SetUpBoard(board);
+    first = circles.front();
     auto* panel = new TRadioPanel(form.get());
     panel->SetBounds(248, 24, 225, 65);
     panel->SetParent(form.get());
@@ -52,15 +45,8 @@ struct TScene {
     label->SetCaption("LDO");
     label->SetBounds(175, 6, 22, 13);
     label->SetParent(panel);
-    const char* titles[] = {"&Output Termination", "&Input Termination", "Clock &Rate"};
-    for (int i = 0; i < 12; ++i) {
-      auto* h = new TBoardHighlight(form.get());
-      h->SetBounds(20 + 45 * i, 40 + 10 * (i % 3), 32, 18);
-      h->SetParent(board);
-      h->SetTitle(titles[i % 3]);
-      if (i % 3 == 0) h->SetRadioPanel(panel);
-      if (!first) first = h;
-    }
+    for (size_t i = 0; i < circles.size(); i += 3)
+      circles[i]->SetRadioPanel(panel);
     form->Show();
     Repaint();
   }
@@ -117,11 +103,5 @@ BENCHMARK(BM_ShowAgain)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  Application->Initialize();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DoneApplication();
-  return 0;
+  return RunOffscreenBenchmarks(argc, argv);
 }

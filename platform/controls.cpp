@@ -353,7 +353,7 @@ void TWinControl::ParentPeerChanged() {
     FPeer->SetParentPeer(Parent()->Peer());
     FPeer->SetBounds(BoundsRect());
     TabChainChanged();
-  } else if (Parent()->HandleAllocated()) {
+  } else if (Parent()->HandleAllocated() && Visible()) {
     HandleNeeded();
   }
 }
@@ -377,8 +377,10 @@ void TWinControl::HandleNeeded() {
       Nested() { ++gCreatingPeers; }
       ~Nested() { --gCreatingPeers; }
     } nested;
+    // A hidden child gets its window when it is first shown (or asked for its handle): windows
+    // that may never show cost nothing at start-up.
     for (TControl* c : FControls)
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
+      if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->HandleNeeded();
   }
   // Once for a whole tree of new windows, not once per window.
   if (gCreatingPeers == 0) TabChainChanged();
@@ -510,6 +512,7 @@ void TWinControl::FontChanged() {
 
 void TWinControl::VisibleChanged() {
   if (FPeer) FPeer->SetVisible(Visible());
+  else if (Visible() && Parent() && Parent()->HandleAllocated()) HandleNeeded();
 }
 
 void TWinControl::EnabledChanged() {
@@ -548,6 +551,19 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
       ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
     } detach{target};
     child->Paint();
+  }
+}
+
+void TWinControl::PaintChildrenAhead() {
+  // A copy: a paint may bring a control to the front, which reorders the list.
+  for (TControl* c : std::vector<TControl*>(FControls)) {
+    auto* child = dynamic_cast<TWinControl*>(c);
+    if (!child || !child->Visible()) continue;
+    if (dynamic_cast<TCustomControl*>(child) && child->Width() > 0 && child->Height() > 0) {
+      TBitmap scratch(child->Width(), child->Height());
+      child->PaintWindow(scratch.Surface(), child->ClientRect());
+    }
+    child->PaintChildrenAhead();
   }
 }
 

@@ -238,6 +238,10 @@ public:
 
   // The window system asks a windowed control to paint the area `clip` of `surface`.
   void PaintWindow(const TSurface& surface, const TRect& clip);
+  // Paints each visible windowed descendant that paints itself once, into a scratch bitmap, so
+  // that what controls set up or move at their first paint is settled before the window system
+  // first shows them.
+  void PaintChildrenAhead();
   // The topmost visible graphic child at a client point, or null.
   TControl* GraphicChildAt(TPoint point) const;
   void InvalidateRect(const TRect& area);

@@ -68,6 +68,18 @@ int MulDiv(int a, int b, int c) {
   return int(n < 0 ? -q : q);
 }
 
+// A few pixels one by one, then copies of what is done, doubling: wide spans (a window's
+// background) fill at the speed of memcpy.
+void FillPixels(uint32_t* to, size_t count, uint32_t pixel) {
+  size_t done = std::min<size_t>(count, 16);
+  std::fill(to, to + done, pixel);
+  while (done < count) {
+    const size_t step = std::min(done, count - done);
+    std::memcpy(to + done, to, step * sizeof(uint32_t));
+    done += step;
+  }
+}
+
 // Shapes accept their corners in any order.
 void Order(int& a, int& b) {
   if (a > b) std::swap(a, b);
@@ -155,7 +167,7 @@ void TCanvas::FillSpan(int y, int x1, int x2, uint32_t pixel) {
   if (y < FClip.Top || y >= FClip.Bottom) return;
   x1 = std::max(x1 + FOrigin.X, FClip.Left);
   x2 = std::min(x2 + FOrigin.X, FClip.Right);
-  if (x1 < x2) std::fill(FSurface.Row(y) + x1, FSurface.Row(y) + x2, pixel);
+  if (x1 < x2) FillPixels(FSurface.Row(y) + x1, size_t(x2 - x1), pixel);
 }
 
 TColor TCanvas::Pixels(int x, int y) const {

@@ -42,8 +42,11 @@ std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& clas
 }
 
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
-  for (const TPropInfo* p : Properties(className))
-    if (SameTextAscii(p->Name, property)) return p;
+  // The most derived declaration wins, as in Properties, and within one class the last; asked
+  // once per value read, so without building the whole list.
+  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent))
+    for (auto p = info->Properties.rbegin(); p != info->Properties.rend(); ++p)
+      if (SameTextAscii(p->Name, property)) return &*p;
   return nullptr;
 }
 

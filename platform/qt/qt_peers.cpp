@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -18,6 +19,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstring>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/forms.h"
@@ -32,6 +37,8 @@
 namespace qtpeers {
 
 namespace {
+
+int gPaintsRunning = 0; // paint events of our widgets under way
 
 constexpr const char* kControlProperty = "tcontrol";
 
@@ -93,12 +100,26 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override {
+    ++gPaintsRunning;
+    struct Done {
+      ~Done() { --gPaintsRunning; }
+    } done;
+    QPainter painter(this);
+    if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
+      // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
+      // Qt will not paint again.
+      for (const QRect& area : event->region()) {
+        const TRect clip = FromQRect(area.intersected(QRect(0, 0, surface->Width, surface->Height)));
+        Guarded(&m_control, [&] { m_control.PaintWindow(*surface, clip); });
+        MakeOpaque(*surface, clip);
+      }
+      return;
+    }
     if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                      int(m_buffer.bytesPerLine() / 4)};
     Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
-    QPainter painter(this);
     painter.drawImage(event->rect(), m_buffer, event->rect());
   }
   void mouseMoveEvent(QMouseEvent* e) override {
@@ -124,8 +145,53 @@ protected:
   }
 
 private:
+  // This widget's part of the image the painter draws on, when that image holds 32-bit pixels
+  // B, G, R, A one to one with ours. That is the window's own back buffer: painting straight
+  // into it spares a second window-sized copy of the same pixels. Other targets (a scaled
+  // screen, an image of another kind) go through a buffer of our own.
+  std::optional<TSurface> SurfaceUnder(QPainter& painter) const {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image) return {};
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
+         format != QImage::Format_ARGB32) ||
+        image->devicePixelRatio() != 1.0)
+      return {};
+    const QTransform to = painter.deviceTransform();
+    if (to.type() != QTransform::TxNone && to.type() != QTransform::TxTranslate) return {};
+    const QPoint origin(int(to.dx()), int(to.dy()));
+    if (origin.x() != to.dx() || origin.y() != to.dy() || origin.x() < 0 || origin.y() < 0) return {};
+    const int width = std::min(this->width(), image->width() - origin.x());
+    const int height = std::min(this->height(), image->height() - origin.y());
+    if (width <= 0 || height <= 0) return {};
+    const int stride = int(image->bytesPerLine() / 4);
+    auto* bits = reinterpret_cast<uint32_t*>(image->bits());
+    return TSurface{bits + ptrdiff_t(origin.y()) * stride + origin.x(), width, height, stride};
+  }
+
+  // Our pixels leave byte x at 0; in the window's buffer that byte is alpha, and a window is
+  // opaque.
+  static void MakeOpaque(const TSurface& surface, const TRect& area) {
+    using Pixels4 = uint32_t __attribute__((vector_size(16)));
+    constexpr uint32_t kOpaque = 0xFF000000u;
+    constexpr Pixels4 kOpaque4 = {kOpaque, kOpaque, kOpaque, kOpaque};
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      uint32_t* row = surface.Row(y);
+      int x = area.Left;
+      for (; x + 4 <= area.Right; x += 4) {
+        Pixels4 four;
+        std::memcpy(&four, row + x, sizeof four);
+        four |= kOpaque4;
+        std::memcpy(row + x, &four, sizeof four);
+      }
+      for (; x < area.Right; ++x) row[x] |= kOpaque;
+    }
+  }
+
   TWinControl& m_control;
-  QImage m_buffer;
+  QImage m_buffer; // only for targets that cannot be painted directly
 };
 
 // What every peer does with its widget.
@@ -143,7 +209,9 @@ public:
     if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
     m_widget->setGeometry(ToQRect(bounds));
     // A control may move itself while it paints; Qt drops updates asked for inside a paint, so
-    // the whole widget is repainted at its new place once this paint is over.
+    // the whole widget is repainted at its new place once this paint is over. Elsewhere Qt
+    // repaints a moved widget by itself.
+    if (gPaintsRunning == 0) return;
     QPointer<QWidget> widget = m_widget;
     QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
   }
@@ -276,7 +344,8 @@ public:
     FormWindow* w = Window();
     if (!w) return;
     Qt::WindowFlags flags = FlagsOf(frame, stayOnTop);
-    if (w->windowFlags() == flags) return;
+    if (m_flags == flags) return;
+    m_flags = flags;
     bool wasVisible = w->isVisible();
     w->setWindowFlags(flags);
     if (wasVisible) w->show();
@@ -287,6 +356,7 @@ public:
     if (!w) return;
     if (maximized) w->showMaximized();
     else w->showNormal();
+    if (!m_shown && w->windowHandle()) w->windowHandle()->installEventFilter(&m_firstExpose);
     m_shown = true;
   }
   void HideWindow() override {
@@ -352,7 +422,7 @@ public:
     m_rebuildPending = true;
     QPointer<QWidget> alive = m_widget;
     backend::PostTask([this, alive] {
-      if (!alive) return;
+      if (!alive || !m_rebuildPending) return;
       m_rebuildPending = false;
       Rebuild();
     });
@@ -368,7 +438,8 @@ private:
     if (outer != inner)
       return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
               outer.bottom() - inner.bottom()};
-    QMargins expected = ExpectedFrame(w->windowFlags());
+    // The flags as asked, not as Qt filled them in: each kind of window is asked about once.
+    QMargins expected = ExpectedFrame(m_flags);
     return {expected.left(), expected.top(), expected.right(), expected.bottom()};
   }
 
@@ -440,7 +511,34 @@ private:
     return w->MenuBar()->isVisibleTo(w) ? w->MenuBar()->sizeHint().height() : 0;
   }
 
+  // Just before the window is first painted: controls paint once ahead, and the menu they
+  // changed then is rebuilt at once. A control that moves itself or adds to the menu at its first
+  // paint thus shows in its place in the first picture, with no second paint after it (which
+  // would also wait until the display server has taken in the first).
+  void SettleBeforeFirstPaint() {
+    Guarded(&m_form, [&] { m_form.PaintChildrenAhead(); });
+    if (!m_rebuildPending) return;
+    m_rebuildPending = false;
+    Rebuild();
+  }
+  class FirstExposeFilter : public QObject {
+  public:
+    explicit FirstExposeFilter(FormPeer& peer) : m_peer(peer) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        m_peer.SettleBeforeFirstPaint();
+      }
+      return false;
+    }
+
+  private:
+    FormPeer& m_peer;
+  };
+
   TForm& m_form;
+  FirstExposeFilter m_firstExpose{*this};
+  Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;

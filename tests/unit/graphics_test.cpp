@@ -411,6 +411,23 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(Canvas, FillsCoverExactlyTheirSpanAtEveryWidth) {
+  // Wide spans are filled by copying what is already filled: widths around the steps of that.
+  for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 100, 257, 1000}) {
+    SCOPED_TRACE(width);
+    const auto back = Filled(1010, 3, Background);
+    back->Canvas().Brush().SetColor(clMaroon);
+    back->Canvas().FillRect(Rect(3, 1, 3 + width, 2));
+    int wrong = 0;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 1010; ++x) {
+        const bool inside = y == 1 && x >= 3 && x < 3 + width;
+        wrong += back->Canvas().Pixels(x, y) != (inside ? clMaroon : Background);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Copies
 

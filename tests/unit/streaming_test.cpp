@@ -187,6 +187,46 @@ end)");
   EXPECT_EQ(label->Left(), 0); // aligned after Left was set
 }
 
+namespace {
+
+// Declares the inherited Caption again, with a writer of its own.
+class TShoutingPanel : public TPanel {
+  T_CLASS(TShoutingPanel)
+public:
+  using TPanel::TPanel;
+};
+
+void RegisterShoutingPanel() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  TPropInfo shout;
+  shout.Name = "Caption";
+  shout.Kind = TPropKind::String;
+  shout.Get = [](TComponent* c) -> TPropValue { return static_cast<TPanel*>(c)->Caption(); };
+  shout.Set = [](TComponent* c, const TPropValue& v) {
+    static_cast<TPanel*>(c)->SetCaption(std::get<std::string>(v) + "!");
+  };
+  TClassRegistry::Instance().Register(
+      {"TShoutingPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TShoutingPanel(owner); }, {shout}});
+}
+
+} // namespace
+
+TEST(Streaming, AClassesOwnDeclarationOfAnInheritedPropertyIsTheOneUsed) {
+  Register();
+  RegisterShoutingPanel();
+  TSampleForm form(Application);
+  ReadComponent(&form, R"(object SampleForm: TSampleForm
+  Caption = 'form'
+  object Loud: TShoutingPanel
+    Caption = 'panel'
+  end
+end)");
+  EXPECT_EQ(form.Caption(), "form");
+  EXPECT_EQ(static_cast<TPanel*>(form.FindComponent("Loud"))->Caption(), "panel!");
+}
+
 TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
   Register();
   struct Case {
