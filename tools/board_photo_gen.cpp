@@ -1,6 +1,7 @@
 // Writes the card photograph and the application icons:
 //   board_photo_gen <board.jpg> [<icon-48.png> <icon-128.png> <icon-256.png>]
-//   board_photo_gen --sizes     prints the JPEG size at each quality, to retune kPhotoQuality
+//   board_photo_gen --sizes     prints the JPEG size at each quality, to retune the layout's
+//   quality
 
 #include "board_render.h"
 
@@ -28,7 +29,7 @@ bool WritePng(const char* path, const board::RgbImage& image) {
 
 int Run(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--sizes") == 0) {
-    const board::RgbImage photo = board::RenderBoardPhoto();
+    const board::RgbImage photo = board::RenderPhoto(board::FourPortCard());
     for (int q = 40; q <= 95; ++q)
       std::printf("%d %zu\n", q, board::EncodeJpeg(photo, q).size());
     return 0;
@@ -37,12 +38,13 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s board.jpg [icon-48.png icon-128.png icon-256.png]\n", argv[0]);
     return 2;
   }
-  const std::vector<std::uint8_t> jpeg = board::BoardPhotoJpeg();
+  const board::CardLayout card = board::FourPortCard();
+  const std::vector<std::uint8_t> jpeg = board::PhotoJpeg(card);
   if (!WriteFile(argv[1], jpeg)) {
     std::fprintf(stderr, "cannot write %s\n", argv[1]);
     return 1;
   }
-  std::printf("%s: %zu bytes, quality %d\n", argv[1], jpeg.size(), board::kPhotoQuality);
+  std::printf("%s: %zu bytes, quality %d\n", argv[1], jpeg.size(), card.Quality);
   const int sizes[] = {48, 128, 256};
   for (int k = 0; k < 3 && argc == 5; ++k) {
     if (!WritePng(argv[2 + k], board::RenderIcon(sizes[k]))) {

@@ -193,7 +193,7 @@ TEST(BoardPhoto, CommittedFileIsBaselineJfifOfTheExpectedShape) {
 
 TEST(BoardPhoto, GeneratorReproducesTheCommittedBytes) {
   const std::vector<std::uint8_t> committed = ReadCommittedPhoto();
-  const std::vector<std::uint8_t> rendered = board::BoardPhotoJpeg();
+  const std::vector<std::uint8_t> rendered = board::PhotoJpeg(board::FourPortCard());
   EXPECT_EQ(rendered.size(), committed.size());
   EXPECT_TRUE(rendered == committed) << "regenerate assets/board.jpg with board_photo_gen";
 }
