@@ -109,5 +109,7 @@ struct CardLayout {
 
 // The program's card: four ports, 600 x 206.
 CardLayout FourPortCard();
+// A second card for the tests: eight ports, 800 x 300.
+CardLayout EightPortCard();
 
 } // namespace board
