@@ -14,16 +14,18 @@ frame_of() {
 }
 
 # Finds the photograph in the main window: leaves the board's place in the window's client area
-# (board_left, board_top; the board centres itself on the window's outer size) and its top-left
-# pixel on the screen (bx, by). The menu bar's height is not known here, so the rows below the
-# client's top are searched. Screenshots go to the given folder.
+# (board_left, board_top) and its top-left pixel on the screen (bx, by). The board centres itself
+# on the window's outer size, unless its place is given ("left top", for a board that stays where
+# it is stored). The menu bar's height is not known here, so the rows below the client's top are
+# searched. Screenshots go to the given folder.
 find_board() {
-  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at
+  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at pw ph
   read -r fx fy fw fh cx cy _ < <(frame_of "$window")
-  board_left=$(((fw - 600) / 2))
-  board_top=$(((fh - 206) / 2))
+  read -r pw ph < <(identify -format '%w %h\n' "$photo")
+  board_left=${4:-$(((fw - pw) / 2))}
+  board_top=${5:-$(((fh - ph) / 2))}
   x11_screenshot "$work/plain.png"
-  convert "$work/plain.png" -crop "600x266+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
+  convert "$work/plain.png" -crop "${pw}x$((ph + 60))+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
   convert "$photo" "$work/photo.png"
   at=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/strip.png" "$work/photo.png" null: 2>&1 |
     sed -n 's/.*@ //p' || true)
