@@ -1,5 +1,5 @@
 # Shared by the end-to-end tests of the main window: where a window stands, where the board shows
-# the photograph, and where a panel's popup must stand. Source it after x11.sh.
+# the photograph, where a panel's popup must stand, and what a list shows. Source it after x11.sh.
 
 # "x y w h" of a window's outer frame on the screen, then its client's "x y w h".
 frame_of() {
@@ -50,4 +50,18 @@ await_popup_place() {
   done
   echo "popup frame $px $py $pw $ph, expected $want" >&2
   return 1
+}
+
+# The focused list's text as the program holds it. A marker put on the clipboard first tells a
+# copy that never happened (nothing focused, or nothing to copy) from an earlier one.
+list_text() {
+  local i text
+  for i in $(seq 10); do
+    printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $text != 'nothing copied' ]] && break
+  done
+  echo "$text"
 }

@@ -106,18 +106,6 @@ off_circles
 sleep 0.5
 [[ -n $(x11_visible "Transmit Mode") ]] || fail "the click did not pin the transmit-mode popup"
 
-# The list's text through the clipboard, with the focus in it.
-list_text() {
-  local i text
-  for i in $(seq 10); do
-    printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $text != 'nothing copied' ]] && break
-  done
-  echo "$text"
-}
 # Maroon pixels in a 4 x 14 strip of the 43 x 18 drawing, which stands at (160, 23) in the panel,
 # from column x of the drawing.
 maroon_at() {
