@@ -143,7 +143,7 @@ void TCardForm::JumperClick(TObject* Sender) {
   ShowSetting(OptionOf(Sender));
 }
 
-// Entering the panel shows the item that matches the drawing, which stays as it is.
+// Entering the panel shows the item that matches the drawing.
 void TCardForm::PanelEnter(TObject* Sender) {
   ShowSetting(OptionOf(Sender));
 }

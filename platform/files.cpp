@@ -63,7 +63,7 @@ std::vector<uint8_t> ReadFileInFolder(const std::string& folder, const std::stri
     throw EFOpenError("cannot read " + shown + ": " + why);
   };
   const fs::path relative(name);
-  if (name.empty()) return refuse("no file named");
+  if (name.empty()) return refuse("the name is empty");
   if (relative.is_absolute() || std::find(relative.begin(), relative.end(), "..") != relative.end())
     return refuse("it is not in the folder " + folder);
   std::error_code error;

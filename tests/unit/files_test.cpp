@@ -58,7 +58,7 @@ TEST_F(FolderFixture, ReadsOnlyRegularFilesThatLieInTheFolder) {
       {"pictures", "", "not a regular file"},
       {"pipe.jpg", "", "not a regular file"},
       {"missing.jpg", "", "No such file or directory"},
-      {"", "", "no file named"},
+      {"", "", "the name is empty"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -165,11 +165,7 @@ TEST(GenericHandlers, KeepAnyPanelsListAndJumperInStepByPosition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto form = PanelPage(c.jumper, c.properties, c.items);
-    RunSteps(*form,
-             {dynamic_cast<TRadioPanel*>(form->FindComponent("Panel1")),
-              dynamic_cast<TComboBox*>(form->FindComponent("Box1")),
-              dynamic_cast<TControl*>(form->FindComponent("Jumper1"))},
-             c.steps);
+    RunSteps(*form, PageOf(*form, "Panel1", "Box1", "Jumper1"), c.steps);
   }
 }
 

@@ -266,11 +266,7 @@ TEST_F(EightPortCard, GenericHandlersKeepItsPanelsInStep) {
     SCOPED_TRACE(c.what);
     auto page = std::make_unique<TCardForm>(nullptr, TCardFile{kCardFile});
     const std::string option = c.option;
-    RunSteps(*page,
-             {dynamic_cast<TRadioPanel*>(page->FindComponent(option + "Panel")),
-              dynamic_cast<TComboBox*>(page->FindComponent(option + "Box")),
-              dynamic_cast<TControl*>(page->FindComponent(option + "Jumper"))},
-             c.steps);
+    RunSteps(*page, PageOf(*page, option + "Panel", option + "Box", option + "Jumper"), c.steps);
   }
 }
 

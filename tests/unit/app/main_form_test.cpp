@@ -52,14 +52,6 @@ const TFormKind kFormKinds[] = {
     {"the generic handlers", NewGenericForm},
 };
 
-// One option's page of a form, by the names of its panel, list and jumper.
-TOptionPage PageOf(TForm& form, const std::string& panel, const std::string& list,
-                   const std::string& jumper) {
-  return {dynamic_cast<TRadioPanel*>(form.FindComponent(panel)),
-          dynamic_cast<TComboBox*>(form.FindComponent(list)),
-          dynamic_cast<TControl*>(form.FindComponent(jumper))};
-}
-
 // Every component with its place and every published value, as the class registry reads them.
 std::vector<std::string> Snapshot(TComponent* root) {
   auto show = [](const TPropValue& value) {

@@ -78,6 +78,14 @@ struct TOptionPage {
   TControl* jumper;
 };
 
+// One option's page of a form, by the names of its panel, list and jumper.
+inline TOptionPage PageOf(TForm& form, const std::string& panel, const std::string& list,
+                          const std::string& jumper) {
+  return {dynamic_cast<TRadioPanel*>(form.FindComponent(panel)),
+          dynamic_cast<TComboBox*>(form.FindComponent(list)),
+          dynamic_cast<TControl*>(form.FindComponent(jumper))};
+}
+
 inline void RunSteps(TForm& form, const TOptionPage& page, const std::vector<TStep>& steps) {
   std::unique_ptr<TPopupStandIn> popup;
   for (size_t i = 0; i < steps.size(); ++i) {
