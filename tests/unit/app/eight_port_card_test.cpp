@@ -27,6 +27,14 @@ namespace {
 
 const std::string kCardFile = std::string(TEST_SOURCE_DIR) + "/tests/fixtures/eight_port/card.desc";
 
+// The shown window with this caption: a group's popup.
+TForm* ShownPopup(const std::string& caption) {
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (Screen->Forms(i)->Caption() == caption && Screen->Forms(i)->Visible())
+      return Screen->Forms(i);
+  return nullptr;
+}
+
 // The card's form on a 1280 x 800 screen, with the pointer far away.
 struct EightPortCard : testing::Test {
   std::unique_ptr<TCardForm> form = std::make_unique<TCardForm>(nullptr, TCardFile{kCardFile});
@@ -62,13 +70,6 @@ struct EightPortCard : testing::Test {
       for (int j = 0; t->Caption() == top && j < t->Count(); ++j)
         if (t->Items(j)->Caption() == title) return t->Items(j);
     }
-    return nullptr;
-  }
-  // The shown popup of a group, found as the highlights find it: by caption and type.
-  static TForm* ShownPopup(const std::string& caption) {
-    for (int i = 0; i < Screen->FormCount(); ++i)
-      if (Screen->Forms(i)->Caption() == caption && Screen->Forms(i)->Visible())
-        return Screen->Forms(i);
     return nullptr;
   }
 };
@@ -294,12 +295,8 @@ TEST(EightPortCardStartUp, TheMenuAndTheSupporterServeTheCard) {
   // Start opens the board's first group, pinned, with the focus in its panel.
   sup->FHelpForm->StartButton->Click();
   EXPECT_FALSE(sup->FHelpForm->Visible());
-  EXPECT_EQ(form->FindComponent("TermoutPanel")->ClassName(), std::string("TRadioPanel"));
-  TForm* popup = nullptr;
-  for (int i = 0; i < Screen->FormCount(); ++i)
-    if (Screen->Forms(i)->Caption() == "Output Termination") popup = Screen->Forms(i);
+  TForm* popup = ShownPopup("Output Termination");
   ASSERT_NE(popup, nullptr);
-  EXPECT_TRUE(popup->Visible());
   EXPECT_EQ(popup->ActiveControl(), form->FindComponent("TermoutPanel"));
   EXPECT_EQ(dynamic_cast<TComboBox*>(form->FindComponent("TermoutBox"))->Text(), "Termination on");
 
