@@ -65,6 +65,13 @@ struct Builder {
   }
 };
 
+// A part's reference designator, "U<n>".
+std::string Ref(int n) {
+  std::string ref = "U";
+  ref += std::to_string(n);
+  return ref;
+}
+
 constexpr float kHeaderPitch = 7.6f; // as the renderer draws headers
 
 // Silk labels of the headers.
@@ -152,8 +159,8 @@ CardLayout FourPortCard() {
   b.Silk(510, 142, "U9");
   b.Silk(556, 110, "U10");
   for (int k = 0; k < 4; ++k) {
-    b.Silk(112.0f + float(k) * 46.0f, 108.0f, "U" + std::to_string(1 + k));
-    b.Silk(300.0f + float(k) * 39.0f, 141.0f, "U" + std::to_string(5 + k));
+    b.Silk(112.0f + float(k) * 46.0f, 108.0f, Ref(1 + k));
+    b.Silk(300.0f + float(k) * 39.0f, 141.0f, Ref(5 + k));
   }
   b.Add(SerialSticker{500.0f, 156.0f, 566.0f, 181.0f, 2024, "SN 2231-0417"});
 
@@ -279,7 +286,7 @@ CardLayout EightPortCard() {
   b.Silk(728, 40, "RUN");
   b.Silk(750, 40, "ERR");
   for (int k = 0; k < 8; ++k)
-    b.Silk(170.0f + float(k % 4) * 48.0f, k < 4 ? 44.0f : 174.0f, "U" + std::to_string(1 + k));
+    b.Silk(170.0f + float(k % 4) * 48.0f, k < 4 ? 44.0f : 174.0f, Ref(1 + k));
   b.Silk(466, 160, "U9");
   b.Silk(556, 160, "U10");
   b.Add(SerialSticker{686.0f, 232.0f, 752.0f, 257.0f, 2231, "SN 2302-1186"});
