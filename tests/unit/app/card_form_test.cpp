@@ -81,8 +81,10 @@ TEST_F(CardFolder, AFaultNamesTheFileLineAndColumnAndBuildsNothing) {
   } cases[] = {
       {"a picture outside the folder", Page("TCardForm", "'../board.jpg'", "ListChange"),
        "line 3, column 15: cannot read '../board.jpg': it is not in the folder"},
-      {"a picture by absolute path", Page("TCardForm", "'" + kPhoto.string() + "'", "ListChange"),
-       "line 3, column 15: cannot read '" + kPhoto.string() + "': it is not in the folder"},
+      {"a picture by absolute path",
+       Page("TCardForm", std::string("'") + kPhoto.string() + "'", "ListChange"),
+       std::string("line 3, column 15: cannot read '") + kPhoto.string() +
+           "': it is not in the folder"},
       {"a missing picture", Page("TCardForm", "'board.png'", "ListChange"),
        "line 3, column 15: cannot read 'board.png': No such file or directory"},
       {"a file that is no picture", Page("TCardForm", "'notes.jpg'", "ListChange"),

@@ -80,9 +80,12 @@ std::string MenuBar(const TMainMenu& menu) {
   auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
   for (int i = 0; i < menu.Items()->Count(); ++i) {
     const TMenuItem* top = menu.Items()->Items(i);
-    shown += (i ? " " : "") + describe(top) + " [";
-    for (int j = 0; j < top->Count(); ++j)
-      shown += (j ? " " : "") + describe(top->Items(j));
+    shown += i ? " " : "";
+    shown += describe(top) + " [";
+    for (int j = 0; j < top->Count(); ++j) {
+      shown += j ? " " : "";
+      shown += describe(top->Items(j));
+    }
     shown += "]";
   }
   return shown;
