@@ -1,5 +1,9 @@
 // Program entry: the application object, the main window from its description, the loop.
 
+#include <iostream>
+#include <string>
+
+#include "app/card_form.h"
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
@@ -11,12 +15,28 @@ int main(int argc, char** argv) {
       .Summary = "Shows how to set the option jumpers of a four-port RS-422/485 PCI serial card.",
       .DesktopFileName = JUMPER_SETUP_APP_ID,
   });
+  std::string cardFile;
+  commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the built-in one",
+                   [&](const std::string& value) { cardFile = value; }});
   if (auto status = commandLine.Parse(argc, argv)) return *status;
   Application->Initialize();
   try {
-    Application->CreateForm(MainForm);
+    if (cardFile.empty()) {
+      Application->CreateForm(MainForm);
+    } else {
+      TCardForm* cardForm = nullptr;
+      Application->CreateForm(cardForm, TCardFile{cardFile});
+    }
   } catch (...) {
-    // A broken description is reported, and the program ends without a half-built window.
+    // A broken description is reported, on standard error and in a dialog, and the program ends
+    // without a half-built window.
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      std::cerr << "jumper-setup: " << e.what() << '\n';
+    } catch (...) {
+      std::cerr << "jumper-setup: unknown error\n";
+    }
     Application->HandleException(Application);
     DoneApplication();
     return 1;

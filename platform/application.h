@@ -4,6 +4,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms.h"
@@ -41,10 +42,11 @@ public:
   ~TApplication() override;
 
   void Initialize();
-  // Creates a form owned by the application; the first one becomes the main form.
-  template <class T> void CreateForm(T*& reference) {
+  // Creates a form owned by the application, passing `args` on to its constructor; the first
+  // one becomes the main form.
+  template <class T, class... A> void CreateForm(T*& reference, A&&... args) {
     reference = nullptr;
-    auto* form = new T(this);
+    auto* form = new T(this, std::forward<A>(args)...);
     reference = form;
     if (!FMainForm) FMainForm = form;
     form->AfterConstruction();

@@ -358,7 +358,8 @@ struct TFixup {
 
 class TBuilder {
 public:
-  explicit TBuilder(TComponent* root) : FRoot(root) {}
+  TBuilder(TComponent* root, TResourceReader resources)
+      : FRoot(root), FResources(std::move(resources)) {}
 
   void Build(const TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
@@ -435,7 +436,12 @@ private:
     if (prop->Kind == TPropKind::Resource) {
       component->StoredNames()[prop->Name] = p.Value.Text;
       try {
-        value = ReadResourceData(p.Value.Text);
+        value = FResources ? FResources(p.Value.Text) : ReadResourceData(p.Value.Text);
+      } catch (const Exception& e) {
+        // The reader's message names the data it could not find.
+        Fail(p.Value.Line, p.Value.Column, e.Message(), "");
+      }
+      try {
         prop->Set(component, value);
       } catch (const Exception& e) {
         Fail(p.Value.Line, p.Value.Column, e.Message() + " in", p.Value.Text);
@@ -552,6 +558,7 @@ private:
   }
 
   TComponent* FRoot;
+  TResourceReader FResources;
   std::map<TComponent*, const TObjectNode*> FNodes;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
@@ -653,11 +660,11 @@ void Write(std::ostringstream& out, TComponent* root, TComponent* c, const std::
 
 } // namespace
 
-void ReadComponent(TComponent* root, const std::string& text) {
+void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources) {
   RegisterPlatformClasses();
   TParser parser(text);
   std::unique_ptr<TObjectNode> tree = parser.Parse();
-  TBuilder(root).Build(*tree);
+  TBuilder(root, std::move(resources)).Build(*tree);
 }
 
 std::string WriteComponent(TComponent* root) {

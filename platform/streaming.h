@@ -104,9 +104,14 @@ private:
 // Registers the platform's own classes; reading and writing do it on first use.
 void RegisterPlatformClasses();
 
+// Where the data that a description names (a picture) comes from: the bytes for a name, or an
+// exception whose message names what went wrong.
+using TResourceReader = std::function<std::vector<uint8_t>(const std::string& name)>;
+
 // Reads a description into `root`, which must be of the class the description names. Raises
 // EReadError naming line, column and the offending word; the components already made are freed.
-void ReadComponent(TComponent* root, const std::string& text);
+// Named data comes from `resources`, or from the program's own embedded resources when it is empty.
+void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources = {});
 std::string WriteComponent(TComponent* root);
 
 // Typed shorthands for registering the published properties of class T.

@@ -25,3 +25,6 @@ class EReadError : public Exception {
 class ELibraryError : public Exception {
   using Exception::Exception;
 };
+class EFOpenError : public Exception {
+  using Exception::Exception;
+};

@@ -1,6 +1,8 @@
-// Writes the card photograph and the application icons:
+// Writes a card's photograph, and the application icons with the program's card:
 //   board_photo_gen <board.jpg> [<icon-48.png> <icon-128.png> <icon-256.png>]
-//   board_photo_gen --sizes     prints the JPEG size at each quality, to retune kPhotoQuality
+//   board_photo_gen --eight-port <board.jpg>   the second card of the tests
+//   board_photo_gen --sizes [--eight-port]     prints the JPEG size at each quality, to retune
+//                                              the layout's quality
 
 #include "board_render.h"
 
@@ -27,22 +29,31 @@ bool WritePng(const char* path, const board::RgbImage& image) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "--sizes") == 0) {
-    const board::RgbImage photo = board::RenderBoardPhoto();
+  auto flag = [&](int i, const char* name) { return i < argc && std::strcmp(argv[i], name) == 0; };
+  if (flag(1, "--sizes")) {
+    const board::CardLayout card =
+        flag(2, "--eight-port") ? board::EightPortCard() : board::FourPortCard();
+    const board::RgbImage photo = board::RenderPhoto(card);
     for (int q = 40; q <= 95; ++q)
       std::printf("%d %zu\n", q, board::EncodeJpeg(photo, q).size());
     return 0;
   }
-  if (argc != 2 && argc != 5) {
-    std::fprintf(stderr, "usage: %s board.jpg [icon-48.png icon-128.png icon-256.png]\n", argv[0]);
+  const bool eightPort = flag(1, "--eight-port");
+  const int first = eightPort ? 2 : 1;
+  if (!(argc == first + 1 || (!eightPort && argc == 5))) {
+    std::fprintf(stderr,
+                 "usage: %s board.jpg [icon-48.png icon-128.png icon-256.png]\n"
+                 "       %s --eight-port board.jpg\n",
+                 argv[0], argv[0]);
     return 2;
   }
-  const std::vector<std::uint8_t> jpeg = board::BoardPhotoJpeg();
-  if (!WriteFile(argv[1], jpeg)) {
-    std::fprintf(stderr, "cannot write %s\n", argv[1]);
+  const board::CardLayout card = eightPort ? board::EightPortCard() : board::FourPortCard();
+  const std::vector<std::uint8_t> jpeg = board::PhotoJpeg(card);
+  if (!WriteFile(argv[first], jpeg)) {
+    std::fprintf(stderr, "cannot write %s\n", argv[first]);
     return 1;
   }
-  std::printf("%s: %zu bytes, quality %d\n", argv[1], jpeg.size(), board::kPhotoQuality);
+  std::printf("%s: %zu bytes, quality %d\n", argv[first], jpeg.size(), card.Quality);
   const int sizes[] = {48, 128, 256};
   for (int k = 0; k < 3 && argc == 5; ++k) {
     if (!WritePng(argv[2 + k], board::RenderIcon(sizes[k]))) {

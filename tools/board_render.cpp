@@ -1,13 +1,15 @@
 #include "board_render.h"
 
+#include "rng.h"
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include <jpeglib.h>
@@ -47,24 +49,6 @@ float SmoothStep(float e0, float e1, float x) {
   const float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
-
-// splitmix64: small, fast and, unlike std::rand, the same everywhere.
-class Rng {
-public:
-  explicit Rng(std::uint64_t seed) : State(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (State += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  float Uniform() { return float(Next() >> 40) * (1.0f / 16777216.0f); }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Uniform(); }
-  int Below(int n) { return int(Next() % std::uint64_t(n)); }
-
-private:
-  std::uint64_t State;
-};
 
 // A value in [0, 1) for each lattice point, hashed rather than tabled so any region can be drawn.
 float Lattice(int x, int y, std::uint32_t seed) {
@@ -329,9 +313,9 @@ constexpr Color kGold = Rgb(214, 172, 78);
 constexpr Color kEpoxy = Rgb(33, 33, 36);
 
 // Green solder mask lit from the upper left, with a faint sheen, mottling and fine grain.
-Color MaskColor(float x, float y) {
+Color MaskColor(const CardLayout& L, float x, float y) {
   const Color base = Rgb(36, 108, 60);
-  const float light = 1.10f - 0.16f * (x / 600.0f) - 0.14f * (y / 206.0f);
+  const float light = 1.10f - 0.16f * (x / float(L.Width)) - 0.14f * (y / float(L.Height));
   const float mottle = 1.0f + 0.07f * (Fbm(x / 38.0f, y / 38.0f, 11u) - 0.5f);
   const float d = (x - 0.9f * y - 330.0f) / 150.0f;
   const float sheen = 9.0f * std::exp(-d * d);
@@ -340,8 +324,8 @@ Color MaskColor(float x, float y) {
 }
 
 // Copper under the mask shows as a lighter, warmer green.
-Color TraceColor(float x, float y) {
-  return Mix(MaskColor(x, y), Rgb(104, 168, 74), 0.42f);
+Color TraceColor(const CardLayout& L, float x, float y) {
+  return Mix(MaskColor(L, x, y), Rgb(104, 168, 74), 0.42f);
 }
 
 // Brushed or plated metal: a light gradient plus streaks along one axis.
@@ -355,40 +339,31 @@ Color MetalColor(float x, float y, Color base, float lightX, float lightY, bool 
 // ---------------------------------------------------------------------------------------------
 // Board outline
 
-constexpr float kBoardRight = 595.5f;
-constexpr float kBoardBottom = 189.0f;
-constexpr float kTabLeft = 166.0f, kTabRight = 466.0f, kTabBottom = 204.5f;
-constexpr float kFingerPitch = 4.6f;
-constexpr float kFirstFinger = 171.0f;
-constexpr int kFingersBeforeKey = 11, kFingerCount = 62;
-constexpr float kKeyX = kFirstFinger + (kFingersBeforeKey + 0.5f) * kFingerPitch;
+float KeyX(const EdgeConnector& e) {
+  return e.FirstFinger + (float(e.FingersBeforeKey) + 0.5f) * e.Pitch;
+}
 
-struct Hole {
-  float X, Y;
-};
-constexpr Hole kHoles[] = {{583.0f, 13.0f}, {583.0f, 176.0f}};
-
-float SdBoard(float x, float y) {
-  const float main = SdBox(x, y, (kBoardRight - 20.0f) / 2, (kBoardBottom - 20.0f) / 2,
-                           (kBoardRight + 20.0f) / 2, (kBoardBottom + 20.0f) / 2, 1.5f);
-  const float tab = SdBox(x, y, (kTabLeft + kTabRight) / 2, (180.0f + kTabBottom) / 2,
-                          (kTabRight - kTabLeft) / 2, (kTabBottom - 180.0f) / 2, 1.0f);
-  const float key = SdBox(x, y, kKeyX, 202.0f, 3.1f, 11.0f, 3.0f);
+float SdBoard(const CardLayout& L, float x, float y) {
+  const EdgeConnector& e = L.Edge;
+  const float main = SdBox(x, y, (L.BoardRight - 20.0f) / 2, (L.BoardBottom - 20.0f) / 2,
+                           (L.BoardRight + 20.0f) / 2, (L.BoardBottom + 20.0f) / 2, 1.5f);
+  const float tab = SdBox(x, y, (e.TabLeft + e.TabRight) / 2, (e.TabTop + e.TabBottom) / 2,
+                          (e.TabRight - e.TabLeft) / 2, (e.TabBottom - e.TabTop) / 2, 1.0f);
+  const float key = SdBox(x, y, KeyX(e), e.TabBottom - 2.5f, 3.1f, 11.0f, 3.0f);
   float d = std::max(std::min(main, tab), -key);
-  for (const Hole& h : kHoles)
+  for (const Point& h : L.MountingHoles)
     d = std::max(d, -SdCircle(x, y, h.X, h.Y, 3.2f));
   return d;
 }
 
-float FingerX(int n) {
-  return kFirstFinger + (float(n) + (n >= kFingersBeforeKey ? 2.0f : 0.0f)) * kFingerPitch;
+float FingerX(const EdgeConnector& e, int n) {
+  return e.FirstFinger + (float(n) + (n >= e.FingersBeforeKey ? 2.0f : 0.0f)) * e.Pitch;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Copper traces (under the mask) and vias
 
-void Trace(Canvas& c, std::initializer_list<std::pair<float, float>> pts, float width = 1.0f) {
-  std::vector<std::pair<float, float>> p(pts);
+void Trace(Canvas& c, const CardLayout& L, const std::vector<Point>& p, float width) {
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
     const auto [ax, ay] = p[i];
     const auto [bx, by] = p[i + 1];
@@ -397,30 +372,16 @@ void Trace(Canvas& c, std::initializer_list<std::pair<float, float>> pts, float 
     Fill(
         c, b.Grow(width),
         [&](float x, float y) {
-          return std::max(SdSegment(x, y, ax, ay, bx, by) - width / 2, SdBoard(x, y) + 1.2f);
+          return std::max(SdSegment(x, y, ax, ay, bx, by) - width / 2, SdBoard(L, x, y) + 1.2f);
         },
-        TraceColor);
+        [&](float x, float y) { return TraceColor(L, x, y); });
   }
 }
 
-// Horizontal, then 45 degrees, then horizontal again: how a router joins two rows.
-void Jog(Canvas& c, float ax, float ay, float bx, float by, float bendX, float width = 1.0f) {
-  const float dy = std::fabs(by - ay);
-  const float dir = bx >= ax ? 1.0f : -1.0f;
-  Trace(c, {{ax, ay}, {bendX, ay}, {bendX + dir * dy, by}, {bx, by}}, width);
-}
-
-// Vertical, then 45 degrees, then vertical again.
-void JogV(Canvas& c, float ax, float ay, float bx, float by, float bendY, float width = 1.0f) {
-  const float dx = std::fabs(bx - ax);
-  const float dir = by >= ay ? 1.0f : -1.0f;
-  Trace(c, {{ax, ay}, {ax, bendY}, {bx, bendY + dir * dx}, {bx, by}}, width);
-}
-
-void Via(Canvas& c, float x, float y) {
+void Via(Canvas& c, const CardLayout& L, float x, float y) {
   Fill(
       c, Centered(x, y, 4, 4), [&](float px, float py) { return SdCircle(px, py, x, y, 1.35f); },
-      [&](float px, float py) { return Mix(TraceColor(px, py), Rgb(150, 175, 110), 0.35f); });
+      [&](float px, float py) { return Mix(TraceColor(L, px, py), Rgb(150, 175, 110), 0.35f); });
   FillSolid(
       c, Centered(x, y, 2, 2), [&](float px, float py) { return SdCircle(px, py, x, y, 0.55f); },
       Rgb(18, 52, 28));
@@ -440,17 +401,12 @@ void Pad(Canvas& c, Box b) {
 // ---------------------------------------------------------------------------------------------
 // Components
 
-// A plastic IC. Leads on top/bottom (nx each) and left/right (ny each).
-struct Ic {
-  float Cx, Cy, W, H;
-  int Nx, Ny;
-  float Lead;
-  std::vector<std::string_view> Lines;
-  const Font* Marking;
-  bool Quad; // pin-1 dot in the corner (QFP) rather than a notch by the short edge
-};
+const Font& FontOf(FontSize size) {
+  return size == FontSize::Big ? kBig : kSmall;
+}
 
-void DrawIc(Canvas& c, const Ic& ic) {
+// A plastic IC. Leads on top/bottom (nx each) and left/right (ny each).
+void DrawIc(Canvas& c, const Chip& ic) {
   const Box body = Centered(ic.Cx, ic.Cy, ic.W, ic.H);
   auto lead = [&](Box b) {
     Pad(c, b.Grow(0.25f));
@@ -504,10 +460,10 @@ void DrawIc(Canvas& c, const Ic& ic) {
       c, Centered(mx, my, 2 * r + 1, 2 * r + 1),
       [&](float x, float y) { return SdCircle(x, y, mx, my, r); },
       [&](float x, float y) { return Add(kEpoxy, -10.0f + 14.0f * ((x - mx) + (y - my)) / r); });
-  const Font& f = *ic.Marking;
+  const Font& f = FontOf(ic.Marking);
   const float lineH = float(f.Rows + 2);
   float y = std::round(ic.Cy - (float(ic.Lines.size()) * lineH - 2) / 2);
-  for (std::string_view line : ic.Lines) {
+  for (const std::string& line : ic.Lines) {
     TextCentered(c, f, ic.Cx + (ic.Quad ? 0.0f : 1.0f), y, line, Rgb(150, 151, 148), 1.0f, 0.85f);
     y += lineH;
   }
@@ -591,17 +547,16 @@ void DrawElectrolytic(Canvas& c, float cx, float cy, float r) {
 
 // SMD resistor network: black body, four terminations along each long side.
 void DrawResistorNetwork(Canvas& c, float cx, float cy, bool vertical) {
-  Ic ic{cx,
-        cy,
-        vertical ? 6.0f : 12.0f,
-        vertical ? 12.0f : 6.0f,
-        vertical ? 0 : 4,
-        vertical ? 4 : 0,
-        1.4f,
-        {},
-        &kSmall,
-        false};
-  DrawIc(c, ic);
+  DrawIc(c, Chip{cx,
+                 cy,
+                 vertical ? 6.0f : 12.0f,
+                 vertical ? 12.0f : 6.0f,
+                 vertical ? 0 : 4,
+                 vertical ? 4 : 0,
+                 1.4f,
+                 {},
+                 FontSize::Small,
+                 false});
 }
 
 // Pin header, plastic moulding with square gold posts; optionally a shunt over pins [capFirst,
@@ -721,15 +676,20 @@ void DrawOscillator(Canvas& c, float cx, float cy) {
 constexpr float kDsubPitch = 8.6f;
 constexpr float kDsubRowA = 38.0f, kDsubRowB = 43.5f, kDsubTop = 17.5f;
 
-std::pair<float, float> DsubPin(int n) {
-  return n < 19 ? std::pair{kDsubRowA, kDsubTop + float(n) * kDsubPitch}
-                : std::pair{kDsubRowB, kDsubTop + kDsubPitch / 2 + float(n - 19) * kDsubPitch};
+} // namespace
+
+Point CableConnectorPin(float dy, int n) {
+  return n < 19 ? Point{kDsubRowA, kDsubTop + dy + float(n) * kDsubPitch}
+                : Point{kDsubRowB, kDsubTop + dy + kDsubPitch / 2 + float(n - 19) * kDsubPitch};
 }
 
-void DrawDsub(Canvas& c) {
+namespace {
+
+void DrawDsub(Canvas& c, const CardLayout& L) {
+  const float dy = L.CableConnectorDy;
   // Pin tails and their solder joints.
   for (int n = 0; n < 37; ++n) {
-    const auto [px, py] = DsubPin(n);
+    const auto [px, py] = CableConnectorPin(dy, n);
     Fill(
         c, Centered(px, py, 5, 5), [&](float x, float y) { return SdCircle(x, y, px, py, 2.1f); },
         [&](float x, float y) {
@@ -743,7 +703,7 @@ void DrawDsub(Canvas& c) {
           return Add(Rgb(196, 198, 198), 30.0f * (py - y) - 12.0f * (x - 32) / 10.0f);
         });
   }
-  const Box body{8.0f, 11.0f, 33.0f, 179.0f};
+  const Box body{8.0f, 11.0f + dy, 33.0f, 179.0f + dy};
   DropShadow(c, body, 1.0f, 3.0f, 3.5f, 3.0f, 0.6f);
   Fill(
       c, body,
@@ -762,7 +722,8 @@ void DrawDsub(Canvas& c) {
       });
   // Board-lock ears with rivets at both ends.
   for (int end = 0; end < 2; ++end) {
-    const Box ear = end ? Box{4.0f, 172.0f, 26.0f, 188.0f} : Box{4.0f, 2.0f, 26.0f, 18.0f};
+    const Box ear =
+        end ? Box{4.0f, 172.0f + dy, 26.0f, 188.0f + dy} : Box{4.0f, 2.0f + dy, 26.0f, 18.0f + dy};
     DropShadow(c, ear, 1.0f, 1.5f, 2.0f, 1.5f, 0.5f);
     Fill(
         c, ear,
@@ -786,7 +747,7 @@ void DrawDsub(Canvas& c) {
         Rgb(60, 62, 66));
   }
   // Plated front shell.
-  const Box shell{4.0f, 5.0f, 9.0f, 185.0f};
+  const Box shell{4.0f, 5.0f + dy, 9.0f, 185.0f + dy};
   Fill(
       c, shell,
       [&](float x, float y) {
@@ -799,7 +760,7 @@ void DrawDsub(Canvas& c) {
       });
   // The bracket, seen edge-on, runs the full height.
   Fill(
-      c, Box{-1.0f, -2.0f, 4.2f, 210.0f}, [&](float x, float) { return x - 4.0f; },
+      c, Box{-1.0f, -2.0f, 4.2f, float(L.Height) + 4.0f}, [&](float x, float) { return x - 4.0f; },
       [&](float x, float y) {
         const float u = (x + 1.0f) / 5.0f;
         return MetalColor(x, y, Rgb(150, 153, 158), 1.0f - 2.0f * std::fabs(u - 0.45f), 0, false,
@@ -808,59 +769,28 @@ void DrawDsub(Canvas& c) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The jumper headers, at the positions of the program's twelve circles
+// The jumper headers, under the program's circles
 
 // A little under 2.54 mm at this scale, so that neighbouring headers and their caps stay apart.
 constexpr float kHeaderPitch = 7.6f;
 
-enum class THeaderKind { OutputTermination, InputTermination, ClockRate };
-
-// Rectangle of the program's circle over the header, in photo pixels.
-struct THeaderSite {
-  THeaderKind Kind;
-  int Left, Top, Width, Height;
-  bool Capped; // wears a jumper cap (on its left pair for a clock header)
-};
-
-constexpr std::array<THeaderSite, 12> kSites = {{
-    {THeaderKind::OutputTermination, 52, 115, 14, 22, true},
-    {THeaderKind::InputTermination, 63, 64, 22, 14, true},
-    {THeaderKind::ClockRate, 300, 77, 32, 18, true},
-    {THeaderKind::OutputTermination, 52, 63, 14, 22, false},
-    {THeaderKind::InputTermination, 62, 8, 22, 14, false},
-    {THeaderKind::OutputTermination, 52, 7, 14, 22, true},
-    {THeaderKind::InputTermination, 62, 115, 22, 14, false},
-    {THeaderKind::OutputTermination, 178, 6, 14, 22, false},
-    {THeaderKind::InputTermination, 189, 8, 22, 14, true},
-    {THeaderKind::ClockRate, 339, 77, 32, 18, false},
-    {THeaderKind::ClockRate, 377, 77, 32, 18, false},
-    {THeaderKind::ClockRate, 417, 77, 32, 18, false},
-}};
-
-float SiteCx(const THeaderSite& s) {
-  return float(s.Left) + float(s.Width) / 2;
+float HeaderCx(const Header& h) {
+  return float(h.Left) + float(h.Width) / 2;
 }
-float SiteCy(const THeaderSite& s) {
-  return float(s.Top) + float(s.Height) / 2;
+float HeaderCy(const Header& h) {
+  return float(h.Top) + float(h.Height) / 2;
 }
 
-void DrawHeaders(Canvas& c) {
-  for (const THeaderSite& s : kSites) {
-    const float cx = SiteCx(s), cy = SiteCy(s);
-    switch (s.Kind) {
-    case THeaderKind::OutputTermination:
-      DrawHeader(c, cx, cy, 2, true, kHeaderPitch, s.Capped ? 0 : -1);
-      TextCentered(c, kBig, cx, cy + 12.5f, "LDO", kSilk);
-      break;
-    case THeaderKind::InputTermination:
-      DrawHeader(c, cx, cy, 2, false, kHeaderPitch, s.Capped ? 0 : -1);
-      Text(c, kBig, std::round(cx + 12.0f), std::round(cy - 3.5f), "LDI", kSilk);
-      break;
-    case THeaderKind::ClockRate:
-      DrawHeader(c, cx, cy, 3, false, kHeaderPitch, s.Capped ? 0 : -1);
-      TextCentered(c, kBig, cx - kHeaderPitch - 0.5f, cy - 16.0f, "X1", kSilk);
-      TextCentered(c, kBig, cx + kHeaderPitch + 0.5f, cy - 16.0f, "X4", kSilk);
-      break;
+void DrawHeaders(Canvas& c, const CardLayout& L) {
+  for (const Header& h : L.Headers) {
+    const float cx = HeaderCx(h), cy = HeaderCy(h);
+    DrawHeader(c, cx, cy, h.Pins, h.Vertical, kHeaderPitch, h.CapFirst);
+    for (const HeaderLabel& label : h.Labels) {
+      if (label.Centred)
+        TextCentered(c, FontOf(label.Size), cx + label.Dx, cy + label.Dy, label.Text, kSilk);
+      else
+        Text(c, FontOf(label.Size), std::round(cx + label.Dx), std::round(cy + label.Dy),
+             label.Text, kSilk);
     }
   }
 }
@@ -868,26 +798,30 @@ void DrawHeaders(Canvas& c) {
 // ---------------------------------------------------------------------------------------------
 // The whole card
 
-void DrawBackground(Canvas& c) {
-  c.Shade(Box{-50, -50, 700, 300}, [](float x, float y, Color& d) {
-    d = Add(Rgb(226, 226, 222), -10.0f * (x / 600.0f) - 8.0f * (y / 206.0f) +
-                                    3.0f * (ValueNoise(x * 0.4f, y * 0.4f, 3u) - 0.5f));
+void DrawBackground(Canvas& c, const CardLayout& L) {
+  const float w = float(L.Width), h = float(L.Height);
+  c.Shade(Box{-50, -50, w + 50, h + 50}, [&](float x, float y, Color& d) {
+    d = Add(Rgb(226, 226, 222),
+            -10.0f * (x / w) - 8.0f * (y / h) + 3.0f * (ValueNoise(x * 0.4f, y * 0.4f, 3u) - 0.5f));
   });
 }
 
-void DrawBoardBase(Canvas& c) {
+void DrawBoardBase(Canvas& c, const CardLayout& L) {
+  const Box all{-10, -10, float(L.Width) + 10, float(L.Height) + 10};
   // The card lies a few millimetres above the bench: a broad soft shadow.
   Soft(
-      c, Box{-10, -10, 610, 215}, [](float x, float y) { return SdBoard(x - 3.5f, y - 4.5f); },
-      Rgb(90, 90, 88), 0.55f, 4.0f);
-  Fill(c, Box{-10, -10, 610, 215}, SdBoard, [](float x, float y) {
-    const float d = -SdBoard(x, y);
-    // The routed edge shows the paler laminate.
-    if (d < 0.7f) return Rgb(120, 150, 96);
-    return MaskColor(x, y);
-  });
+      c, all, [&](float x, float y) { return SdBoard(L, x - 3.5f, y - 4.5f); }, Rgb(90, 90, 88),
+      0.55f, 4.0f);
+  Fill(
+      c, all, [&](float x, float y) { return SdBoard(L, x, y); },
+      [&](float x, float y) {
+        const float d = -SdBoard(L, x, y);
+        // The routed edge shows the paler laminate.
+        if (d < 0.7f) return Rgb(120, 150, 96);
+        return MaskColor(L, x, y);
+      });
   // Mounting holes: plated ring, dark barrel.
-  for (const Hole& h : kHoles) {
+  for (const Point& h : L.MountingHoles) {
     Fill(
         c, Centered(h.X, h.Y, 12, 12),
         [&](float x, float y) { return SdCircle(x, y, h.X, h.Y, 5.4f); },
@@ -902,10 +836,11 @@ void DrawBoardBase(Canvas& c) {
   }
 }
 
-void DrawFingers(Canvas& c) {
-  for (int n = 0; n < kFingerCount; ++n) {
-    const float x = FingerX(n);
-    const Box f = Centered(x, 198.0f, 3.0f, 12.5f);
+void DrawFingers(Canvas& c, const CardLayout& L) {
+  const EdgeConnector& e = L.Edge;
+  for (int n = 0; n < e.Count; ++n) {
+    const float x = FingerX(e, n);
+    const Box f = Centered(x, e.TabBottom - 6.5f, 3.0f, 12.5f);
     Fill(
         c, f,
         [&](float px, float py) { return SdBox(px, py, f.Cx(), f.Cy(), f.Hw(), f.Hh(), 0.5f); },
@@ -916,91 +851,24 @@ void DrawFingers(Canvas& c) {
                                 8.0f * (ValueNoise(px * 3, py * 0.5f, 7u) - 0.5f) - 10.0f);
         });
     // Each finger leaves through a short trace to a via; every third one carries on upward.
-    const float viaY = 184.0f - float(n % 3) * 3.2f;
-    Trace(c, {{x, 192.0f}, {x, viaY}});
-    Via(c, x, viaY);
+    const float viaY = L.BoardBottom - 5.0f - float(n % 3) * 3.2f;
+    Trace(c, L, {{x, e.TabBottom - 12.5f}, {x, viaY}}, 1.0f);
+    Via(c, L, x, viaY);
   }
 }
 
-void DrawTraces(Canvas& c) {
-  // D-sub pins fan into the termination and driver area; the rest drop to inner layers.
-  for (int n = 0; n < 37; ++n) {
-    const auto [px, py] = DsubPin(n);
-    if (n % 4 == 1) {
-      Via(c, px + 4.5f, py - 3.0f);
-      Trace(c, {{px, py}, {px + 4.5f, py - 3.0f}});
-    } else if (n >= 19) {
-      const float end = px + 8.0f + float(n % 3) * 4.0f;
-      Trace(c, {{px, py}, {end, py}});
-      Via(c, end, py);
-    }
-  }
-  // Termination resistors to the headers and drivers.
-  for (int row = 0; row < 3; ++row) {
-    const float y0 = row == 0 ? 40.0f : (row == 1 ? 96.0f : 147.0f);
-    for (int k = 0; k < 4; ++k) {
-      const float y = y0 + float(k) * 2.6f;
-      Jog(c, 40.0f, y, 170.0f + float(k) * 3.0f, y + 4.0f, 96.0f + float(k) * 2.0f);
-    }
-  }
-  // Drivers to UARTs along the lower lanes.
-  for (int k = 0; k < 4; ++k) {
-    const float fromX = 130.0f + float(k) * 46.0f;
-    const float toX = 306.0f + float(k) * 39.0f;
-    const float lane = 156.0f + float(k) * 2.8f;
-    Trace(c, {{fromX, 138.0f},
-              {fromX, lane - 3.0f},
-              {fromX + 3.0f, lane},
-              {toX - 3.0f, lane},
-              {toX, lane - 3.0f},
-              {toX, 143.0f}});
-    Trace(c, {{fromX + 6.0f, 138.0f},
-              {fromX + 6.0f, lane - 6.0f},
-              {fromX + 9.0f, lane - 3.0f + 0.2f},
-              {fromX + 12.0f, lane - 3.0f + 0.2f}});
-  }
-  // UART data bus to the PCI interface chip.
-  for (int k = 0; k < 8; ++k) {
-    const float y = 97.0f + float(k) * 1.9f;
-    Jog(c, 292.0f, y, 492.0f, 78.0f + float(k) * 3.0f, 458.0f);
-  }
-  for (int k = 0; k < 6; ++k) {
-    const float y = 116.0f + float(k) * 3.0f;
-    Trace(c, {{452.0f, y}, {492.0f, y}});
-  }
-  // Interface chip down to the edge connector vias.
-  for (int k = 0; k < 10; ++k) {
-    const float x = 500.0f + float(k) * 4.8f;
-    JogV(c, x, 134.0f, x - 30.0f - float(k) * 1.5f, 176.0f, 150.0f + float(k) * 1.2f);
-  }
-  // Supply traces.
-  Trace(c, {{100.0f, 3.5f}, {560.0f, 3.5f}, {566.0f, 9.5f}, {566.0f, 60.0f}}, 2.6f);
-  Trace(c, {{150.0f, 186.0f}, {160.0f, 176.0f}, {285.0f, 176.0f}}, 2.6f);
-  for (float x : {120.0f, 240.0f, 360.0f, 480.0f, 556.0f})
-    Via(c, x, 3.5f);
-  Rng rng(99);
-  for (int k = 0; k < 40; ++k) {
-    const float x = rng.Range(100, 590), y = rng.Range(30, 180);
-    Via(c, x, y);
+void DrawCopper(Canvas& c, const CardLayout& L) {
+  for (const CopperPiece& item : L.Copper) {
+    if (const auto* t = std::get_if<CopperTrace>(&item))
+      Trace(c, L, t->Points, t->Width);
+    else if (const auto* v = std::get_if<CopperVia>(&item))
+      Via(c, L, v->X, v->Y);
   }
 }
 
-void DrawSilk(Canvas& c) {
-  Text(c, kSmall, 14, 93, "J1", kSilk);
-  Text(c, kBig, 232, 150, "PCI-TSX422/4", kSilk);
-  Text(c, kSmall, 232, 160, "VELMOR  REV C", kSilk);
-  Text(c, kSmall, 232, 168, "RS-422/485 4 PORT", kSilk);
-  Text(c, kSmall, 288, 14, "Y1", kSilk);
-  Text(c, kSmall, 510, 142, "U9", kSilk);
-  Text(c, kSmall, 556, 110, "U10", kSilk);
-  for (int k = 0; k < 4; ++k) {
-    char ref[3] = {'U', char('1' + k), 0};
-    Text(c, kSmall, 112.0f + float(k) * 46.0f, 108.0f, ref, kSilk);
-    char uref[3] = {'U', char('5' + k), 0};
-    Text(c, kSmall, 300.0f + float(k) * 39.0f, 141.0f, uref, kSilk);
-  }
-  // Serial-number sticker.
-  const Box sticker{500.0f, 156.0f, 566.0f, 181.0f};
+void DrawSticker(Canvas& c, const SerialSticker& s) {
+  const Box sticker{s.X0, s.Y0, s.X1, s.Y1};
+  const float w = s.X1 - s.X0, h = s.Y1 - s.Y0;
   DropShadow(c, sticker, 0.8f, 0.6f, 0.8f, 1.0f, 0.35f);
   Fill(
       c, sticker,
@@ -1008,78 +876,69 @@ void DrawSilk(Canvas& c) {
         return SdBox(x, y, sticker.Cx(), sticker.Cy(), sticker.Hw(), sticker.Hh(), 0.8f);
       },
       [&](float x, float y) {
-        return Add(Rgb(236, 236, 230), -6.0f * (x - 500) / 66.0f - 4.0f * (y - 156) / 25.0f);
+        return Add(Rgb(236, 236, 230), -6.0f * (x - s.X0) / w - 4.0f * (y - s.Y0) / h);
       });
-  Rng bars(2024);
-  float x = 504.0f;
-  while (x < 561.0f) {
-    const float w = 0.6f + float(bars.Below(3)) * 0.55f;
+  Rng bars(s.BarSeed);
+  float x = s.X0 + 4.0f;
+  while (x < s.X1 - 5.0f) {
+    const float bw = 0.6f + float(bars.Below(3)) * 0.55f;
     if (bars.Below(2))
       FillSolid(
-          c, Box{x, 159.0f, x + w, 171.0f}, [](float, float) { return -1.0f; }, Rgb(30, 30, 34));
-    x += w + 0.6f;
+          c, Box{x, s.Y0 + 3.0f, x + bw, s.Y0 + 15.0f}, [](float, float) { return -1.0f; },
+          Rgb(30, 30, 34));
+    x += bw + 0.6f;
   }
-  Text(c, kSmall, 505, 173, "SN 2231-0417", Rgb(40, 40, 44));
+  Text(c, kSmall, s.X0 + 5.0f, s.Y0 + 17.0f, s.Serial, Rgb(40, 40, 44));
 }
 
-void DrawComponents(Canvas& c) {
-  // Line drivers and receivers, one per port.
-  for (int k = 0; k < 4; ++k) {
-    const float cx = 133.0f + float(k) * 46.0f;
-    DrawIc(c, Ic{cx, 124.0f, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}, &kSmall, false});
-    DrawPassive(c, cx - 6.0f, 100.0f, 6.0f, 3.4f, false, false);
-    DrawPassive(c, cx + 6.0f, 142.0f, 6.0f, 3.4f, false, true);
-  }
-  // Termination resistors and protection for the ports.
-  for (int k = 0; k < 4; ++k) {
-    const float y = 42.0f + float(k) * 12.0f;
-    DrawPassive(c, 104.0f, y, 6.5f, 3.6f, false, true);
-    DrawPassive(c, 118.0f, y, 6.5f, 3.6f, false, true);
-  }
-  DrawResistorNetwork(c, 145.0f, 48.0f, true);
-  DrawResistorNetwork(c, 160.0f, 48.0f, true);
-  DrawResistorNetwork(c, 232.0f, 20.0f, false);
-  DrawResistorNetwork(c, 250.0f, 20.0f, false);
-  DrawResistorNetwork(c, 100.0f, 84.0f, false);
-  DrawIc(c, Ic{205.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"LX491C", "0219"}, &kSmall, false});
-  DrawIc(c, Ic{250.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}, &kSmall, false});
-  DrawTantalum(c, 150.0f, 80.0f, "10");
-  DrawTantalum(c, 262.0f, 84.0f, "10");
-  DrawElectrolytic(c, 212.0f, 86.0f, 8.0f);
-  // UARTs, one per port, each below its clock-rate jumper.
-  for (int k = 0; k < 4; ++k) {
-    const float cx = 316.0f + float(k) * 38.8f;
-    DrawIc(c, Ic{cx, 124.0f, 26.0f, 26.0f, 9, 9, 2.6f, {"VU550", "CJ48", "0231"}, &kSmall, true});
-    DrawPassive(c, cx + 13.0f, 103.0f, 5.0f, 3.0f, false, false);
-  }
-  DrawOscillator(c, 322.0f, 35.0f);
-  DrawPassive(c, 352.0f, 22.0f, 6.0f, 3.4f, true, false);
-  // PCI interface with its configuration EEPROM.
-  DrawIc(c,
-         Ic{522.0f, 100.0f, 50.0f, 50.0f, 20, 20, 3.2f, {"VB520", "PCI-T", "2231"}, &kBig, true});
-  DrawIc(c, Ic{566.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}, &kSmall, false});
-  DrawPassive(c, 488.0f, 60.0f, 6.0f, 3.4f, true, false);
-  DrawPassive(c, 556.0f, 60.0f, 6.0f, 3.4f, true, false);
-  DrawPassive(c, 488.0f, 140.0f, 6.0f, 3.4f, true, false);
-  DrawPassive(c, 475.0f, 100.0f, 6.0f, 3.4f, true, true);
-  DrawElectrolytic(c, 398.0f, 36.0f, 9.0f);
-  DrawElectrolytic(c, 440.0f, 36.0f, 9.0f);
-  DrawTantalum(c, 480.0f, 30.0f, "22");
-  DrawTantalum(c, 520.0f, 30.0f, "22");
-  DrawResistorNetwork(c, 540.0f, 48.0f, false);
-  DrawPassive(c, 270.0f, 110.0f, 6.0f, 3.4f, true, false);
-  DrawPassive(c, 585.0f, 100.0f, 6.0f, 3.4f, true, false);
+// A chip LED: white body, coloured lens, silver ends.
+void DrawLed(Canvas& c, const Led& led) {
+  const Box body = Centered(led.Cx, led.Cy, 6.0f, 3.4f);
+  Pad(c, body.Grow(0.6f));
+  DropShadow(c, body, 0.4f, 0.7f, 0.9f, 0.9f, 0.45f);
+  const Color lens = Rgb(led.R, led.G, led.B);
+  Fill(
+      c, body,
+      [&](float x, float y) {
+        return SdBox(x, y, body.Cx(), body.Cy(), body.Hw(), body.Hh(), 0.3f);
+      },
+      [&](float x, float y) {
+        const float along = (x - body.x0) / 6.0f;
+        if (along < 0.18f || along > 0.82f) return Rgb(196, 198, 196);
+        const float glint = std::max(0.0f, 1.0f - std::hypot(x - led.Cx + 0.6f, y - led.Cy + 0.5f));
+        return Add(Mix(Rgb(230, 230, 224), lens, 0.8f), 60.0f * glint);
+      });
 }
 
-void DrawScene(Canvas& c) {
-  DrawBackground(c);
-  DrawBoardBase(c);
-  DrawTraces(c);
-  DrawFingers(c);
-  DrawSilk(c);
-  DrawComponents(c);
-  DrawHeaders(c);
-  DrawDsub(c);
+void DrawPart(Canvas& c, const Part& part) {
+  struct {
+    Canvas& c;
+    void operator()(const SilkText& t) const { Text(c, FontOf(t.Size), t.X, t.Y, t.Text, kSilk); }
+    void operator()(const SerialSticker& s) const { DrawSticker(c, s); }
+    void operator()(const Chip& ic) const { DrawIc(c, ic); }
+    void operator()(const ChipPassive& p) const {
+      DrawPassive(c, p.Cx, p.Cy, p.Len, p.Wid, p.Vertical, p.Resistor);
+    }
+    void operator()(const ResistorNetwork& n) const {
+      DrawResistorNetwork(c, n.Cx, n.Cy, n.Vertical);
+    }
+    void operator()(const TantalumCap& t) const { DrawTantalum(c, t.Cx, t.Cy, t.Value); }
+    void operator()(const ElectrolyticCap& e) const { DrawElectrolytic(c, e.Cx, e.Cy, e.R); }
+    void operator()(const Oscillator& o) const { DrawOscillator(c, o.Cx, o.Cy); }
+    void operator()(const Led& led) const { DrawLed(c, led); }
+  } draw{c};
+  std::visit(draw, part);
+}
+
+void DrawScene(Canvas& c, const CardLayout& L) {
+  DrawBackground(c, L);
+  DrawBoardBase(c, L);
+  DrawCopper(c, L);
+  DrawFingers(c, L);
+  for (const Part& part : L.Parts)
+    DrawPart(c, part);
+  DrawHeaders(c, L);
+  DrawDsub(c, L);
 }
 
 // A gentle fall-off toward the corners, as from a real lens.
@@ -1113,21 +972,22 @@ struct JpegErrors {
 
 } // namespace
 
-RgbImage RenderBoardPhoto() {
-  Canvas c(kPhotoWidth, kPhotoHeight, 0.0f, 0.0f, 1.0f, 4);
-  DrawScene(c);
-  Vignette(c, Box{0, 0, float(kPhotoWidth), float(kPhotoHeight)});
-  return c.Resolve(2.2f, 0x5EEDB0A4Du);
+RgbImage RenderPhoto(const CardLayout& layout) {
+  Canvas c(layout.Width, layout.Height, 0.0f, 0.0f, 1.0f, 4);
+  DrawScene(c, layout);
+  Vignette(c, Box{0, 0, float(layout.Width), float(layout.Height)});
+  return c.Resolve(2.2f, layout.GrainSeed);
 }
 
 RgbImage RenderIcon(int size) {
   if (size <= 0) throw std::invalid_argument("icon size must be positive");
   // Close-up of the first clock-rate header, the one wearing its jumper.
-  const THeaderSite& site = kSites[2];
-  const float cx = SiteCx(site), cy = SiteCy(site) - 2.0f, span = 46.0f;
+  const CardLayout card = FourPortCard();
+  const Header& site = card.Headers[2];
+  const float cx = HeaderCx(site), cy = HeaderCy(site) - 2.0f, span = 46.0f;
   Canvas c(size, size, cx - span / 2, cy - span / 2, span / float(size), 4);
-  DrawScene(c);
-  const float hx = SiteCx(site), hy = SiteCy(site);
+  DrawScene(c, card);
+  const float hx = HeaderCx(site), hy = HeaderCy(site);
   // Dim the surroundings a little so the ring stands out.
   c.Shade(Box{cx - span, cy - span, cx + span, cy + span}, [&](float x, float y, Color& d) {
     const float e = std::hypot((x - hx) / 21.0f, (y - hy) / 14.0f);
@@ -1203,8 +1063,8 @@ std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality) {
   return std::vector<std::uint8_t>(out.Data, out.Data + out.Size);
 }
 
-std::vector<std::uint8_t> BoardPhotoJpeg() {
-  return EncodeJpeg(RenderBoardPhoto(), kPhotoQuality);
+std::vector<std::uint8_t> PhotoJpeg(const CardLayout& layout) {
+  return EncodeJpeg(RenderPhoto(layout), layout.Quality);
 }
 
 } // namespace board

@@ -1,17 +1,14 @@
 #pragma once
-// Renders the photograph of the four-port RS-422/485 PCI card that the setup program shows, and
-// its application icon. Plain C++ with a seeded generator of our own, so one build always produces
-// the same pixels and, through libjpeg's integer DCT, the same JPEG bytes.
+// Renders the photograph of a serial card from its layout, and the program's application icon.
+// Plain C++ with a seeded generator of our own, so one build always produces the same pixels and,
+// through libjpeg's integer DCT, the same JPEG bytes.
 
 #include <cstdint>
 #include <vector>
 
-namespace board {
+#include "board_layout.h"
 
-inline constexpr int kPhotoWidth = 600;
-inline constexpr int kPhotoHeight = 206;
-// Chosen so that the photograph's file lands close to 19,750 bytes.
-inline constexpr int kPhotoQuality = 60;
+namespace board {
 
 // Row-major RGB, three bytes a pixel, no padding.
 struct RgbImage {
@@ -20,16 +17,20 @@ struct RgbImage {
   std::vector<std::uint8_t> Pixels;
 };
 
-// The board seen from its component side, kPhotoWidth x kPhotoHeight.
-RgbImage RenderBoardPhoto();
+// The board seen from its component side, layout.Width x layout.Height.
+RgbImage RenderPhoto(const CardLayout& layout);
 
-// A square close-up of one clock header under a glowing yellow ring, size x size pixels.
+// A square close-up of one clock header of the program's card under a glowing yellow ring, size x
+// size pixels.
 RgbImage RenderIcon(int size);
 
 // Baseline JFIF 1.01, Y sampled 2x2 against Cb and Cr, density 1 x 1 dpi, integer DCT.
 std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality);
 
-// RenderBoardPhoto() encoded at kPhotoQuality: the bytes of assets/board.jpg.
-std::vector<std::uint8_t> BoardPhotoJpeg();
+// RenderPhoto(layout) encoded at layout.Quality: the bytes of the card's committed photograph.
+std::vector<std::uint8_t> PhotoJpeg(const CardLayout& layout);
+
+// Where pin n (0 .. 36) of the cable connector meets the board, for a connector moved down by dy.
+Point CableConnectorPin(float dy, int n);
 
 } // namespace board

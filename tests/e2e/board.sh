@@ -1,5 +1,5 @@
 # Shared by the end-to-end tests of the main window: where a window stands, where the board shows
-# the photograph, and where a panel's popup must stand. Source it after x11.sh.
+# the photograph, where a panel's popup must stand, and what a list shows. Source it after x11.sh.
 
 # "x y w h" of a window's outer frame on the screen, then its client's "x y w h".
 frame_of() {
@@ -14,16 +14,18 @@ frame_of() {
 }
 
 # Finds the photograph in the main window: leaves the board's place in the window's client area
-# (board_left, board_top; the board centres itself on the window's outer size) and its top-left
-# pixel on the screen (bx, by). The menu bar's height is not known here, so the rows below the
-# client's top are searched. Screenshots go to the given folder.
+# (board_left, board_top) and its top-left pixel on the screen (bx, by). The board centres itself
+# on the window's outer size, unless its place is given ("left top", for a board that stays where
+# it is stored). The menu bar's height is not known here, so the rows below the client's top are
+# searched. Screenshots go to the given folder.
 find_board() {
-  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at
+  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at pw ph
   read -r fx fy fw fh cx cy _ < <(frame_of "$window")
-  board_left=$(((fw - 600) / 2))
-  board_top=$(((fh - 206) / 2))
+  read -r pw ph < <(identify -format '%w %h\n' "$photo")
+  board_left=${4:-$(((fw - pw) / 2))}
+  board_top=${5:-$(((fh - ph) / 2))}
   x11_screenshot "$work/plain.png"
-  convert "$work/plain.png" -crop "600x266+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
+  convert "$work/plain.png" -crop "${pw}x$((ph + 60))+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
   convert "$photo" "$work/photo.png"
   at=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/strip.png" "$work/photo.png" null: 2>&1 |
     sed -n 's/.*@ //p' || true)
@@ -48,4 +50,18 @@ await_popup_place() {
   done
   echo "popup frame $px $py $pw $ph, expected $want" >&2
   return 1
+}
+
+# The focused list's text as the program holds it. A marker put on the clipboard first tells a
+# copy that never happened (nothing focused, or nothing to copy) from an earlier one.
+list_text() {
+  local i text
+  for i in $(seq 10); do
+    printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
+    xdotool key --clearmodifiers ctrl+a ctrl+c
+    sleep 0.2
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [[ $text != 'nothing copied' ]] && break
+  done
+  echo "$text"
 }

@@ -42,20 +42,6 @@ click_at() {
   xdotool click 1
 }
 
-# The focused list's text as the program holds it. A marker put on the clipboard first tells a
-# copy that never happened (nothing focused, or nothing to copy) from an earlier one.
-list_text() {
-  local i text
-  for i in $(seq 10); do
-    printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
-    xdotool key --clearmodifiers ctrl+a ctrl+c
-    sleep 0.2
-    text=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [[ $text != 'nothing copied' ]] && break
-  done
-  echo "$text"
-}
-
 expect_list() {
   local text
   text=$(list_text)

@@ -1,5 +1,6 @@
-// The committed card photograph: its file format, that the generator still makes exactly these
-// bytes, and that the picture shows a jumper header of the right kind under every circle.
+// The committed card photographs, the program's and the second card's of the tests: their file
+// format, that the generator still makes exactly these bytes, and that each picture shows a jumper
+// header of the right kind under every circle.
 
 #include "board_render.h"
 
@@ -18,8 +19,8 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadCommittedPhoto() {
-  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/assets/board.jpg", std::ios::binary);
+std::vector<std::uint8_t> ReadCommittedPhoto(const std::string& path) {
+  std::ifstream in(std::string(TEST_SOURCE_DIR) + "/" + path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -94,7 +95,7 @@ struct Circle {
 };
 
 // The program's twelve circles, whose rectangles must each lie over a header.
-constexpr Circle kCircles[] = {
+const std::vector<Circle> kFourPortCircles = {
     {"TermoutHighlight1", Kind::Ldo, 52, 115, 14, 22},
     {"TerminHighlight1", Kind::Ldi, 63, 64, 22, 14},
     {"ClockHighlight", Kind::Clock, 300, 77, 32, 18},
@@ -107,6 +108,35 @@ constexpr Circle kCircles[] = {
     {"BoardHighlight5", Kind::Clock, 339, 77, 32, 18},
     {"BoardHighlight6", Kind::Clock, 377, 77, 32, 18},
     {"BoardHighlight7", Kind::Clock, 417, 77, 32, 18},
+};
+
+// The circles of the second card's description that stand over jumpers.
+const std::vector<Circle> kEightPortCircles = {
+    {"TermoutHighlight1", Kind::Ldo, 60, 20, 14, 22},
+    {"TermoutHighlight2", Kind::Ldo, 60, 80, 14, 22},
+    {"TermoutHighlight3", Kind::Ldo, 60, 140, 14, 22},
+    {"TermoutHighlight4", Kind::Ldo, 60, 200, 14, 22},
+    {"TerminHighlight1", Kind::Ldi, 84, 24, 22, 14},
+    {"TerminHighlight2", Kind::Ldi, 84, 84, 22, 14},
+    {"TerminHighlight3", Kind::Ldi, 84, 144, 22, 14},
+    {"TerminHighlight4", Kind::Ldi, 84, 204, 22, 14},
+    {"ClockHighlight1", Kind::Clock, 470, 70, 32, 18},
+    {"ClockHighlight2", Kind::Clock, 560, 70, 32, 18},
+    {"TxModeHighlight1", Kind::Clock, 470, 180, 32, 18},
+    {"TxModeHighlight2", Kind::Clock, 560, 180, 32, 18},
+    {"LoopbackHighlight", Kind::Ldi, 640, 180, 22, 14},
+};
+
+struct Card {
+  const char* Path; // committed, in the source tree
+  board::CardLayout (*Layout)();
+  int Width, Height;
+  const std::vector<Circle>& Circles;
+};
+
+const Card kCards[] = {
+    {"assets/board.jpg", board::FourPortCard, 600, 206, kFourPortCircles},
+    {"tests/fixtures/eight_port/board.jpg", board::EightPortCard, 800, 300, kEightPortCircles},
 };
 
 struct Extent {
@@ -164,77 +194,84 @@ Extent DarkPieceAtCentre(const Picture& p, const Circle& c) {
 }
 
 TEST(BoardPhoto, CommittedFileIsBaselineJfifOfTheExpectedShape) {
-  const std::vector<std::uint8_t> bytes = ReadCommittedPhoto();
-  ASSERT_GT(bytes.size(), 4u);
-  EXPECT_NEAR(double(bytes.size()), 19750.0, 19750.0 * 0.15);
-  EXPECT_EQ(FirstFrameMarker(bytes), 0xC0) << "baseline sequential DCT frame";
+  EXPECT_NEAR(double(ReadCommittedPhoto(kCards[0].Path).size()), 19750.0, 19750.0 * 0.15);
+  for (const Card& card : kCards) {
+    SCOPED_TRACE(card.Path);
+    const std::vector<std::uint8_t> bytes = ReadCommittedPhoto(card.Path);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(FirstFrameMarker(bytes), 0xC0) << "baseline sequential DCT frame";
 
-  Decoder d(bytes);
-  const jpeg_decompress_struct& h = d.Info;
-  EXPECT_TRUE(h.saw_JFIF_marker);
-  EXPECT_EQ(h.JFIF_major_version, 1);
-  EXPECT_EQ(h.JFIF_minor_version, 1);
-  EXPECT_EQ(h.density_unit, 1);
-  EXPECT_EQ(h.X_density, 1);
-  EXPECT_EQ(h.Y_density, 1);
-  EXPECT_EQ(h.data_precision, 8);
-  EXPECT_FALSE(h.progressive_mode);
-  EXPECT_FALSE(h.arith_code);
-  EXPECT_EQ(h.image_width, 600u);
-  EXPECT_EQ(h.image_height, 206u);
-  ASSERT_EQ(h.num_components, 3);
-  EXPECT_EQ(h.jpeg_color_space, JCS_YCbCr);
-  const int sampling[3][2] = {{2, 2}, {1, 1}, {1, 1}};
-  for (int c = 0; c < 3; ++c) {
-    EXPECT_EQ(h.comp_info[c].h_samp_factor, sampling[c][0]) << "component " << c;
-    EXPECT_EQ(h.comp_info[c].v_samp_factor, sampling[c][1]) << "component " << c;
+    Decoder d(bytes);
+    const jpeg_decompress_struct& h = d.Info;
+    EXPECT_TRUE(h.saw_JFIF_marker);
+    EXPECT_EQ(h.JFIF_major_version, 1);
+    EXPECT_EQ(h.JFIF_minor_version, 1);
+    EXPECT_EQ(h.density_unit, 1);
+    EXPECT_EQ(h.X_density, 1);
+    EXPECT_EQ(h.Y_density, 1);
+    EXPECT_EQ(h.data_precision, 8);
+    EXPECT_FALSE(h.progressive_mode);
+    EXPECT_FALSE(h.arith_code);
+    EXPECT_EQ(h.image_width, unsigned(card.Width));
+    EXPECT_EQ(h.image_height, unsigned(card.Height));
+    ASSERT_EQ(h.num_components, 3);
+    EXPECT_EQ(h.jpeg_color_space, JCS_YCbCr);
+    const int sampling[3][2] = {{2, 2}, {1, 1}, {1, 1}};
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(h.comp_info[c].h_samp_factor, sampling[c][0]) << "component " << c;
+      EXPECT_EQ(h.comp_info[c].v_samp_factor, sampling[c][1]) << "component " << c;
+    }
   }
 }
 
 TEST(BoardPhoto, GeneratorReproducesTheCommittedBytes) {
-  const std::vector<std::uint8_t> committed = ReadCommittedPhoto();
-  const std::vector<std::uint8_t> rendered = board::BoardPhotoJpeg();
-  EXPECT_EQ(rendered.size(), committed.size());
-  EXPECT_TRUE(rendered == committed) << "regenerate assets/board.jpg with board_photo_gen";
+  for (const Card& card : kCards) {
+    const std::vector<std::uint8_t> committed = ReadCommittedPhoto(card.Path);
+    const std::vector<std::uint8_t> rendered = board::PhotoJpeg(card.Layout());
+    EXPECT_EQ(rendered.size(), committed.size()) << card.Path;
+    EXPECT_TRUE(rendered == committed) << "regenerate " << card.Path << " with board_photo_gen";
+  }
 }
 
 TEST(BoardPhoto, EveryCircleLiesOverAHeaderOfItsKind) {
-  const Picture p = Decode(ReadCommittedPhoto());
-  ASSERT_EQ(p.Width, 600);
-  for (const Circle& c : kCircles) {
-    SCOPED_TRACE(c.Name);
-    const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
-    // The centre is header or cap, not bare board.
-    const Extent green = Find(p, cx - 2, cy - 2, cx + 3, cy + 3, IsBoardGreen);
-    EXPECT_EQ(green.Count, 0);
-    // A dark moulding lies in the middle of the rectangle and is shaped like the header.
-    const Extent dark = DarkPieceAtCentre(p, c);
-    ASSERT_GT(dark.Count, c.Width * c.Height / 5);
-    EXPECT_NEAR((dark.X0 + dark.X1) / 2.0, cx, 3.0);
-    EXPECT_NEAR((dark.Y0 + dark.Y1) / 2.0, cy, 3.0);
-    switch (c.Type) {
-    case Kind::Ldo: // two pins standing
-      EXPECT_GT(dark.H(), dark.W() * 3 / 2);
-      break;
-    case Kind::Ldi: // two pins lying
-      EXPECT_GT(dark.W(), dark.H() * 3 / 2);
-      break;
-    case Kind::Clock: // three pins in a row
-      EXPECT_GT(dark.W(), dark.H() * 2);
-      break;
+  for (const Card& card : kCards) {
+    const Picture p = Decode(ReadCommittedPhoto(card.Path));
+    ASSERT_EQ(p.Width, card.Width);
+    for (const Circle& c : card.Circles) {
+      SCOPED_TRACE(std::string(card.Path) + ": " + c.Name);
+      const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
+      // The centre is header or cap, not bare board.
+      const Extent green = Find(p, cx - 2, cy - 2, cx + 3, cy + 3, IsBoardGreen);
+      EXPECT_EQ(green.Count, 0);
+      // A dark moulding lies in the middle of the rectangle and is shaped like the header.
+      const Extent dark = DarkPieceAtCentre(p, c);
+      ASSERT_GT(dark.Count, c.Width * c.Height / 5);
+      EXPECT_NEAR((dark.X0 + dark.X1) / 2.0, cx, 3.0);
+      EXPECT_NEAR((dark.Y0 + dark.Y1) / 2.0, cy, 3.0);
+      switch (c.Type) {
+      case Kind::Ldo: // two pins standing
+        EXPECT_GT(dark.H(), dark.W() * 3 / 2);
+        break;
+      case Kind::Ldi: // two pins lying
+        EXPECT_GT(dark.W(), dark.H() * 3 / 2);
+        break;
+      case Kind::Clock: // three pins in a row
+        EXPECT_GT(dark.W(), dark.H() * 2);
+        break;
+      }
     }
   }
 }
 
 TEST(BoardPhoto, JumperCapsShowBothSettings) {
-  const Picture p = Decode(ReadCommittedPhoto());
+  const Picture p = Decode(ReadCommittedPhoto(kCards[0].Path));
   // Posts show as bright tips along the header's middle line, clear of the silk outline around
   // it; a cap hides the posts it joins.
   auto postsIn = [&](int x0, int y0, int x1, int y1) {
     return Find(p, x0, y0, x1, y1, IsPost).Count;
   };
   int capped = 0, open = 0;
-  for (const Circle& c : kCircles) {
+  for (const Circle& c : kFourPortCircles) {
     const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
     if (c.Type == Kind::Ldo)
       (postsIn(cx - 1, cy - 7, cx + 2, cy + 8) == 0 ? capped : open) += 1;
@@ -246,7 +283,7 @@ TEST(BoardPhoto, JumperCapsShowBothSettings) {
 
   // Clock headers: the X4 post always shows; exactly one header wears its cap on the X1 pair.
   int onX1 = 0;
-  for (const Circle& c : kCircles) {
+  for (const Circle& c : kFourPortCircles) {
     if (c.Type != Kind::Clock) continue;
     SCOPED_TRACE(c.Name);
     const int cx = c.Left + c.Width / 2, cy = c.Top + c.Height / 2;
@@ -257,23 +294,27 @@ TEST(BoardPhoto, JumperCapsShowBothSettings) {
 }
 
 TEST(BoardPhoto, ShowsTheEdgeConnectorAndTheCableConnector) {
-  const Picture p = Decode(ReadCommittedPhoto());
-  // Gold fingers along the bottom edge, interrupted by the key notch.
-  const Extent fingers = Find(p, 0, 193, p.Width, 203, IsGold);
-  EXPECT_GT(fingers.Count, 500);
-  EXPECT_GT(fingers.W(), p.Width / 3);
-  int widestGap = 0;
-  for (int x = fingers.X0, gap = 0; x <= fingers.X1; ++x) {
-    gap = IsGold(p.At(x, 198)) ? 0 : gap + 1;
-    widestGap = std::max(widestGap, gap);
+  for (const Card& card : kCards) {
+    SCOPED_TRACE(card.Path);
+    const Picture p = Decode(ReadCommittedPhoto(card.Path));
+    // Gold fingers along the bottom edge, interrupted by the key notch.
+    const int fingerRow = p.Height - 8;
+    const Extent fingers = Find(p, 0, p.Height - 13, p.Width, p.Height - 3, IsGold);
+    EXPECT_GT(fingers.Count, 500);
+    EXPECT_GT(fingers.W(), p.Width / 3);
+    int widestGap = 0;
+    for (int x = fingers.X0, gap = 0; x <= fingers.X1; ++x) {
+      gap = IsGold(p.At(x, fingerRow)) ? 0 : gap + 1;
+      widestGap = std::max(widestGap, gap);
+    }
+    EXPECT_GE(widestGap, 6) << "the key notch";
+    EXPECT_LE(widestGap, 16);
+    // Plated metal (bright, colourless) down the left edge for the bracket and connector shell.
+    const Extent metal = Find(p, 0, 0, 10, p.Height, [](const std::uint8_t* q) {
+      return q[0] > 120 && std::abs(q[0] - q[1]) < 15 && std::abs(q[1] - q[2]) < 15;
+    });
+    EXPECT_GT(metal.H(), p.Height * 3 / 4);
   }
-  EXPECT_GE(widestGap, 6) << "the key notch";
-  EXPECT_LE(widestGap, 16);
-  // Plated metal (bright, colourless) down the left edge for the bracket and connector shell.
-  const Extent metal = Find(p, 0, 0, 10, p.Height, [](const std::uint8_t* q) {
-    return q[0] > 120 && std::abs(q[0] - q[1]) < 15 && std::abs(q[1] - q[2]) < 15;
-  });
-  EXPECT_GT(metal.H(), p.Height * 3 / 4);
 }
 
 } // namespace

@@ -5,10 +5,14 @@
 #include <variant>
 #include <vector>
 
+#include "app/card_form.h"
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/streaming.h"
+#include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
+
+using namespace option_page;
 
 namespace {
 
@@ -16,104 +20,37 @@ std::unique_ptr<TMainForm> NewMainForm() {
   return std::make_unique<TMainForm>(nullptr);
 }
 
-// Where the drawing shows the jumper's cap, read from the painted panel.
-enum TCap { capNone, capLeft, capRight, capWhole };
-
-TCap CapShown(TRadioPanel& panel, const TControl& jumper) {
-  const int w = panel.Width(), h = panel.Height();
-  TBitmap surface(w, h);
-  panel.PaintWindow(surface.Surface(), Rect(0, 0, w, h));
-  // The cap's colour in the left and right quarters of the drawing, as the user sees it.
-  auto capIn = [&](int fromX, int toX) {
-    for (int y = jumper.Top(); y < jumper.Top() + jumper.Height(); ++y)
-      for (int x = jumper.Left() + fromX; x < jumper.Left() + toX; ++x)
-        if (surface.Canvas().Pixels(x, y) == clMaroon) return true;
-    return false;
+// The program's own description with the generic handlers of TCardForm in place of the main
+// window's own: the card page must behave the same.
+std::unique_ptr<TForm> NewGenericForm() {
+  std::vector<uint8_t> bytes = ReadResourceData("template.desc");
+  std::string text(bytes.begin(), bytes.end());
+  auto replace = [&](const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+      text.replace(at, from.size(), to);
   };
-  const bool left = capIn(0, jumper.Width() / 4),
-             right = capIn(jumper.Width() * 3 / 4, jumper.Width());
-  return left && right ? capWhole : left ? capLeft : right ? capRight : capNone;
+  replace("TMainForm", "TCardForm");
+  for (const char* list : {"ClockBoxChange", "TermoutBoxChange", "TerminateInBoxChange"})
+    replace(list, "ListChange");
+  for (const char* jumper : {"ClockJumperClick", "TermoutJumperClick", "TerminateInJumperClick"})
+    replace(jumper, "JumperClick");
+  for (const char* panel : {"ClockPanelEnter", "TermoutPanelEnter", "TerminateInPanelEnter"})
+    replace(panel, "PanelEnter");
+  replace("Exit2Click", "ExitClick");
+  replace("Howtousethisprogram1Click", "HelpClick");
+  replace("TechnicalSupport1Click", "SupportClick");
+  return std::make_unique<TCardForm>(nullptr, text);
 }
 
-// Stands in for the popup that takes a panel: it moves the panel into a window of its own with a
-// status memo, shows it and focuses the panel.
-struct TPopupStandIn {
-  TForm* window;
-  TMemo* memo;
-
-  TPopupStandIn(TMainForm& owner, TRadioPanel& panel)
-      : window(new TForm(&owner)), memo(new TMemo(window)) {
-    panel.SetBounds(0, 0, panel.Width(), panel.Height());
-    panel.SetVisible(true);
-    window->SetClientWidth(panel.Width());
-    window->SetClientHeight(panel.Height() + 60);
-    panel.SetParent(window);
-    memo->SetBounds(0, panel.Height(), panel.Width(), 58);
-    memo->SetParent(window);
-    window->Show();
-    panel.SetFocus();
-    Application->ProcessMessages();
-  }
+// The card page under the main window's own handlers and under the generic ones.
+struct TFormKind {
+  const char* name;
+  std::unique_ptr<TForm> (*make)();
 };
-
-// What the user does on one option's page.
-enum TAct { actStart, actOpen, actPick, actType, actClick, actRefocus };
-
-struct TStep {
-  TAct act;
-  int pick = 0;      // actPick: the item chosen
-  std::string typed; // actType: the text typed
-  // What the list and the drawing then show.
-  int item;
-  std::string text;
-  TCap cap;
+const TFormKind kFormKinds[] = {
+    {"the main window's handlers", [] { return std::unique_ptr<TForm>(NewMainForm()); }},
+    {"the generic handlers", NewGenericForm},
 };
-
-// The page of one option as the steps reach it.
-struct TOptionPage {
-  TRadioPanel* panel;
-  TComboBox* box;
-  TControl* jumper;
-};
-
-void RunSteps(TMainForm& form, const TOptionPage& page, const std::vector<TStep>& steps) {
-  std::unique_ptr<TPopupStandIn> popup;
-  for (size_t i = 0; i < steps.size(); ++i) {
-    const TStep& step = steps[i];
-    SCOPED_TRACE("step " + std::to_string(i));
-    switch (step.act) {
-    case actStart:
-      break;
-    case actOpen:
-      popup = std::make_unique<TPopupStandIn>(form, *page.panel);
-      break;
-    case actPick:
-      page.box->UserSelected(step.pick);
-      break;
-    case actType:
-      page.box->UserEdited(step.typed);
-      break;
-    case actClick: {
-      // The mouse goes down and up over the drawing, as the window system reports it.
-      const TPoint centre{page.jumper->Left() + page.jumper->Width() / 2,
-                          page.jumper->Top() + page.jumper->Height() / 2};
-      page.panel->WindowMouseDown(mbLeft, centre);
-      page.panel->WindowMouseUp(mbLeft, centre);
-      break;
-    }
-    case actRefocus:
-      // Focus goes to the status memo and comes back into the panel's list.
-      popup->memo->SetFocus();
-      Application->ProcessMessages();
-      page.box->SetFocus();
-      Application->ProcessMessages();
-      break;
-    }
-    EXPECT_EQ(page.box->ItemIndex(), step.item);
-    EXPECT_EQ(page.box->Text(), step.text);
-    EXPECT_EQ(CapShown(*page.panel, *page.jumper), step.cap);
-  }
-}
 
 // Every component with its place and every published value, as the class registry reads them.
 std::vector<std::string> Snapshot(TComponent* root) {
@@ -157,25 +94,6 @@ std::vector<std::string> Snapshot(TComponent* root) {
   return lines;
 }
 
-TStep Start(int item, std::string text, TCap cap) {
-  return {actStart, 0, "", item, std::move(text), cap};
-}
-TStep Open(int item, std::string text, TCap cap) {
-  return {actOpen, 0, "", item, std::move(text), cap};
-}
-TStep Pick(int pick, int item, std::string text, TCap cap) {
-  return {actPick, pick, "", item, std::move(text), cap};
-}
-TStep Type(std::string typed, int item, TCap cap) {
-  return {actType, 0, typed, item, typed, cap};
-}
-TStep Click(int item, std::string text, TCap cap) {
-  return {actClick, 0, "", item, std::move(text), cap};
-}
-TStep Refocus(int item, std::string text, TCap cap) {
-  return {actRefocus, 0, "", item, std::move(text), cap};
-}
-
 } // namespace
 
 TEST(CardPage, ClockRateListAndJumperStayInStep) {
@@ -198,10 +116,12 @@ TEST(CardPage, ClockRateListAndJumperStayInStep) {
         Pick(0, 0, "X1", capLeft), Refocus(0, "X1", capLeft), Type("X2", -1, capRight),
         Refocus(1, "X4", capRight)}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    auto form = NewMainForm();
-    RunSteps(*form, {form->ClockPanel, form->ClockBox, form->ClockJumper}, c.steps);
+  for (const TFormKind& kind : kFormKinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + ": " + c.what);
+      auto form = kind.make();
+      RunSteps(*form, PageOf(*form, "ClockPanel", "ClockBox", "ClockJumper"), c.steps);
+    }
   }
 }
 
@@ -224,17 +144,17 @@ TEST(CardPage, TerminationListsAndJumpersStayInStep) {
         Pick(0, 0, on, capWhole), Refocus(0, on, capWhole), Type("", -1, capNone),
         Refocus(1, off, capNone)}},
   };
-  for (const char* option : {"TerminateIn", "Termout"}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(option) + ": " + c.what);
-      auto form = NewMainForm();
-      const bool in = std::string(option) == "TerminateIn";
-      TOptionPage page =
-          in ? TOptionPage{form->TerminateInPanel, form->TerminateInBox, form->TerminateInJumper}
-             : TOptionPage{form->TermoutPanel, form->TermoutBox, form->TermoutJumper};
-      RunSteps(*form, page, c.steps);
-      // The other option's drawing is not touched.
-      EXPECT_TRUE((in ? form->TermoutJumper : form->TerminateInJumper)->Closed());
+  for (const TFormKind& kind : kFormKinds) {
+    for (const std::string option : {"TerminateIn", "Termout"}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kind.name) + ", " + option + ": " + c.what);
+        auto form = kind.make();
+        RunSteps(*form, PageOf(*form, option + "Panel", option + "Box", option + "Jumper"),
+                 c.steps);
+        // The other option's drawing is not touched.
+        const char* other = option == "Termout" ? "TerminateInJumper" : "TermoutJumper";
+        EXPECT_TRUE(dynamic_cast<TTwoJumper*>(form->FindComponent(other))->Closed());
+      }
     }
   }
 }

@@ -1,0 +1,196 @@
+// The form class of card description files: reading a description file with the pictures beside
+// it, reporting its faults, and the generic handlers where a card's panel is unlike the program's
+// own card.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/card_form.h"
+#include "platform/application.h"
+#include "platform/sysutils.h"
+#include "setupctrls/board_image.h"
+#include "setupctrls/jumpers.h"
+#include "tests/unit/app/option_page.h"
+
+using namespace option_page;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kPhoto = fs::path(TEST_SOURCE_DIR) / "tests/fixtures/eight_port/board.jpg";
+
+// A card's folder: the second card's photograph and a description written by each test.
+struct CardFolder : testing::Test {
+  fs::path folder = fs::temp_directory_path() / ("card_form_test_" + std::to_string(::getpid()));
+  fs::path file = folder / "card.desc";
+
+  CardFolder() {
+    fs::create_directories(folder);
+    fs::copy_file(kPhoto, folder / "board.jpg");
+    std::ofstream(folder / "notes.jpg") << "not a picture";
+  }
+  ~CardFolder() override { fs::remove_all(folder); }
+
+  void Describe(const std::string& text) { std::ofstream(file) << text; }
+};
+
+// A page with a board image showing `picture`, and a panel whose list's change handler is
+// `handler`.
+std::string Page(const std::string& formClass, const std::string& picture,
+                 const std::string& handler) {
+  return "object CardForm: " + formClass +
+         "\n"
+         "  object BoardImage1: TBoardImage\n"
+         "    Picture = " +
+         picture +
+         "\n"
+         "  end\n"
+         "  object Panel1: TRadioPanel\n"
+         "    object Box1: TComboBox\n"
+         "      OnChange = " +
+         handler +
+         "\n"
+         "    end\n"
+         "  end\n"
+         "end\n";
+}
+
+} // namespace
+
+TEST_F(CardFolder, ThePicturesComeFromBesideTheDescription) {
+  Describe(Page("TCardForm", "'board.jpg'", "ListChange"));
+  TCardForm form(nullptr, TCardFile{file.string()});
+  auto* board = dynamic_cast<TBoardImage*>(form.FindComponent("BoardImage1"));
+  ASSERT_NE(board, nullptr);
+  // The board took the size of the second card's photograph.
+  EXPECT_EQ(board->BoundsRect(), Bounds(0, 0, 800, 300));
+}
+
+TEST_F(CardFolder, AFaultNamesTheFileLineAndColumnAndBuildsNothing) {
+  struct Case {
+    const char* what;
+    std::string text;     // of the description; empty: there is no description file
+    std::string expected; // the start of the message after the file's name and ": "
+  } cases[] = {
+      {"a picture outside the folder", Page("TCardForm", "'../board.jpg'", "ListChange"),
+       "line 3, column 15: cannot read '../board.jpg': it is not in the folder"},
+      {"a picture by absolute path",
+       Page("TCardForm", std::string("'") + kPhoto.string() + "'", "ListChange"),
+       std::string("line 3, column 15: cannot read '") + kPhoto.string() +
+           "': it is not in the folder"},
+      {"a missing picture", Page("TCardForm", "'board.png'", "ListChange"),
+       "line 3, column 15: cannot read 'board.png': No such file or directory"},
+      {"a file that is no picture", Page("TCardForm", "'notes.jpg'", "ListChange"),
+       "line 3, column 15: Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'"},
+      {"a handler the class does not have", Page("TCardForm", "'board.jpg'", "BoxChange"),
+       "line 7, column 18: unknown handler of TCardForm 'BoxChange'"},
+      {"another form class", Page("TMainForm", "'board.jpg'", "ListChange"),
+       "line 1, column 18: the description is for another class than TCardForm 'TMainForm'"},
+      {"no description", "", "cannot read " + file.string() + ": No such file or directory"},
+  };
+  const int forms = Screen->FormCount(), components = Application->ComponentCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(file);
+    if (!c.text.empty()) Describe(c.text);
+    try {
+      TCardForm* form = nullptr;
+      Application->CreateForm(form, TCardFile{file.string()});
+      ADD_FAILURE() << "no fault reported";
+    } catch (const Exception& e) {
+      const std::string named = c.text.empty() ? "" : file.string() + ": ";
+      EXPECT_EQ(e.Message().rfind(named + c.expected, 0), 0u) << e.Message();
+    }
+    EXPECT_EQ(Screen->FormCount(), forms);
+    EXPECT_EQ(Application->ComponentCount(), components);
+  }
+}
+
+namespace {
+
+// A panel whose list offers `items` for a jumper of class `jumper` with `properties`.
+std::unique_ptr<TCardForm> PanelPage(const std::string& jumper, const std::string& properties,
+                                     const std::string& items) {
+  return std::make_unique<TCardForm>(nullptr, "object CardForm: TCardForm\n"
+                                              "  object Panel1: TRadioPanel\n"
+                                              "    Width = 200\n"
+                                              "    Height = 60\n"
+                                              "    OnEnter = PanelEnter\n"
+                                              "    object Jumper1: " +
+                                                  jumper + "\n" + properties +
+                                                  "      OnClick = JumperClick\n"
+                                                  "    end\n"
+                                                  "    object Box1: TComboBox\n"
+                                                  "      Left = 10\n"
+                                                  "      Items.Strings = (" +
+                                                  items +
+                                                  ")\n"
+                                                  "      OnChange = ListChange\n"
+                                                  "    end\n"
+                                                  "  end\n"
+                                                  "end\n");
+}
+
+} // namespace
+
+TEST(GenericHandlers, KeepAnyPanelsListAndJumperInStepByPosition) {
+  struct Case {
+    const char* what;
+    std::string jumper, properties, items;
+    std::vector<TStep> steps;
+  } cases[] = {
+      {"a three-pin jumper that may not rest open refuses the list's open item",
+       "TThreeJumper",
+       "      Left = 100\n      JumperState = jsRight\n      AllowOpen = False\n",
+       "'left' 'right' 'open'",
+       {Open(1, "right", capRight), Pick(2, 1, "right", capRight), Pick(0, 0, "left", capLeft),
+        Click(1, "right", capRight), Click(0, "left", capLeft)}},
+      {"a list longer than the jumper's settings: its further items mean open",
+       "TTwoJumper",
+       "      Left = 100\n      Closed = True\n",
+       "'on' 'off' 'off as well'",
+       {Open(0, "on", capWhole), Pick(2, 2, "off as well", capNone), Pick(0, 0, "on", capWhole),
+        Click(1, "off", capNone)}},
+      {"an open three-pin jumper beside a list of two goes to the first setting on entering",
+       "TThreeJumper",
+       "      Left = 100\n",
+       "'left' 'right'",
+       {Start(-1, "", capNone), Open(0, "left", capLeft)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto form = PanelPage(c.jumper, c.properties, c.items);
+    RunSteps(*form, PageOf(*form, "Panel1", "Box1", "Jumper1"), c.steps);
+  }
+}
+
+TEST(GenericHandlers, DoNothingWhereThePanelLacksAListOrAJumper) {
+  auto form = std::make_unique<TCardForm>(nullptr, "object CardForm: TCardForm\n"
+                                                   "  object Panel1: TRadioPanel\n"
+                                                   "    object Jumper1: TTwoJumper\n"
+                                                   "      Closed = True\n"
+                                                   "    end\n"
+                                                   "  end\n"
+                                                   "  object Box1: TComboBox\n"
+                                                   "    Items.Strings = ('on' 'off')\n"
+                                                   "  end\n"
+                                                   "end\n");
+  auto* jumper = dynamic_cast<TTwoJumper*>(form->FindComponent("Jumper1"));
+  auto* box = dynamic_cast<TComboBox*>(form->FindComponent("Box1"));
+  box->SetItemIndex(1);
+  TObject* const senders[] = {form->FindComponent("Panel1"), jumper, box, nullptr, form.get()};
+  for (TObject* sender : senders) {
+    form->ListChange(sender);
+    form->JumperClick(sender);
+    form->PanelEnter(sender);
+  }
+  EXPECT_TRUE(jumper->Closed());
+  EXPECT_EQ(box->ItemIndex(), 1);
+}
