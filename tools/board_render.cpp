@@ -390,8 +390,9 @@ float FingerX(int n) {
 void Trace(Canvas& c, std::initializer_list<std::pair<float, float>> pts, float width = 1.0f) {
   std::vector<std::pair<float, float>> p(pts);
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const auto [ax, ay] = p[i];
-    const auto [bx, by] = p[i + 1];
+    // Plain copies rather than structured bindings: the lambda below captures them.
+    const float ax = p[i].first, ay = p[i].second;
+    const float bx = p[i + 1].first, by = p[i + 1].second;
     const Box b{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
     // Copper stops short of the routed edge.
     Fill(
@@ -643,7 +644,8 @@ void DrawHeader(Canvas& c, float cx, float cy, int pins, bool vertical, float pi
       });
   for (int i = 0; i < pins; ++i) {
     if (capFirst >= 0 && (i == capFirst || i == capFirst + 1)) continue;
-    const auto [px, py] = pinCenter(i);
+    const auto pin = pinCenter(i);
+    const float px = pin.first, py = pin.second; // captured below
     // Long posts throw long thin shadows.
     Soft(
         c, Centered(px + 3.0f, py + 3.6f, 2.2f, 2.2f),
@@ -729,7 +731,8 @@ std::pair<float, float> DsubPin(int n) {
 void DrawDsub(Canvas& c) {
   // Pin tails and their solder joints.
   for (int n = 0; n < 37; ++n) {
-    const auto [px, py] = DsubPin(n);
+    const auto pin = DsubPin(n);
+    const float px = pin.first, py = pin.second; // captured below
     Fill(
         c, Centered(px, py, 5, 5), [&](float x, float y) { return SdCircle(x, y, px, py, 2.1f); },
         [&](float x, float y) {
