@@ -15,6 +15,19 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+
+void TComponent::operator delete(void* memory) { ::operator delete(memory); }
+
+void TComponent::operator delete(TComponent* self, std::destroying_delete_t) {
+  self->BeforeDestruction();
+  void* memory = dynamic_cast<void*>(self); // the whole object, whichever base `self` is
+  self->~TComponent();
+  ::operator delete(memory);
+}
+
+void TComponent::BeforeDestruction() { FComponentState |= csDestroying; }
+
 TComponent::~TComponent() {
   FComponentState |= csDestroying;
   // Those that asked to hear of our end clear their references first.
