@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
+#include "platform/sysutils.h"
 
 namespace {
 
@@ -170,4 +171,28 @@ TEST(Controls, ConstraintsBoundTheSize) {
   panel.SetBounds(0, 0, 10, 100);
   EXPECT_EQ(panel.Width(), 50);
   EXPECT_EQ(panel.Height(), 40);
+}
+
+TEST(Controls, BoundsFarBeyondAnyScreenAreRefusedAndChangeNothing) {
+  struct Case {
+    int left, top, width, height;
+    bool fits;
+  } cases[] = {
+      {32767, 32767, 0, 0, true},          {-32767, -32767, 32767, 32767, true}, {0, 0, 32767, 32767, true},
+      {32767, 0, 1, 0, false},             {0, 32767, 0, 1, false},              {-32768, 0, 0, 0, false},
+      {0, -32768, 0, 0, false},            {0, 0, 32768, 0, false},              {0, 0, 0, 32768, false},
+      {-32767, 0, -1, 0, false},           {2147483647, 0, 1, 0, false},         {0, 0, -2147483647 - 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    TPanel panel(nullptr);
+    panel.SetBounds(1, 2, 3, 4);
+    if (c.fits) {
+      panel.SetBounds(c.left, c.top, c.width, c.height);
+      EXPECT_EQ(panel.BoundsRect(), Bounds(c.left, c.top, c.width, c.height));
+    } else {
+      EXPECT_THROW(panel.SetBounds(c.left, c.top, c.width, c.height), EComponentError)
+          << c.left << " " << c.top << " " << c.width << " " << c.height;
+      EXPECT_EQ(panel.BoundsRect(), Bounds(1, 2, 3, 4));
+    }
+  }
 }
