@@ -199,8 +199,8 @@ void TControl::SetCaption(const std::string& value) {
 }
 
 void TControl::SetColor(TColor value) {
-  FParentColor = false;
   if (value == FColor) return;
+  FParentColor = false;
   FColor = value;
   ColorChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
