@@ -1,0 +1,66 @@
+// The description reader against any text: it either builds the components or raises EReadError.
+// What it builds, the writer stores as a description that reads again and writes the same.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/streaming.h"
+#include "platform/sysutils.h"
+#include "setupctrls/setupctrls.h"
+
+namespace {
+
+// A root with published handlers, so that events are bound (and fired) too.
+class TFuzzForm : public TForm {
+  T_CLASS(TFuzzForm)
+public:
+  using TForm::TForm;
+  void Handler(TObject* sender) { Senders += sender ? 1 : 0; }
+  int Senders = 0;
+};
+
+void Register() {
+  RegisterSetupCtrls();
+  auto bind = [](TComponent* root) -> THandler {
+    auto* form = static_cast<TFuzzForm*>(root);
+    return [form](TObject* sender) { form->Handler(sender); };
+  };
+  TClassRegistry::Instance().Register({"TFuzzForm", "TForm", {}, {}, {{"Handler", bind}, {"FormCreate", bind}}});
+}
+
+std::string ReadAndWrite(const std::string& text) {
+  auto form = std::make_unique<TFuzzForm>(nullptr);
+  ReadComponent(form.get(), text);
+  form->DoCreate();
+  return WriteComponent(form.get());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Application->Initialize();
+  Register();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string first;
+  try {
+    first = ReadAndWrite(std::string(reinterpret_cast<const char*>(data), size));
+  } catch (const EReadError&) {
+    return 0;
+  }
+  // From here on any exception is a finding: libFuzzer reports it as a crash.
+  std::string second = ReadAndWrite(first);
+  if (second != first) {
+    std::fprintf(stderr, "the round trip changed the description:\n--- first\n%s--- second\n%s", first.c_str(),
+                 second.c_str());
+    std::abort();
+  }
+  Application->ProcessMessages();
+  return 0;
+}
