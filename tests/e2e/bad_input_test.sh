@@ -71,6 +71,7 @@ for entry in "${cases[@]}"; do
 done
 
 # A handler that raises: reported, and the program goes on.
+echo -n | xclip
 "$demo" >"$work/out" 2>&1 &
 pid=$!
 X11_PIDS+=("$pid")

@@ -38,6 +38,22 @@ std::string ReadAndWrite(const std::string& text) {
   return WriteComponent(form.get());
 }
 
+// Any exception but a refusal of the first text is a finding: libFuzzer reports it as a crash.
+void RoundTrip(const std::string& text) {
+  std::string first;
+  try {
+    first = ReadAndWrite(text);
+  } catch (const EReadError&) {
+    return;
+  }
+  std::string second = ReadAndWrite(first);
+  if (second != first) {
+    std::fprintf(stderr, "the round trip changed the description:\n--- first\n%s--- second\n%s", first.c_str(),
+                 second.c_str());
+    std::abort();
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -48,19 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string first;
-  try {
-    first = ReadAndWrite(std::string(reinterpret_cast<const char*>(data), size));
-  } catch (const EReadError&) {
-    return 0;
-  }
-  // From here on any exception is a finding: libFuzzer reports it as a crash.
-  std::string second = ReadAndWrite(first);
-  if (second != first) {
-    std::fprintf(stderr, "the round trip changed the description:\n--- first\n%s--- second\n%s", first.c_str(),
-                 second.c_str());
-    std::abort();
-  }
+  RoundTrip(std::string(reinterpret_cast<const char*>(data), size));
+  // Whatever the windows left queued is handled before the next input.
   Application->ProcessMessages();
   return 0;
 }
