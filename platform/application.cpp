@@ -32,7 +32,9 @@ void TScreen::SetActiveForm(TForm* form) {
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
-TApplication::~TApplication() = default;
+// The forms go while the application is still whole: as they go, they and their components may
+// still ask it for its main form or its idle handler.
+TApplication::~TApplication() { DestroyComponents(); }
 
 namespace {
 void IdleHook() {

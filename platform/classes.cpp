@@ -15,6 +15,19 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
+void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+
+void TComponent::operator delete(void* memory) { ::operator delete(memory); }
+
+void TComponent::operator delete(TComponent* self, std::destroying_delete_t) {
+  self->BeforeDestruction();
+  void* memory = dynamic_cast<void*>(self); // the whole object, whichever base `self` is
+  self->~TComponent();
+  ::operator delete(memory);
+}
+
+void TComponent::BeforeDestruction() { FComponentState |= csDestroying; }
+
 TComponent::~TComponent() {
   FComponentState |= csDestroying;
   // Those that asked to hear of our end clear their references first.
@@ -25,7 +38,11 @@ TComponent::~TComponent() {
     theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
     other->Notification(this, opRemove);
   }
-  // Owned components go last-created first, each told before it is freed.
+  DestroyComponents();
+  if (FOwner) FOwner->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* child = FComponents.back();
     FComponents.pop_back();
@@ -33,7 +50,6 @@ TComponent::~TComponent() {
     NotifyOwned(child, opRemove);
     delete child;
   }
-  if (FOwner) FOwner->RemoveComponent(this);
 }
 
 void TComponent::SetName(const std::string& value) {

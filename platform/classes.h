@@ -1,8 +1,10 @@
 #pragma once
 // The component model: owned components with names, and string lists.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +29,15 @@ public:
   ~TComponent() override;
   TComponent(const TComponent&) = delete;
   TComponent& operator=(const TComponent&) = delete;
+
+  // Every delete of a component runs BeforeDestruction first, while the object is still whole:
+  // from a destructor, a derived class (and a handler bound to it) is already gone.
+  static void operator delete(TComponent* self, std::destroying_delete_t);
+  // The allocation that pairs with it; the plain delete frees one whose constructor threw.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory);
+  // Marks the component as going; forms fire OnDestroy here.
+  virtual void BeforeDestruction();
 
   TComponent* Owner() const { return FOwner; }
   const std::string& Name() const { return FName; }
@@ -67,6 +78,9 @@ public:
 protected:
   virtual void Notification(TComponent* component, TOperation operation);
   void SetStateFlag(TComponentStateFlag flag, bool value);
+  // Frees the owned components, last-created first, each told before it is freed. A class whose
+  // components may call on it while they go calls this from its own destructor, while it is whole.
+  void DestroyComponents();
 
 private:
   void NotifyOwned(TComponent* component, TOperation operation);

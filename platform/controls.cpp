@@ -74,6 +74,15 @@ void TControl::SetParent(TWinControl* value) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   FConstraints.Apply(width, height);
+  // Far beyond any screen: refused, so that edges and everything computed from them stay
+  // well inside int.
+  auto within = [](int64_t v) { return v >= -MaxCoordinate && v <= MaxCoordinate; };
+  if (!within(left) || !within(top) || !within(width) || !within(height) || !within(int64_t(left) + width) ||
+      !within(int64_t(top) + height))
+    throw EComponentError("a control must lie within -" + std::to_string(MaxCoordinate) + ".." +
+                          std::to_string(MaxCoordinate) + " (left " + std::to_string(left) + ", top " +
+                          std::to_string(top) + ", width " + std::to_string(width) + ", height " +
+                          std::to_string(height) + ")");
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   SetBoundsRaw(left, top, width, height);
   UpdateAnchorRules();
@@ -194,8 +203,8 @@ void TControl::SetCaption(const std::string& value) {
 void TControl::SetColor(TColor value) {
   // Storing the colour it already has must not detach a control from its parent's colour.
   if (value == FColor) return;
-  FColor = value;
   FParentColor = false;
+  FColor = value;
   ColorChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
     for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentColorChanged();

@@ -78,7 +78,9 @@ public:
   void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
   void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
   void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+  // Raises EComponentError, changing nothing, when an edge would lie beyond ±MaxCoordinate.
   virtual void SetBounds(int left, int top, int width, int height);
+  static constexpr int MaxCoordinate = 32767;
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
 
   virtual int ClientWidth() const { return FWidth; }

@@ -52,8 +52,12 @@ TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner) {
   Screen->AddForm(this);
 }
 
-TForm::~TForm() {
+void TForm::BeforeDestruction() {
+  TCustomControl::BeforeDestruction();
   Guarded(this, [&] { Fire(OnDestroy, this); });
+}
+
+TForm::~TForm() {
   if (FMenu) FMenu->SetWindow(nullptr);
   if (Screen) Screen->RemoveForm(this);
 }

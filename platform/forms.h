@@ -21,6 +21,8 @@ public:
   // A form without a stored description.
   explicit TForm(TComponent* AOwner);
   ~TForm() override;
+  // Fires OnDestroy while the form, and whatever class derives from it, still exists.
+  void BeforeDestruction() override;
 
   TMainMenu* Menu() const { return FMenu; }
   void SetMenu(TMainMenu* value);

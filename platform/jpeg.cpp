@@ -1,5 +1,6 @@
 #include "platform/jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <fstream>
@@ -72,7 +73,9 @@ struct TDecoderGuard {
   ~TDecoderGuard() { jpeg_destroy_decompress(&D.Info); }
 };
 
-std::unique_ptr<TBitmap> Decode(const uint8_t* data, size_t size) {
+} // namespace
+
+std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t fill) {
   TJpegDecoder d{};
   d.Info.err = jpeg_std_error(&d.Errors.Pub);
   d.Errors.Pub.error_exit = OnErrorExit;
@@ -88,6 +91,8 @@ std::unique_ptr<TBitmap> Decode(const uint8_t* data, size_t size) {
 
   auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
   bitmap->SetPixelFormat(pf24bit);
+  if (fill != 0)
+    for (int y = 0; y < int(h); ++y) std::fill_n(reinterpret_cast<uint32_t*>(bitmap->ScanLine(y)), w, fill);
   if (!Decompress(&d, bitmap->ScanLine(0), size_t(w) * 4)) throw EInvalidGraphic(d.Errors.Message);
   // libjpeg fills byte x with 255; our pixels keep it 0.
   for (int y = 0; y < int(h); ++y) {
@@ -98,13 +103,11 @@ std::unique_ptr<TBitmap> Decode(const uint8_t* data, size_t size) {
   return bitmap;
 }
 
-} // namespace
-
 TJPEGImage::TJPEGImage() : FBitmap(std::make_unique<TBitmap>()) {}
 
 void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) {
   std::vector<uint8_t> bytes(data, data + size);
-  std::unique_ptr<TBitmap> bitmap = Decode(bytes.data(), bytes.size());
+  std::unique_ptr<TBitmap> bitmap = DecodeJpeg(bytes.data(), bytes.size());
   FData = std::move(bytes);
   FBitmap = std::move(bitmap);
   Changed();

@@ -9,6 +9,12 @@
 
 #include "platform/graphics.h"
 
+// Decodes JPEG data into pixels (bytes B, G, R, 0). The pixels start out as `fill`, and a
+// successful decode writes every one of them, so the result never depends on it. Corrupt,
+// truncated or oversized data raises EInvalidGraphic, with the decoder's own message where it
+// has one.
+std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t fill = 0);
+
 class TJPEGImage : public TGraphic {
   T_CLASS(TJPEGImage)
 public:
@@ -21,9 +27,8 @@ public:
   int Width() const override { return FBitmap->Width(); }
   int Height() const override { return FBitmap->Height(); }
 
-  // Decodes data and keeps a copy of it. Corrupt, truncated or oversized data raises
-  // EInvalidGraphic (with the decoder's own message where it has one) and leaves the
-  // previous picture as it was.
+  // Decodes data and keeps a copy of it. Data that DecodeJpeg refuses leaves the previous
+  // picture as it was.
   void LoadFromBytes(const uint8_t* data, size_t size);
   void LoadFromFile(const std::string& fileName);
   // The compressed bytes of the current picture.

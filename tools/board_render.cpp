@@ -365,8 +365,9 @@ float FingerX(const EdgeConnector& e, int n) {
 
 void Trace(Canvas& c, const CardLayout& L, const std::vector<Point>& p, float width) {
   for (std::size_t i = 0; i + 1 < p.size(); ++i) {
-    const auto [ax, ay] = p[i];
-    const auto [bx, by] = p[i + 1];
+    // Plain copies rather than structured bindings: the lambda below captures them.
+    const float ax = p[i].X, ay = p[i].Y;
+    const float bx = p[i + 1].X, by = p[i + 1].Y;
     const Box b{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
     // Copper stops short of the routed edge.
     Fill(
@@ -598,7 +599,8 @@ void DrawHeader(Canvas& c, float cx, float cy, int pins, bool vertical, float pi
       });
   for (int i = 0; i < pins; ++i) {
     if (capFirst >= 0 && (i == capFirst || i == capFirst + 1)) continue;
-    const auto [px, py] = pinCenter(i);
+    const auto pin = pinCenter(i);
+    const float px = pin.first, py = pin.second; // captured below
     // Long posts throw long thin shadows.
     Soft(
         c, Centered(px + 3.0f, py + 3.6f, 2.2f, 2.2f),
@@ -689,7 +691,8 @@ void DrawDsub(Canvas& c, const CardLayout& L) {
   const float dy = L.CableConnectorDy;
   // Pin tails and their solder joints.
   for (int n = 0; n < 37; ++n) {
-    const auto [px, py] = CableConnectorPin(dy, n);
+    const Point pin = CableConnectorPin(dy, n);
+    const float px = pin.X, py = pin.Y; // plain floats: the lambdas below capture them
     Fill(
         c, Centered(px, py, 5, 5), [&](float x, float y) { return SdCircle(x, y, px, py, 2.1f); },
         [&](float x, float y) {

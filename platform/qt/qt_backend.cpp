@@ -164,6 +164,8 @@ std::optional<std::vector<uint8_t>> ReadResource(const std::string& name) {
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   QMessageBox box;
   box.setText(ToQString(text));
+  // The text can be selected and copied, to pass an error message on.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setWindowTitle(ToQString(caption));
   switch (flags & 0xF0) {
   case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;

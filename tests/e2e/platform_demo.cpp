@@ -1,10 +1,12 @@
 // A small form built in code from the platform layer alone: a panel holding a graphic control,
-// and a menu. It reports pointer enter and leave on the graphic control on standard output.
+// and a menu whose File > Fail handler raises. It reports pointer enter and leave on the graphic
+// control on standard output.
 
 #include <cstdio>
 
 #include "platform/application.h"
 #include "platform/menus.h"
+#include "platform/sysutils.h"
 
 namespace {
 
@@ -54,6 +56,10 @@ public:
     auto* exit = new TMenuItem(this);
     exit->SetCaption("E&xit");
     exit->OnClick = [this](TObject*) { Close(); };
+    auto* fail = new TMenuItem(this);
+    fail->SetCaption("&Fail");
+    fail->OnClick = [](TObject*) { throw Exception("The demo's handler failed"); };
+    file->Add(fail);
     file->Add(exit);
     menu->Items()->Add(file);
     SetMenu(menu);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/classes.h"
+#include "platform/streaming.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -28,6 +31,31 @@ class TDerivedProbe : public TProbe {
 public:
   using TProbe::TProbe;
 };
+
+// A form class of its own whose OnDestroy handler is bound by a description; its destructor
+// logs too, so the log shows whether the handler ran while the derived form still existed.
+class TGoingForm : public TForm {
+  T_CLASS(TGoingForm)
+public:
+  using TForm::TForm;
+  ~TGoingForm() override { Log->push_back("derived form gone"); }
+  std::vector<std::string>* Log = nullptr;
+  void FormDestroy(TObject*) { Log->push_back("OnDestroy " + Caption()); }
+};
+
+TGoingForm* MakeGoingForm(TComponent* owner, std::vector<std::string>& log) {
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    RegisterPlatformClasses();
+    TClassRegistry::Instance().Register(
+        {"TGoingForm", "TForm", {}, {}, {T_METHOD(TGoingForm, FormDestroy)}});
+  }
+  auto* form = new TGoingForm(owner);
+  form->Log = &log;
+  ReadComponent(form, "object GoingForm: TGoingForm\n  Caption = 'going'\n  OnDestroy = FormDestroy\nend\n");
+  return form;
+}
 
 TProbe* Make(TComponent* owner, const std::string& name) {
   auto* p = new TProbe(owner);
@@ -112,4 +140,31 @@ TEST(Strings, TextSplitsAtAnyLineBreakAndJoinsWithCrLf) {
   EXPECT_EQ(list.Text(), "one\r\ntwo\r\nthree\r\n\r\nfive\r\n");
   EXPECT_EQ(changes, 1);
   EXPECT_THROW(list.Delete(5), Exception);
+}
+
+TEST(Component, OnDestroyRunsWhileTheDerivedFormStillExistsOnEveryWayOut) {
+  struct Case {
+    const char* how;
+    std::function<void(std::vector<std::string>&)> run;
+  } cases[] = {
+      {"plain delete", [](auto& log) { delete MakeGoingForm(nullptr, log); }},
+      {"freed by its owner",
+       [](auto& log) {
+         auto* owner = new TComponent(nullptr);
+         MakeGoingForm(owner, log);
+         delete owner;
+       }},
+      {"closed with caFree",
+       [](auto& log) {
+         TGoingForm* form = MakeGoingForm(nullptr, log);
+         form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+         form->Close();
+         Application->ProcessMessages();
+       }},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    c.run(log);
+    EXPECT_EQ(log, (std::vector<std::string>{"OnDestroy going", "derived form gone"})) << c.how;
+  }
 }

@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
+#include "platform/sysutils.h"
 
 namespace {
 
@@ -189,4 +190,28 @@ TEST(Controls, AControlFollowsItsParentsColourUntilGivenAnotherOfItsOwn) {
   EXPECT_FALSE(label->ParentColor());
   panel.SetColor(clOlive);
   EXPECT_EQ(label->Color(), clRed);
+}
+
+TEST(Controls, BoundsFarBeyondAnyScreenAreRefusedAndChangeNothing) {
+  struct Case {
+    int left, top, width, height;
+    bool fits;
+  } cases[] = {
+      {32767, 32767, 0, 0, true},          {-32767, -32767, 32767, 32767, true}, {0, 0, 32767, 32767, true},
+      {32767, 0, 1, 0, false},             {0, 32767, 0, 1, false},              {-32768, 0, 0, 0, false},
+      {0, -32768, 0, 0, false},            {0, 0, 32768, 0, false},              {0, 0, 0, 32768, false},
+      {-32767, 0, -1, 0, false},           {2147483647, 0, 1, 0, false},         {0, 0, -2147483647 - 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    TPanel panel(nullptr);
+    panel.SetBounds(1, 2, 3, 4);
+    if (c.fits) {
+      panel.SetBounds(c.left, c.top, c.width, c.height);
+      EXPECT_EQ(panel.BoundsRect(), Bounds(c.left, c.top, c.width, c.height));
+    } else {
+      EXPECT_THROW(panel.SetBounds(c.left, c.top, c.width, c.height), EComponentError)
+          << c.left << " " << c.top << " " << c.width << " " << c.height;
+      EXPECT_EQ(panel.BoundsRect(), Bounds(1, 2, 3, 4));
+    }
+  }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <gnu/libc-version.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -79,7 +79,7 @@ TEST(Libraries, SystemLibrariesStillLoadWhenTheSearchPathHasARelativeEntry) {
 
 TEST(Libraries, TheLoaderCacheNamesTheFilesTheLoaderUses) {
   Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::strlen), &info), 0);
+  ASSERT_NE(dladdr(reinterpret_cast<void*>(&gnu_get_libc_version), &info), 0);
   const std::string libc = fs::path(info.dli_fname).filename().string();
   auto files = LoaderCacheFiles(libc);
   ASSERT_FALSE(files.empty()) << libc;

@@ -358,7 +358,7 @@ struct TIdleSentinel {
 TEST(Application, AnIdleHandlerMayClearItselfWhileItRuns) {
   bool diedInHandler = false;
   int calls = 0;
-  Application->OnIdle = [sentinel = std::make_shared<TIdleSentinel>(&diedInHandler), &calls](TObject*, bool&) {
+  Application->OnIdle = [sentinel = std::make_shared<TIdleSentinel>(TIdleSentinel{&diedInHandler}), &calls](TObject*, bool&) {
     gInIdleHandler = true;
     ++calls;
     Application->OnIdle = nullptr; // the closure running now must outlive this
@@ -368,6 +368,30 @@ TEST(Application, AnIdleHandlerMayClearItselfWhileItRuns) {
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(Application->OnIdle);
   EXPECT_FALSE(diedInHandler);
+}
+
+namespace {
+// Owned by an application; when freed, notes whether that application was still whole.
+class TApplicationWatcher : public TComponent {
+public:
+  TApplicationWatcher(TApplication* app, bool& whole) : TComponent(app), FApp(app), FWhole(whole) {}
+  ~TApplicationWatcher() override {
+    // Seen as a mere component, the application would already be half gone.
+    FWhole = dynamic_cast<TApplication*>(static_cast<TComponent*>(FApp)) != nullptr;
+  }
+
+private:
+  TApplication* FApp;
+  bool& FWhole;
+};
+} // namespace
+
+TEST(Application, ItsFormsGoWhileItIsStillWhole) {
+  bool whole = false;
+  auto* app = new TApplication(nullptr);
+  new TApplicationWatcher(app, whole);
+  delete app;
+  EXPECT_TRUE(whole);
 }
 
 TEST(Messages, TimersTickUntilKilledAndRefuseADeadWindow) {

@@ -245,6 +245,9 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
       {"unterminated string", "  Caption = 'open\n", "line 2, column 13", "'open'"},
       {"garbage", "  Left = 1 ; 2\n", "line 2, column 12", "';'"},
       {"reference of the wrong class", "  object P: TPanel\n  end\n  Menu = P\n", "line 4, column 10", "'P'"},
+      {"coordinate far off the screen", "  Left = 2147483647\n", "line 2, column 10", "'2147483647'"},
+      {"control reaching past the edge", "  object P: TPanel\n    Left = 30000\n    Width = 2768\n  end\n",
+       "line 4, column 13", "'2768'"},
   };
   for (const Case& c : cases) {
     TSampleForm form(Application);
