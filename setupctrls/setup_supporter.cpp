@@ -206,6 +206,7 @@ void TSetupSupporter::InitSupport() {
                            : "No " + card + (FbSeries ? " Series Card" : "") + " Found");
   FStartupPending = true;
   UpdateTimer();
+  if (const TNotifyEvent ready = OnReady) ready(this);
 }
 
 std::string TSetupSupporter::HelpRichText() const {
