@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
       .Version = JUMPER_SETUP_VERSION,
       .Summary = "Shows how to set the option jumpers of a four-port RS-422/485 PCI serial card.",
       .DesktopFileName = JUMPER_SETUP_APP_ID,
+      .IconResources = {"icon-48.png"},
   });
   if (auto status = commandLine.Parse(argc, argv)) return *status;
   Application->Initialize();
