@@ -59,8 +59,12 @@ QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(c);
-  // The answer is a property on the probe; a window manager that offers it answers at once.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  // The answer is a property on the probe; a window manager that offers it answers at once,
+  // within a millisecond or so. Looking again every tenth of a millisecond keeps start-up from
+  // waiting much longer than that; after a tenth of a second it is given up.
+  using Clock = std::chrono::steady_clock;
+  for (const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
+       Clock::now() < giveUp;) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     QMargins margins;
@@ -71,7 +75,7 @@ QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
     }
     std::free(reply);
     if (answered) return margins;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return {};
 }
