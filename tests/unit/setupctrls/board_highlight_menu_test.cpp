@@ -46,11 +46,14 @@ std::string MenuAfterFirstPaint(const std::vector<std::string>& bar,
   auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
   for (int i = 0; i < menu->Items()->Count(); ++i) {
     const TMenuItem* top = menu->Items()->Items(i);
-    shown += (i ? " " : "") + describe(top);
+    shown += i ? " " : "";
+    shown += describe(top);
     if (top->Count() == 0) continue;
     shown += " [";
-    for (int j = 0; j < top->Count(); ++j)
-      shown += (j ? " " : "") + describe(top->Items(j));
+    for (int j = 0; j < top->Count(); ++j) {
+      shown += j ? " " : "";
+      shown += describe(top->Items(j));
+    }
     shown += "]";
   }
   return shown;
