@@ -383,7 +383,8 @@ void TWinControl::HandleNeeded() {
     for (TControl* c : FControls)
       if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->HandleNeeded();
   }
-  for (TControl* c : FControls) c->ParentWindowCreated();
+  for (TControl* c : FControls)
+    c->ParentWindowCreated();
   // Once for a whole tree of new windows, not once per window.
   if (gCreatingPeers == 0) TabChainChanged();
 }

@@ -51,12 +51,14 @@ void RunIdleHook() {
 class EmbeddedIconEngine final : public QIconEngine {
 public:
   explicit EmbeddedIconEngine(const std::vector<std::string>& names) {
-    for (const std::string& name : names) m_paths.push_back(":/" + ToQString(name));
+    for (const std::string& name : names)
+      m_paths.push_back(":/" + ToQString(name));
   }
 
   QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
     QList<QSize> sizes;
-    for (const QPixmap& image : Images()) sizes.push_back(image.size());
+    for (const QPixmap& image : Images())
+      sizes.push_back(image.size());
     return sizes;
   }
   // The image of that size, else the largest scaled to fit.
@@ -66,7 +68,8 @@ public:
       if (image.size() == size) return image;
       if (!largest || image.width() > largest->width()) largest = &image;
     }
-    return largest ? largest->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation) : QPixmap();
+    return largest ? largest->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : QPixmap();
   }
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
     painter->drawPixmap(rect, pixmap(rect.size(), mode, state));

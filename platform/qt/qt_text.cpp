@@ -3,8 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHash>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -91,7 +91,9 @@ public:
 
 } // namespace
 
-void InstallQtText() { SetTextBackend(std::make_unique<TQtTextBackend>()); }
+void InstallQtText() {
+  SetTextBackend(std::make_unique<TQtTextBackend>());
+}
 
 // Asked for a face that is not installed, Qt has fontconfig sort every font for a fallback before
 // it tries any substitute, some 4 M instructions per face; asked for an installed family, it

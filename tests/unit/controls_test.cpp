@@ -229,7 +229,8 @@ TEST(Labels, ALabelFitsItsTextOnceItStandsOnAWindow) {
   EXPECT_EQ(right->BoundsRect(), Bounds(100, 5, 13, 13));
   panel->Show();
   const TRect measured = TextBox(*right, 0, 5);
-  EXPECT_EQ(right->BoundsRect(), Bounds(113 - measured.Width(), 5, measured.Width(), measured.Height()))
+  EXPECT_EQ(right->BoundsRect(),
+            Bounds(113 - measured.Width(), 5, measured.Width(), measured.Height()))
       << "the right edge stays where it was";
 
   // On a window, every change fits at once, and so does a label moved onto one.

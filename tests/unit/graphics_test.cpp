@@ -772,7 +772,8 @@ TEST(CanvasText, AFaceThatIsNotInstalledIsSetInTheFontThatStandsInForIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.face);
     const bool faceInstalled = installed.contains(c.face, Qt::CaseInsensitive);
-    ASSERT_TRUE(faceInstalled || std::string(c.face) == "No Such Face" || installed.contains(c.family));
+    ASSERT_TRUE(faceInstalled || std::string(c.face) == "No Such Face" ||
+                installed.contains(c.family));
     const QString expected = faceInstalled ? QString(c.face) : QString(c.family);
     EXPECT_EQ(InstalledFamily(c.face), expected);
 
@@ -781,7 +782,8 @@ TEST(CanvasText, AFaceThatIsNotInstalledIsSetInTheFontThatStandsInForIt) {
     canvas.Font().SetHeight(-13);
     QFont font(expected);
     font.setPixelSize(13);
-    EXPECT_EQ(canvas.TextWidth("Settings Program"), QFontMetrics(font).horizontalAdvance("Settings Program"));
+    EXPECT_EQ(canvas.TextWidth("Settings Program"),
+              QFontMetrics(font).horizontalAdvance("Settings Program"));
   }
 }
 

@@ -33,11 +33,10 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   char name[] = "identity-test", reverse[] = "--reverse";
   char* args[] = {name, reverse, nullptr};
-  TCommandLine commandLine(
-      {.Name = "identity-test",
-       .Version = "4.5.6",
-       .DesktopFileName = "org.example.Identity",
-       .IconResources = {"missing-icon.png", "identity-icon.png"}});
+  TCommandLine commandLine({.Name = "identity-test",
+                            .Version = "4.5.6",
+                            .DesktopFileName = "org.example.Identity",
+                            .IconResources = {"missing-icon.png", "identity-icon.png"}});
   if (commandLine.Parse(2, args)) return 1;
   Application->Initialize();
   int result = RUN_ALL_TESTS();
