@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
       .Version = JUMPER_SETUP_VERSION,
       .Summary = "Shows how to set the option jumpers of a four-port RS-422/485 PCI serial card.",
       .DesktopFileName = JUMPER_SETUP_APP_ID,
+      .IconResources = {"icon-48.png"},
   });
   std::string cardFile;
   commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the built-in one",
@@ -41,10 +42,13 @@ int main(int argc, char** argv) {
     DoneApplication();
     return 1;
   }
-#ifdef STOP_AFTER_FIRST_PAINT
-  // Only the start-up benchmark's build: end once the window has painted and the queue is empty.
-  Application->OnIdle = [](TObject*, bool&) {
-    if (MainForm->BoardImage1->Painted()) Application->Terminate();
+#ifdef STOP_AFTER_START_UP
+  // Only the start-up benchmark's build: end at the first idle moment after the supporter's
+  // set-up (whose own idle handler is gone by then) once the window has painted, its title too.
+  MainForm->SetSup->OnReady = [](TObject*) {
+    Application->OnIdle = [](TObject*, bool&) {
+      if (MainForm->BoardImage1->Painted()) Application->Terminate();
+    };
   };
 #endif
   Application->Run();

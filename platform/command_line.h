@@ -13,9 +13,11 @@ struct TProgramInfo {
   std::string Name{}; // the command, as messages name it
   std::string Version{};
   std::string Summary{}; // one line under the usage in --help
-  // The name of the program's .desktop file without ".desktop": the desktop finds the windows'
+  // The name of the program's .desktop file without ".desktop": the desktop finds the program's
   // icon through it.
   std::string DesktopFileName{};
+  // The windows' own icon, which X11 window managers show: embedded PNG images of it, one per size.
+  std::vector<std::string> IconResources{};
 };
 
 struct TCommandOption {

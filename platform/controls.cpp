@@ -70,6 +70,7 @@ void TControl::SetParent(TWinControl* value) {
   ParentFontChanged();
   ParentColorChanged();
   UpdateAnchorRules();
+  if (value && value->HandleAllocated()) ParentWindowCreated();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -391,6 +392,8 @@ void TWinControl::HandleNeeded() {
     for (TControl* c : FControls)
       if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible()) w->HandleNeeded();
   }
+  for (TControl* c : FControls)
+    c->ParentWindowCreated();
   // Once for a whole tree of new windows, not once per window.
   if (gCreatingPeers == 0) TabChainChanged();
 }

@@ -165,6 +165,9 @@ protected:
   virtual void FontChanged() { Invalidate(); }
   virtual void VisibleChanged() {}
   virtual void EnabledChanged() { Invalidate(); }
+  // The window this control stands on has come to exist: its parent's window was just made, or
+  // the control moved onto a parent that has one.
+  virtual void ParentWindowCreated() {}
   // Re-fits the control to its content when AutoSize is on.
   void AdjustSize();
   void ParentFontChanged();

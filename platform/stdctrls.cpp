@@ -41,8 +41,11 @@ void TLabel::Loaded() {
   AdjustSize();
 }
 
+// The text is measured once the label stands on a window that exists. Measuring looks the font
+// up, and a label on a window not shown yet (a hidden panel, a window shown later) need not have
+// its font looked up before the first picture: it is measured when that window is made.
 bool TLabel::CanAutoSize(int& newWidth, int& newHeight) {
-  if (IsLoading() || !TextBackend()) return false;
+  if (IsLoading() || !TextBackend() || !Parent() || !Parent()->HandleAllocated()) return false;
   TCanvas measure;
   measure.Font().Assign(Font());
   const std::string& text = Caption().empty() ? std::string(" ") : Caption();

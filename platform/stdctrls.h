@@ -25,6 +25,7 @@ public:
 protected:
   void CaptionChanged() override;
   void FontChanged() override;
+  void ParentWindowCreated() override { AdjustSize(); }
 
 private:
   TAlignment FAlignment = taLeftJustify;

@@ -20,13 +20,17 @@ struct TSupporterIdle {
   void operator()(TObject* Sender, bool& Done) const { Supporter->AppIdle(Sender, Done); }
 };
 
+// One change of the control's font: an auto-sized label then measures its text once, in the
+// font it ends with, rather than in each font on the way (every new font is a font look-up).
 void SetFont(TControl& control, const char* name, int points, bool bold,
              TColor color = clWindowText) {
-  TFont& font = control.Font();
+  TFont font;
+  font.Assign(control.Font());
   font.SetName(name);
   font.SetSize(points);
   font.SetStyle(bold ? TFontStyles{fsBold} : TFontStyles{});
   font.SetColor(color);
+  control.Font().Assign(font);
 }
 
 // Auto-size switched on and at once off: the window's client area becomes the bounding box of
@@ -206,6 +210,7 @@ void TSetupSupporter::InitSupport() {
                            : "No " + card + (FbSeries ? " Series Card" : "") + " Found");
   FStartupPending = true;
   UpdateTimer();
+  if (const TNotifyEvent ready = OnReady) ready(this);
 }
 
 std::string TSetupSupporter::HelpRichText() const {

@@ -99,6 +99,9 @@ public:
   TCalibEvent OnGetCalibString;
   TNotifyEvent OnStopButtonClick; // kept for the host; nothing here calls it
   TNotifyEvent OnStartButtonClick;
+  // Fired when the one-time set-up has run to its end: the title has its text, the windows exist
+  // and the timer runs. Assigned in code, never stored.
+  TNotifyEvent OnReady;
 
   // The card name all texts use.
   const std::string& CardName() const { return FUseCardNameB ? FCardNameB : FCardNameA; }

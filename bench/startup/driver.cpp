@@ -70,7 +70,9 @@ int main(int argc, char** argv) {
   double t = Median(ours), tr = Median(theirs);
   double c = Median(oursCpu), cr = Median(theirsCpu);
   long m = Median(oursMem), mr = Median(theirsMem);
-  std::printf("start-up to first paint: program %.1f ms, reference %.1f ms, ratio %.2f\n", t * 1e3, tr * 1e3, t / tr);
+  std::printf(
+      "start-up to the first complete picture: program %.1f ms, reference %.1f ms, ratio %.2f\n",
+      t * 1e3, tr * 1e3, t / tr);
   std::printf("processor time: program %.1f ms, reference %.1f ms, ratio %.2f\n", c * 1e3, cr * 1e3, c / cr);
   std::printf("peak memory: program %ld KiB, reference %ld KiB, ratio %.2f\n", m, mr, double(m) / double(mr));
   return 0;

@@ -1,14 +1,17 @@
 // The reference for start-up: a minimal Qt program showing this window. It decodes the same
 // embedded photograph with libjpeg the same way the program does, builds the same menu bar,
-// opens maximised, paints the picture centred, and quits after its first paint.
+// opens maximised with the same bold title across the top, paints the picture centred, and quits
+// after its first paint.
 
 #include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <jpeglib.h>
@@ -66,6 +69,13 @@ int main(int argc, char** argv) {
   window.setWindowTitle("Setup");
   auto* picture = new PictureWidget;
   if (!picture->HasPicture()) return 1;
+  auto* title = new QLabel("PCI-TSX422(485)/4 Series Settings Program");
+  title->setFont(QFont("Tahoma", 18, QFont::Bold));
+  title->setAlignment(Qt::AlignHCenter);
+  auto* layout = new QVBoxLayout(picture);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(title);
+  layout->addStretch();
   QMenuBar* menu = window.menuBar();
   menu->addMenu("&File")->addAction("&Exit");
   QMenu* settings = menu->addMenu("&Settings");

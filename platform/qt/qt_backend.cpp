@@ -5,7 +5,10 @@
 #include <QCursor>
 #include <QFile>
 #include <QIcon>
+#include <QIconEngine>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -41,6 +44,53 @@ void RunIdleHook() {
   gIdleHook();
   gInIdle = false;
 }
+
+// An icon from PNG images embedded in the program, one per size, decoded when a window first
+// asks for it. Looking the icon up in the installed icon themes instead reads every theme's index
+// at start-up, a quarter of the program's start-up work.
+class EmbeddedIconEngine final : public QIconEngine {
+public:
+  explicit EmbeddedIconEngine(const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+      m_paths.push_back(":/" + ToQString(name));
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+    QList<QSize> sizes;
+    for (const QPixmap& image : Images())
+      sizes.push_back(image.size());
+    return sizes;
+  }
+  // The image of that size, else the largest scaled to fit.
+  QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+    const QPixmap* largest = nullptr;
+    for (const QPixmap& image : Images()) {
+      if (image.size() == size) return image;
+      if (!largest || image.width() > largest->width()) largest = &image;
+    }
+    return largest ? largest->scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                   : QPixmap();
+  }
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+  }
+  QIconEngine* clone() const override { return new EmbeddedIconEngine(*this); }
+  bool isNull() override { return m_paths.isEmpty(); }
+
+private:
+  const QList<QPixmap>& Images() {
+    if (!m_decoded) {
+      m_decoded = true;
+      for (const QString& path : m_paths)
+        if (QPixmap image(path, "PNG"); !image.isNull()) m_images.push_back(image);
+    }
+    return m_images;
+  }
+
+  QStringList m_paths;
+  bool m_decoded = false;
+  QList<QPixmap> m_images;
+};
 
 } // namespace
 
@@ -78,11 +128,10 @@ void Initialize() {
                    "%s: on Wayland the compositor places the popups and may not keep them on top\n",
                    gProgram.Name.c_str());
     QCoreApplication::setApplicationVersion(ToQString(gProgram.Version));
-    if (!gProgram.DesktopFileName.empty()) {
+    if (!gProgram.DesktopFileName.empty())
       QGuiApplication::setDesktopFileName(ToQString(gProgram.DesktopFileName));
-      // X11 window managers take the icon from the window; the installed theme holds it.
-      QGuiApplication::setWindowIcon(QIcon::fromTheme(ToQString(gProgram.DesktopFileName)));
-    }
+    if (!gProgram.IconResources.empty())
+      QGuiApplication::setWindowIcon(QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();

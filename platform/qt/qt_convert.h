@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/graphics.h"
+#include "platform/qt/qt_text.h"
 #include "platform/types.h"
 
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
@@ -23,7 +24,7 @@ inline QColor ToQColor(TColor color) {
 
 // A negative height is the character height in pixels, a positive one the whole cell.
 inline QFont ToQFont(const TFont& font) {
-  QFont q(ToQString(font.Name()));
+  QFont q(InstalledFamily(font.Name()));
   int height = font.Height();
   q.setPixelSize(height < 0 ? -height : (height * 4 + 2) / 5 > 0 ? (height * 4 + 2) / 5 : 1);
   q.setBold(font.Style().Contains(fsBold));

@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -18,18 +19,25 @@
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-  xcb_intern_atom_reply_t* reply =
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-  xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-  std::free(reply);
-  return atom;
+// The atoms of these names, asked for together: one wait for the server rather than one each.
+template <size_t N>
+std::array<xcb_atom_t, N> Atoms(xcb_connection_t* c, const char* const (&names)[N]) {
+  std::array<xcb_intern_atom_cookie_t, N> cookies;
+  for (size_t i = 0; i < N; ++i)
+    cookies[i] = xcb_intern_atom(c, 0, uint16_t(std::strlen(names[i])), names[i]);
+  std::array<xcb_atom_t, N> atoms;
+  for (size_t i = 0; i < N; ++i) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+    atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+  }
+  return atoms;
 }
 
-// Whether the window manager lists `feature` in _NET_SUPPORTED.
-bool Offers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
+// Whether the window manager lists `feature` in _NET_SUPPORTED (`supported`).
+bool Offers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature) {
   xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, root, Atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+      c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr);
   bool found = false;
   if (reply && reply->format == 32) {
     auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -43,9 +51,9 @@ bool Offers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t feature) {
 
 QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  xcb_atom_t request = Atom(c, "_NET_REQUEST_FRAME_EXTENTS");
-  xcb_atom_t extents = Atom(c, "_NET_FRAME_EXTENTS");
-  if (request == XCB_ATOM_NONE || !Offers(c, root, request)) return {};
+  const auto [supported, request, extents] =
+      Atoms(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+  if (request == XCB_ATOM_NONE || !Offers(c, root, supported, request)) return {};
   // A window of the same kind that is never shown: its type and hints decide the frame.
   QWidget probe(nullptr, flags);
   auto window = xcb_window_t(probe.winId());
@@ -59,8 +67,13 @@ QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(c);
-  // The answer is a property on the probe; a window manager that offers it answers at once.
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  // The answer is a property on the probe; a window manager that offers it answers at once,
+  // within a millisecond or so. Looking every tenth of a millisecond keeps start-up from waiting
+  // much longer than that; after a tenth of a second it is given up.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
+  do {
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     QMargins margins;
@@ -71,8 +84,7 @@ QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
     }
     std::free(reply);
     if (answered) return margins;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  } while (Clock::now() < giveUp);
   return {};
 }
 

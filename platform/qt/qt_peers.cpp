@@ -172,7 +172,7 @@ private:
   }
 
   // Our pixels leave byte x at 0; in the window's buffer that byte is alpha, and a window is
-  // opaque.
+  // opaque. A whole window is a million pixels: sixteen at a time.
   static void MakeOpaque(const TSurface& surface, const TRect& area) {
     using Pixels4 = uint32_t __attribute__((vector_size(16)));
     constexpr uint32_t kOpaque = 0xFF000000u;
@@ -180,11 +180,20 @@ private:
     for (int y = area.Top; y < area.Bottom; ++y) {
       uint32_t* row = surface.Row(y);
       int x = area.Left;
-      for (; x + 4 <= area.Right; x += 4) {
-        Pixels4 four;
-        std::memcpy(&four, row + x, sizeof four);
-        four |= kOpaque4;
-        std::memcpy(row + x, &four, sizeof four);
+      for (; x + 16 <= area.Right; x += 16) {
+        Pixels4 a, b, c, d;
+        std::memcpy(&a, row + x, sizeof a);
+        std::memcpy(&b, row + x + 4, sizeof b);
+        std::memcpy(&c, row + x + 8, sizeof c);
+        std::memcpy(&d, row + x + 12, sizeof d);
+        a |= kOpaque4;
+        b |= kOpaque4;
+        c |= kOpaque4;
+        d |= kOpaque4;
+        std::memcpy(row + x, &a, sizeof a);
+        std::memcpy(row + x + 4, &b, sizeof b);
+        std::memcpy(row + x + 8, &c, sizeof c);
+        std::memcpy(row + x + 12, &d, sizeof d);
       }
       for (; x < area.Right; ++x) row[x] |= kOpaque;
     }

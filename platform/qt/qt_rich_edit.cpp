@@ -16,7 +16,7 @@ void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs) {
   for (const TRichRun& run : runs) {
     QTextCharFormat format;
     // A run without a font of its own keeps the control's.
-    if (!run.FontName.empty()) format.setFontFamilies({ToQString(run.FontName)});
+    if (!run.FontName.empty()) format.setFontFamilies({InstalledFamily(run.FontName)});
     // Sizes in pixels at the resolution the layouts are made for, as everywhere else.
     format.setProperty(QTextFormat::FontPixelSize, Round(run.Size * TFont::PixelsPerInch / 72));
     format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);

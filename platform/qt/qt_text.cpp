@@ -1,13 +1,16 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QString>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
@@ -19,7 +22,7 @@ QString ToQString(std::string_view text) {
 }
 
 QFont ToQFont(const TFont& font) {
-  QFont f(QString::fromStdString(font.Name()));
+  QFont f(InstalledFamily(font.Name()));
   const int height = font.Height();
   if (height < 0) {
     f.setPixelSize(-height); // the character height
@@ -89,9 +92,30 @@ public:
 } // namespace
 
 void InstallQtText() {
-  // Map the classic desktop faces onto metric-compatible or look-alike installed fonts.
-  QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans", "Arimo", "DejaVu Sans"});
-  QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
-  QFont::insertSubstitutions("Verdana", {"DejaVu Sans", "Liberation Sans"});
   SetTextBackend(std::make_unique<TQtTextBackend>());
+}
+
+// Asked for a face that is not installed, Qt has fontconfig sort every font for a fallback before
+// it tries any substitute, some 4 M instructions per face; asked for an installed family, it
+// goes straight to it.
+QString InstalledFamily(const std::string& name) {
+  static std::map<std::string, QString> resolved;
+  if (auto it = resolved.find(name); it != resolved.end()) return it->second;
+  static const QHash<QString, QStringList> standIns = {
+      {"ms sans serif", {"Liberation Sans", "Arimo", "DejaVu Sans"}},
+      {"tahoma", {"DejaVu Sans", "Liberation Sans"}},
+      {"verdana", {"DejaVu Sans", "Liberation Sans"}},
+  };
+  const QString face = QString::fromStdString(name);
+  QString family = face;
+  if (const auto candidates = standIns.find(face.toLower()); candidates != standIns.end()) {
+    const QStringList installed = QFontDatabase::families();
+    if (!installed.contains(face, Qt::CaseInsensitive))
+      for (const QString& candidate : *candidates)
+        if (installed.contains(candidate, Qt::CaseInsensitive)) {
+          family = candidate;
+          break;
+        }
+  }
+  return resolved.emplace(name, family).first->second;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: built from this tree, installed on the machine, the installed program
 # started from its desktop entry's Exec line under a real X server, its "Setup" window seen with
-# the icon from the installed theme, closed, and the package removed again whatever happens.
+# its icon, closed, and the package removed again whatever happens.
 set -euo pipefail
 binary_dir=$1
 app_id=$2
@@ -58,7 +58,7 @@ X11_PIDS+=("$pid")
 window=$(x11_window "Setup") || { cat "$work/out" >&2; exit 1; }
 [[ $(readlink "/proc/$pid/exe") == /usr/bin/jumper-setup ]] || fail "the window is not the installed program's"
 [[ $(xprop -id "$window" WM_CLASS) == *"\"$wm_class\""* ]] || fail "WM_CLASS does not match StartupWMClass"
-[[ $(xprop -id "$window" _NET_WM_ICON) == *"Icon ("* ]] || fail "the window has no icon from the installed theme"
+[[ $(xprop -id "$window" _NET_WM_ICON) == *"Icon ("* ]] || fail "the window has no icon"
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10
 [[ $X11_STATUS -eq 0 ]] || { cat "$work/out" >&2; fail "closing ended with $X11_STATUS"; }

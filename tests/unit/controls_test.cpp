@@ -215,3 +215,54 @@ TEST(Controls, BoundsFarBeyondAnyScreenAreRefusedAndChangeNothing) {
     }
   }
 }
+
+namespace {
+
+// What the label's caption measures in its font.
+TRect TextBox(const TLabel& label, int left, int top) {
+  TCanvas canvas;
+  canvas.Font().Assign(label.Font());
+  return Bounds(left, top, canvas.TextWidth(label.Caption()), canvas.TextHeight(label.Caption()));
+}
+
+} // namespace
+
+TEST(Labels, ALabelFitsItsTextOnceItStandsOnAWindow) {
+  TForm form(nullptr);
+  auto* onForm = new TLabel(&form);
+  onForm->SetBounds(10, 20, 65, 17);
+  onForm->SetParent(&form);
+  onForm->SetCaption("A caption wider than the label");
+  onForm->Font().SetHeight(-20);
+  auto* panel = new TTestPanel(&form);
+  panel->SetBounds(0, 100, 300, 100);
+  panel->SetVisible(false);
+  panel->SetParent(&form);
+  auto* right = new TLabel(&form);
+  right->SetBounds(100, 5, 13, 13);
+  right->SetAlignment(taRightJustify);
+  right->SetCaption("Right-justified");
+  right->SetParent(panel);
+
+  // No window to stand on yet: the stored sizes stay.
+  EXPECT_EQ(onForm->BoundsRect(), Bounds(10, 20, 65, 17));
+  EXPECT_EQ(right->BoundsRect(), Bounds(100, 5, 13, 13));
+
+  // The form's window is made: its label fits; the hidden panel's waits for its own window.
+  form.HandleNeeded();
+  EXPECT_EQ(onForm->BoundsRect(), TextBox(*onForm, 10, 20));
+  EXPECT_EQ(right->BoundsRect(), Bounds(100, 5, 13, 13));
+  panel->Show();
+  const TRect measured = TextBox(*right, 0, 5);
+  EXPECT_EQ(right->BoundsRect(),
+            Bounds(113 - measured.Width(), 5, measured.Width(), measured.Height()))
+      << "the right edge stays where it was";
+
+  // On a window, every change fits at once, and so does a label moved onto one.
+  onForm->SetCaption("Short");
+  EXPECT_EQ(onForm->BoundsRect(), TextBox(*onForm, 10, 20));
+  auto* moved = new TLabel(&form);
+  moved->SetCaption("Moved onto a window");
+  moved->SetParent(panel);
+  EXPECT_EQ(moved->BoundsRect(), TextBox(*moved, 0, 0));
+}

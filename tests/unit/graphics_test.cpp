@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 
 #include <cmath>
@@ -751,6 +754,37 @@ TEST(CanvasText, MeasuresGrowWithTextAndFont) {
   EXPECT_GE(small, 11);
   canvas.Font().SetHeight(-22);
   EXPECT_GE(canvas.TextHeight("Hg"), 2 * small - 2);
+}
+
+// The set-up script installs the stand-ins, not the classic faces themselves.
+TEST(CanvasText, AFaceThatIsNotInstalledIsSetInTheFontThatStandsInForIt) {
+  const QStringList installed = QFontDatabase::families();
+  const struct {
+    const char* face;
+    const char* family; // what the text is set in when the face is not installed
+  } cases[] = {
+      {"MS Sans Serif", "Liberation Sans"}, // metric-compatible, where fontconfig would pick DejaVu
+      {"tahoma", "DejaVu Sans"},
+      {"Verdana", "DejaVu Sans"},
+      {"DejaVu Sans Mono", "DejaVu Sans Mono"},
+      {"No Such Face", "No Such Face"}, // left to Qt's own fallback
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.face);
+    const bool faceInstalled = installed.contains(c.face, Qt::CaseInsensitive);
+    ASSERT_TRUE(faceInstalled || std::string(c.face) == "No Such Face" ||
+                installed.contains(c.family));
+    const QString expected = faceInstalled ? QString(c.face) : QString(c.family);
+    EXPECT_EQ(InstalledFamily(c.face), expected);
+
+    TCanvas canvas;
+    canvas.Font().SetName(c.face);
+    canvas.Font().SetHeight(-13);
+    QFont font(expected);
+    font.setPixelSize(13);
+    EXPECT_EQ(canvas.TextWidth("Settings Program"),
+              QFontMetrics(font).horizontalAdvance("Settings Program"));
+  }
 }
 
 TEST(CanvasText, WithoutABackendTextRaises) {

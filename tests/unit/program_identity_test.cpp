@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 
 #include <cstdlib>
 
@@ -15,13 +17,26 @@ TEST(ProgramIdentity, QtKnowsTheProgramAndGetsItsOptions) {
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft); // from --reverse
 }
 
+TEST(ProgramIdentity, WindowsGetTheIconEmbeddedInTheProgram) {
+  const QImage image(":/identity-icon.png");
+  ASSERT_FALSE(image.isNull());
+  const QIcon icon = QGuiApplication::windowIcon();
+  // The image that the program lacks is passed over.
+  EXPECT_EQ(icon.availableSizes(), QList<QSize>{image.size()});
+  EXPECT_EQ(icon.pixmap(image.size()).toImage().convertToFormat(image.format()), image);
+  // Other sizes are scaled from it.
+  EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+}
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   char name[] = "identity-test", reverse[] = "--reverse";
   char* args[] = {name, reverse, nullptr};
-  TCommandLine commandLine(
-      {.Name = "identity-test", .Version = "4.5.6", .DesktopFileName = "org.example.Identity"});
+  TCommandLine commandLine({.Name = "identity-test",
+                            .Version = "4.5.6",
+                            .DesktopFileName = "org.example.Identity",
+                            .IconResources = {"missing-icon.png", "identity-icon.png"}});
   if (commandLine.Parse(2, args)) return 1;
   Application->Initialize();
   int result = RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -12,6 +13,7 @@
 
 #include "platform/forms.h"
 #include "platform/qt/qt_peers.h"
+#include "platform/qt/qt_text.h"
 #include "platform/rich_edit.h"
 
 namespace {
@@ -79,14 +81,11 @@ TEST(RichEdit, TheWindowShowsTheRunsInTheirLooks) {
   EXPECT_EQ(ShownRuns(*widget), expected);
   EXPECT_EQ(widget->toPlainText().toStdString(), "Title\nYellow body");
   EXPECT_EQ(edit->Text(), "Title\nYellow body");
-  EXPECT_TRUE(widget->document()
-                  ->begin()
-                  .begin()
-                  .fragment()
-                  .charFormat()
-                  .fontFamilies()
-                  .toStringList()
-                  .contains("Verdana"));
+  // Verdana, or the installed font that stands in for it.
+  const QStringList families =
+      widget->document()->begin().begin().fragment().charFormat().fontFamilies().toStringList();
+  EXPECT_EQ(families, QStringList{InstalledFamily("Verdana")});
+  EXPECT_TRUE(QFontDatabase::families().contains(families.value(0)));
   EXPECT_TRUE(widget->isReadOnly());
   EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(widget->palette().color(QPalette::Base).name().toStdString(), "#dddddd");

@@ -6,11 +6,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QImage>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -22,14 +20,9 @@
 #include "platform/menus.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
+#include "tests/unit/run_loop.h"
 
 namespace {
-
-void RunLoopFor(int milliseconds) {
-  QEventLoop loop;
-  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-  loop.exec();
-}
 
 QWidget* WindowTitled(const QString& title) {
   for (QWidget* w : QApplication::topLevelWidgets())

@@ -200,9 +200,18 @@ TEST_F(SupporterTest, TheIdleSetUpRunsOnceAndTheFirstTickShowsTheHelpWindowOnce)
   HWND timer = sup.TimerWindow();
   EXPECT_TRUE(IsWindow(timer));
   EXPECT_EQ(TimerInterval(timer, 1), 0u);
+  // Told once, when everything of the set-up is in place.
+  int ready = 0;
+  sup.OnReady = [&](TObject* Sender) {
+    EXPECT_EQ(Sender, &sup);
+    EXPECT_EQ(Header(*host.Form)->Caption(), "Alpha/4 Series Settings Program");
+    EXPECT_EQ(TimerInterval(timer, 1), 100u);
+    ++ready;
+  };
 
   Application->OnIdle = sup.AppIdleHandler();
   ASSERT_TRUE(RunLoopUntil([&] { return Header(*host.Form) != nullptr; }));
+  EXPECT_EQ(ready, 1);
   EXPECT_FALSE(Application->OnIdle);
   EXPECT_TRUE(sup.StartupPending());
   EXPECT_EQ(TimerInterval(timer, 1), 100u);
@@ -224,6 +233,7 @@ TEST_F(SupporterTest, TheIdleSetUpRunsOnceAndTheFirstTickShowsTheHelpWindowOnce)
   }
   EXPECT_EQ(helpWindows, 1);
   EXPECT_EQ(labels, 1);
+  EXPECT_EQ(ready, 1);
 }
 
 TEST_F(SupporterTest, TheTimerRunsWhileStartUpIsPendingOrARunIsOn) {
@@ -275,11 +285,14 @@ TEST_F(SupporterTest, ARefusedTimerEndsTheSetUpWithItsErrorOnceTheTitleHasItsTex
   THostWindow host(HostDescription(Line("CardNameA", "'Alpha/4'")));
   TSetupSupporter& sup = *host->Sup;
   SetTimerFilter([](HWND, uintptr_t, unsigned) { return false; });
+  bool ready = false;
+  sup.OnReady = [&](TObject*) { ready = true; };
   Application->OnIdle = sup.AppIdleHandler();
   ASSERT_TRUE(RunLoopUntil([&] { return !boxes.empty(); }));
   RunLoopFor(250);
-  // Reported once, and not tried again.
+  // Reported once, and not tried again; the set-up never got to its end.
   EXPECT_EQ(boxes, std::vector<std::string>{"Not enough timers available"});
+  EXPECT_FALSE(ready);
   EXPECT_EQ(Header(*host.Form)->Caption(), "Alpha/4 Series Settings Program");
   EXPECT_FALSE(sup.FHelpForm->Visible());
   EXPECT_EQ(TimerInterval(sup.TimerWindow(), 1), 0u);
