@@ -101,17 +101,15 @@ void TControl::CheckNewSize(int& width, int& height) {
     width = resize ? w : FWidth;
     height = resize ? h : FHeight;
   }
-  TSizeConstraints limits = FConstraints;
-  if (OnConstrainedResize) {
-    int minWidth = limits.MinWidth(), minHeight = limits.MinHeight();
-    int maxWidth = limits.MaxWidth(), maxHeight = limits.MaxHeight();
-    OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
-    limits.OnChange = nullptr;
-    limits.SetMinWidth(minWidth);
-    limits.SetMinHeight(minHeight);
-    limits.SetMaxWidth(maxWidth);
-    limits.SetMaxHeight(maxHeight);
-  }
+  if (!OnConstrainedResize) return FConstraints.Apply(width, height);
+  int minWidth = FConstraints.MinWidth(), minHeight = FConstraints.MinHeight();
+  int maxWidth = FConstraints.MaxWidth(), maxHeight = FConstraints.MaxHeight();
+  OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+  TSizeConstraints limits; // this once only
+  limits.SetMinWidth(minWidth);
+  limits.SetMinHeight(minHeight);
+  limits.SetMaxWidth(maxWidth);
+  limits.SetMaxHeight(maxHeight);
   limits.Apply(width, height);
 }
 
@@ -826,7 +824,7 @@ void TCustomPanel::Paint() {
     if (cut == bvNone) return;
     TColor topLeft = cut == bvLowered ? clBtnShadow : clBtnHighlight;
     TColor bottomRight = cut == bvLowered ? clBtnHighlight : clBtnShadow;
-    for (int i = 0; i < FBevelWidth; ++i) {
+    for (int i = 0; i < FBevelWidth && !area.IsEmpty(); ++i) {
       if (cut != bvSpace) ring(topLeft, bottomRight);
       else area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
     }

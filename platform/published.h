@@ -181,8 +181,8 @@ inline Props Font() {
 }
 
 using CP = Published<TCustomPanel>;
-// The panel's bevels, with the outer one's declared default. No default: always written, for a
-// panel whose constructor sets another outer bevel than the declared one.
+// The panel's bevels. Without a declared default the outer one is always written: for a panel
+// whose constructor sets another outer bevel than the declared one.
 inline Props Bevels(std::optional<TBevelCut> outer) {
   return {CP::Enum("BevelInner", kBevel, [](TCustomPanel& p) { return p.BevelInner(); },
                    [](TCustomPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
