@@ -50,7 +50,8 @@ void TComponent::SetName(const std::string& value) {
 
 void TComponent::SetParentComponent(TComponent* parent) {
   if (parent != FOwner)
-    throw EComponentError(std::string("a ") + ClassName() + " cannot stand inside a " + parent->ClassName());
+    throw EComponentError(std::string("a ") + ClassName() + " cannot stand inside a " +
+                          parent->ClassName());
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {

@@ -73,11 +73,14 @@ void TControl::SetParent(TWinControl* value) {
   UpdateAnchorRules();
 }
 
-TComponent* TControl::GetParentComponent() const { return FParent; }
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
 
 void TControl::SetParentComponent(TComponent* parent) {
   auto* control = dynamic_cast<TWinControl*>(parent);
-  if (!control) throw EComponentError(std::string("a control cannot stand inside a ") + parent->ClassName());
+  if (!control)
+    throw EComponentError(std::string("a control cannot stand inside a ") + parent->ClassName());
   SetParent(control);
 }
 
@@ -283,11 +286,19 @@ template <class V> bool TControl::SetFromParent(TFromParent<V> TControl::*field,
   return Inherited(field) != before;
 }
 
-bool TControl::ShowHint() const { return Inherited(&TControl::FShowHint); }
-void TControl::SetShowHint(bool value) { SetInherited(&TControl::FShowHint, value); }
-void TControl::SetParentShowHint(bool value) { SetFromParent(&TControl::FShowHint, value); }
+bool TControl::ShowHint() const {
+  return Inherited(&TControl::FShowHint);
+}
+void TControl::SetShowHint(bool value) {
+  SetInherited(&TControl::FShowHint, value);
+}
+void TControl::SetParentShowHint(bool value) {
+  SetFromParent(&TControl::FShowHint, value);
+}
 
-bool TControl::Ctl3D() const { return Inherited(&TControl::FCtl3D); }
+bool TControl::Ctl3D() const {
+  return Inherited(&TControl::FCtl3D);
+}
 void TControl::SetCtl3D(bool value) {
   if (SetInherited(&TControl::FCtl3D, value)) InvalidateTree();
 }
@@ -295,9 +306,15 @@ void TControl::SetParentCtl3D(bool value) {
   if (SetFromParent(&TControl::FCtl3D, value)) InvalidateTree();
 }
 
-TBiDiMode TControl::BiDiMode() const { return Inherited(&TControl::FBiDiMode); }
-void TControl::SetBiDiMode(TBiDiMode value) { SetInherited(&TControl::FBiDiMode, value); }
-void TControl::SetParentBiDiMode(bool value) { SetFromParent(&TControl::FBiDiMode, value); }
+TBiDiMode TControl::BiDiMode() const {
+  return Inherited(&TControl::FBiDiMode);
+}
+void TControl::SetBiDiMode(TBiDiMode value) {
+  SetInherited(&TControl::FBiDiMode, value);
+}
+void TControl::SetParentBiDiMode(bool value) {
+  SetFromParent(&TControl::FBiDiMode, value);
+}
 
 void TControl::SetPopupMenu(TPopupMenu* value) {
   if (value == FPopupMenu) return;
@@ -406,7 +423,8 @@ void TWinControl::DestroyPeer() {
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc) const {
-  for (TControl* c : FControls) proc(c);
+  for (TControl* c : FControls)
+    proc(c);
 }
 
 int TWinControl::IndexOfControl(const TControl* control) const {
@@ -825,12 +843,15 @@ void TCustomPanel::Paint() {
     TColor topLeft = cut == bvLowered ? clBtnShadow : clBtnHighlight;
     TColor bottomRight = cut == bvLowered ? clBtnHighlight : clBtnShadow;
     for (int i = 0; i < FBevelWidth && !area.IsEmpty(); ++i) {
-      if (cut != bvSpace) ring(topLeft, bottomRight);
-      else area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
+      if (cut != bvSpace)
+        ring(topLeft, bottomRight);
+      else
+        area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
     }
   };
   bevel(FBevelOuter);
-  area = {area.Left + FBorderWidth, area.Top + FBorderWidth, area.Right - FBorderWidth, area.Bottom - FBorderWidth};
+  area = {area.Left + FBorderWidth, area.Top + FBorderWidth, area.Right - FBorderWidth,
+          area.Bottom - FBorderWidth};
   bevel(FBevelInner);
   if (Caption().empty()) return;
   canvas.Brush().SetStyle(bsClear);

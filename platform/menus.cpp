@@ -85,24 +85,34 @@ TComponent* TMenuItem::GetParentComponent() const {
 }
 
 void TMenuItem::SetParentComponent(TComponent* parent) {
-  if (auto* menu = dynamic_cast<TMenu*>(parent)) menu->Items()->Add(this);
-  else if (auto* item = dynamic_cast<TMenuItem*>(parent)) item->Add(this);
-  else throw EComponentError(std::string("a menu item cannot stand inside a ") + parent->ClassName());
+  if (auto* menu = dynamic_cast<TMenu*>(parent))
+    menu->Items()->Add(this);
+  else if (auto* item = dynamic_cast<TMenuItem*>(parent))
+    item->Add(this);
+  else
+    throw EComponentError(std::string("a menu item cannot stand inside a ") + parent->ClassName());
 }
 
 void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc) const {
-  for (TMenuItem* item : FItems) proc(item);
+  for (TMenuItem* item : FItems)
+    proc(item);
 }
 
 TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
   FItems->FMenu = this;
 }
 
-TMenu::~TMenu() { delete FItems; }
+TMenu::~TMenu() {
+  delete FItems;
+}
 
-void TMenu::GetChildren(const std::function<void(TComponent*)>& proc) const { FItems->GetChildren(proc); }
+void TMenu::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  FItems->GetChildren(proc);
+}
 
-TMainMenu::~TMainMenu() { FWindow = nullptr; }
+TMainMenu::~TMainMenu() {
+  FWindow = nullptr;
+}
 
 void TMainMenu::Changed() {
   if (FWindow) FWindow->MenuChanged();

@@ -213,6 +213,7 @@ void TStatusBar::PanelsChanged() {
   auto* peer = dynamic_cast<IStatusBarPeer*>(Peer());
   if (!peer) return;
   std::vector<std::string> texts;
-  for (const auto& panel : FPanels) texts.push_back(panel->Text);
+  for (const auto& panel : FPanels)
+    texts.push_back(panel->Text);
   peer->SetPanelTexts(texts);
 }

@@ -13,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 
 // --- the registry ---
 
@@ -75,21 +76,47 @@ namespace {
 
 const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   static const std::vector<std::pair<std::string, TColor>> names = {
-      {"clBlack", clBlack},     {"clMaroon", clMaroon},       {"clGreen", clGreen},
-      {"clOlive", clOlive},     {"clNavy", clNavy},           {"clPurple", clPurple},
-      {"clTeal", clTeal},       {"clGray", clGray},           {"clSilver", clSilver},
-      {"clRed", clRed},         {"clLime", clLime},           {"clYellow", clYellow},
-      {"clBlue", clBlue},       {"clFuchsia", clFuchsia},     {"clAqua", clAqua},
-      {"clWhite", clWhite},     {"clNone", clNone},           {"clScrollBar", clScrollBar},
-      {"clBackground", clBackground}, {"clActiveCaption", clActiveCaption},
-      {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu}, {"clWindow", clWindow},
-      {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText}, {"clWindowText", clWindowText},
-      {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder},
-      {"clInactiveBorder", clInactiveBorder}, {"clAppWorkSpace", clAppWorkSpace},
-      {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace},
-      {"clBtnShadow", clBtnShadow}, {"clGrayText", clGrayText}, {"clBtnText", clBtnText},
-      {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
-      {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText},
+      {"clBlack", clBlack},
+      {"clMaroon", clMaroon},
+      {"clGreen", clGreen},
+      {"clOlive", clOlive},
+      {"clNavy", clNavy},
+      {"clPurple", clPurple},
+      {"clTeal", clTeal},
+      {"clGray", clGray},
+      {"clSilver", clSilver},
+      {"clRed", clRed},
+      {"clLime", clLime},
+      {"clYellow", clYellow},
+      {"clBlue", clBlue},
+      {"clFuchsia", clFuchsia},
+      {"clAqua", clAqua},
+      {"clWhite", clWhite},
+      {"clNone", clNone},
+      {"clScrollBar", clScrollBar},
+      {"clBackground", clBackground},
+      {"clActiveCaption", clActiveCaption},
+      {"clInactiveCaption", clInactiveCaption},
+      {"clMenu", clMenu},
+      {"clWindow", clWindow},
+      {"clWindowFrame", clWindowFrame},
+      {"clMenuText", clMenuText},
+      {"clWindowText", clWindowText},
+      {"clCaptionText", clCaptionText},
+      {"clActiveBorder", clActiveBorder},
+      {"clInactiveBorder", clInactiveBorder},
+      {"clAppWorkSpace", clAppWorkSpace},
+      {"clHighlight", clHighlight},
+      {"clHighlightText", clHighlightText},
+      {"clBtnFace", clBtnFace},
+      {"clBtnShadow", clBtnShadow},
+      {"clGrayText", clGrayText},
+      {"clBtnText", clBtnText},
+      {"clInactiveCaptionText", clInactiveCaptionText},
+      {"clBtnHighlight", clBtnHighlight},
+      {"cl3DDkShadow", cl3DDkShadow},
+      {"cl3DLight", cl3DLight},
+      {"clInfoText", clInfoText},
       {"clInfoBk", clInfoBk},
   };
   return names;
@@ -98,24 +125,8 @@ const std::vector<std::pair<std::string, TColor>>& ColorNames() {
 // --- characters ---
 
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
-bool IsSurrogate(uint32_t code) { return code >= 0xD800 && code <= 0xDFFF; }
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | code >> 6);
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | code >> 12);
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | code >> 18);
-    out += char(0x80 | (code >> 12 & 0x3F));
-    out += char(0x80 | (code >> 6 & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
+bool IsSurrogate(uint32_t code) {
+  return code >= 0xD800 && code <= 0xDFFF;
 }
 
 // The character that a well-formed UTF-8 sequence at `at` encodes, and its length; nothing for
@@ -141,7 +152,7 @@ enum class TTok { End, Ident, Int, Float, Str, Symbol };
 
 struct TToken {
   TTok Kind = TTok::End;
-  std::string Text;  // identifier, symbol, number as written, or the decoded string
+  std::string Text; // identifier, symbol, number as written, or the decoded string
   int64_t Int = 0;
   double Float = 0;
   int Line = 1, Column = 1;
@@ -154,8 +165,12 @@ struct TToken {
   throw EReadError(text.str());
 }
 
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool IsHexDigit(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 class TLexer {
 public:
@@ -209,7 +224,8 @@ private:
     return t;
   }
   void TakeWhile(std::string& into, bool (*accept)(char)) {
-    while (FPos < FText.size() && accept(FText[FPos])) into += FText[FPos], Advance();
+    while (FPos < FText.size() && accept(FText[FPos]))
+      into += FText[FPos], Advance();
   }
   // Decimal or $hex integers, and decimal numbers with a fraction or an exponent.
   TToken Number(TToken t) {
@@ -224,7 +240,8 @@ private:
       t.Text += digits;
       uint64_t value = 0;
       auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
-      if (error != std::errc() || end != digits.data() + digits.size() || value > uint64_t(INT64_MAX))
+      if (error != std::errc() || end != digits.data() + digits.size() ||
+          value > uint64_t(INT64_MAX))
         Fail(t.Line, t.Column, "number out of range", t.Text);
       t.Int = negative ? -int64_t(value) : int64_t(value);
       return t;
@@ -247,8 +264,8 @@ private:
     t.Text += digits;
     const char* first = t.Text.data();
     const char* last = first + t.Text.size();
-    const auto [end, error] =
-        t.Kind == TTok::Float ? std::from_chars(first, last, t.Float) : std::from_chars(first, last, t.Int);
+    const auto [end, error] = t.Kind == TTok::Float ? std::from_chars(first, last, t.Float)
+                                                    : std::from_chars(first, last, t.Int);
     if (error != std::errc() || end != last) Fail(t.Line, t.Column, "number out of range", t.Text);
     return t;
   }
@@ -261,10 +278,12 @@ private:
         uint32_t code = CharacterCode(t);
         if (code >= 0xD800 && code <= 0xDBFF && FPos < FText.size() && FText[FPos] == '#') {
           const uint32_t low = CharacterCode(t);
-          if (low < 0xDC00 || low > 0xDFFF) Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(low));
+          if (low < 0xDC00 || low > 0xDFFF)
+            Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(low));
           code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        if (IsSurrogate(code)) Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(code));
+        if (IsSurrogate(code))
+          Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(code));
         AppendUtf8(t.Text, code);
         continue;
       }
@@ -385,7 +404,8 @@ private:
     node->ClassColumn = column;
     node->ClassName = first;
     while (!IsKeyword("end")) {
-      if (FTok.Kind == TTok::End) Fail(node->Line, node->Column, "object without 'end'", node->Word());
+      if (FTok.Kind == TTok::End)
+        Fail(node->Line, node->Column, "object without 'end'", node->Word());
       if (IsKeyword("object")) {
         node->Children.push_back(Object(depth + 1));
         continue;
@@ -413,13 +433,9 @@ private:
     v.Column = FTok.Column;
     switch (FTok.Kind) {
     case TTok::Int:
-      v.Kind = TValueNode::VInt;
-      v.Int = FTok.Int;
-      v.Text = FTok.Text;
-      Take();
-      return v;
     case TTok::Float:
-      v.Kind = TValueNode::VFloat;
+      v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
+      v.Int = FTok.Int;
       v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
@@ -465,7 +481,8 @@ private:
         Nest(depth + 1);
         Take();
         TItemNode item;
-        while (!IsKeyword("end")) item.Props.push_back(Property(depth + 1));
+        while (!IsKeyword("end"))
+          item.Props.push_back(Property(depth + 1));
         Take();
         v.Entries.push_back(std::move(item));
       }
@@ -543,7 +560,8 @@ private:
     component->SetLoading(true);
     FLoading.push_back(component);
     if (!node.Name.empty()) {
-      if (!IsValidIdent(node.Name)) Fail(node.Line, node.Column, "invalid component name", node.Name);
+      if (!IsValidIdent(node.Name))
+        Fail(node.Line, node.Column, "invalid component name", node.Name);
       if (FRoot->FindComponent(node.Name) || SameTextAscii(node.Name, FRoot->Name()))
         Fail(node.Line, node.Column, "duplicate component name", node.Name);
       component->SetName(node.Name);
@@ -593,7 +611,8 @@ private:
     try {
       prop.Set(target, value);
     } catch (const Exception& e) {
-      Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value", ValueText(v));
+      Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value",
+           ValueText(v));
     }
   }
 
@@ -608,7 +627,8 @@ private:
           const TPropInfo* itemProp = nullptr;
           for (const TPropInfo& candidate : info.Properties)
             if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
-          if (!itemProp) Fail(p.Line, p.Column, "unknown property of an item of " + prop.Name, p.Name);
+          if (!itemProp)
+            Fail(p.Line, p.Column, "unknown property of an item of " + prop.Name, p.Name);
           SetValue(item, *itemProp, p.Value);
         }
       }
@@ -625,10 +645,14 @@ private:
 
   static std::string ValueText(const TValueNode& v) {
     switch (v.Kind) {
-    case TValueNode::VSet: return "[";
-    case TValueNode::VList: return "(";
-    case TValueNode::VCollection: return "<";
-    default: return v.Text;
+    case TValueNode::VSet:
+      return "[";
+    case TValueNode::VList:
+      return "(";
+    case TValueNode::VCollection:
+      return "<";
+    default:
+      return v.Text;
     }
   }
 
@@ -669,7 +693,8 @@ private:
     case TPropKind::Color:
       // $00BBGGRR as written, or the same 32 bits as a signed number (system colours).
       if (v.Kind == TValueNode::VInt) {
-        if (v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX)) Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
+        if (v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX))
+          Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
         return int64_t(TColor(uint32_t(v.Int)));
       }
       if (v.Kind != TValueNode::VIdent) WrongType(prop, v);
@@ -777,7 +802,8 @@ std::string Quote(const std::string& text) {
 }
 
 std::string FormatFloat(const TPropInfo& prop, double value) {
-  if (!std::isfinite(value)) throw EWriteError("cannot store " + prop.Name + ": not a finite number");
+  if (!std::isfinite(value))
+    throw EWriteError("cannot store " + prop.Name + ": not a finite number");
   char buffer[32];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, end);
@@ -831,18 +857,22 @@ private:
     if (c != FRoot && (!info || !info->Create))
       throw EWriteError(std::string("no description can hold ") + c->ClassName() + " " + c->Name() +
                         ": its class is not registered");
-    FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName() << "\n";
+    FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName()
+         << "\n";
     const std::string inner = indent + "  ";
     Properties(c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
     std::vector<TComponent*> children;
     c->GetChildren([&](TComponent* child) { children.push_back(child); });
     if (c == FRoot)
-      for (TComponent* stray : Strays()) children.push_back(stray);
-    for (TComponent* child : children) Object(child, inner);
+      for (TComponent* stray : Strays())
+        children.push_back(stray);
+    for (TComponent* child : children)
+      Object(child, inner);
     FOut << indent << "end\n";
   }
 
-  void Properties(TObject* target, const std::vector<const TPropInfo*>& props, const std::string& indent) {
+  void Properties(TObject* target, const std::vector<const TPropInfo*>& props,
+                  const std::string& indent) {
     for (const TPropInfo* prop : props) {
       if (prop->Stored && !prop->Stored(target)) continue;
       if (prop->Kind == TPropKind::Collection) {
@@ -860,7 +890,8 @@ private:
     const std::vector<TObject*> items = prop.Collection->Items(owner);
     if (items.empty()) return;
     std::vector<const TPropInfo*> itemProps;
-    for (const TPropInfo& p : prop.Collection->Properties) itemProps.push_back(&p);
+    for (const TPropInfo& p : prop.Collection->Properties)
+      itemProps.push_back(&p);
     FOut << indent << prop.Name << " = <";
     for (TObject* item : items) {
       FOut << "\n" << indent << "  item\n";
@@ -870,15 +901,22 @@ private:
     FOut << ">\n";
   }
 
-  std::string Value(const TPropInfo& prop, const TPropValue& value, const std::string& indent) const {
+  std::string Value(const TPropInfo& prop, const TPropValue& value,
+                    const std::string& indent) const {
     switch (prop.Kind) {
-    case TPropKind::Integer: return std::to_string(std::get<int64_t>(value));
-    case TPropKind::Float: return FormatFloat(prop, std::get<double>(value));
-    case TPropKind::Boolean: return std::get<bool>(value) ? "True" : "False";
+    case TPropKind::Integer:
+      return std::to_string(std::get<int64_t>(value));
+    case TPropKind::Float:
+      return FormatFloat(prop, std::get<double>(value));
+    case TPropKind::Boolean:
+      return std::get<bool>(value) ? "True" : "False";
     case TPropKind::String:
-    case TPropKind::Resource: return Quote(std::get<std::string>(value));
-    case TPropKind::Event: return std::get<std::string>(value);
-    case TPropKind::Enum: return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
+    case TPropKind::Resource:
+      return Quote(std::get<std::string>(value));
+    case TPropKind::Event:
+      return std::get<std::string>(value);
+    case TPropKind::Enum:
+      return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
     case TPropKind::Set: {
       std::string out = "[";
       int64_t bits = std::get<int64_t>(value);
@@ -886,11 +924,13 @@ private:
         if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
       return out + "]";
     }
-    case TPropKind::Color: return FormatColor(TColor(std::get<int64_t>(value)));
+    case TPropKind::Color:
+      return FormatColor(TColor(std::get<int64_t>(value)));
     case TPropKind::Reference: {
       // Written by a name the reader finds again among the root's components.
       TComponent* target = std::get<TComponent*>(value);
-      const bool found = target == FRoot || (!target->Name().empty() && FRoot->FindComponent(target->Name()) == target);
+      const bool found = target == FRoot || (!target->Name().empty() &&
+                                             FRoot->FindComponent(target->Name()) == target);
       if (!found)
         throw EWriteError("cannot store " + prop.Name + ": the description cannot name the " +
                           target->ClassName() + " it refers to");
@@ -898,10 +938,12 @@ private:
     }
     case TPropKind::Strings: {
       std::string out = "(";
-      for (const std::string& line : std::get<std::vector<std::string>>(value)) out += "\n" + indent + "  " + Quote(line);
+      for (const std::string& line : std::get<std::vector<std::string>>(value))
+        out += "\n" + indent + "  " + Quote(line);
       return out + ")";
     }
-    case TPropKind::Collection: break;
+    case TPropKind::Collection:
+      break;
     }
     return {};
   }
@@ -914,7 +956,8 @@ private:
           using V = std::decay_t<decltype(x)>;
           if constexpr (std::is_same_v<V, TBoundHandler> || std::is_same_v<V, std::vector<uint8_t>>)
             return false;
-          else return x == std::get<V>(b);
+          else
+            return x == std::get<V>(b);
         },
         a);
   }

@@ -22,7 +22,18 @@
 #include "platform/classes.h"
 
 enum class TPropKind {
-  Integer, Float, Boolean, String, Enum, Set, Color, Reference, Event, Strings, Resource, Collection
+  Integer,
+  Float,
+  Boolean,
+  String,
+  Enum,
+  Set,
+  Color,
+  Reference,
+  Event,
+  Strings,
+  Resource,
+  Collection
 };
 
 struct TEnumInfo {
@@ -66,8 +77,8 @@ struct TPropInfo {
 
 // The items of a collection property; the reader clears it and adds one item per `item ... end`.
 struct TCollectionInfo {
-  std::vector<TPropInfo> Properties;                      // of each item, in declaration order
-  std::function<std::vector<TObject*>(TObject*)> Items;   // in order
+  std::vector<TPropInfo> Properties;                    // of each item, in declaration order
+  std::function<std::vector<TObject*>(TObject*)> Items; // in order
   std::function<void(TObject*)> Clear;
   std::function<TObject*(TObject*)> Add;
 };
@@ -139,9 +150,10 @@ template <class T> struct Published {
                            std::optional<int64_t> def = {}) {
     return Make(std::move(name), TPropKind::Integer, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
   }
-  static TPropInfo Float(std::string name, std::function<double(T&)> get, std::function<void(T&, double)> set,
-                         std::optional<double> def = {}) {
-    return Make(std::move(name), TPropKind::Float, nullptr, Wrap<double>(get), Unwrap<double>(set), def);
+  static TPropInfo Float(std::string name, std::function<double(T&)> get,
+                         std::function<void(T&, double)> set, std::optional<double> def = {}) {
+    return Make(std::move(name), TPropKind::Float, nullptr, Wrap<double>(get), Unwrap<double>(set),
+                def);
   }
   static TPropInfo Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
                            std::optional<bool> def = {}) {
@@ -173,7 +185,9 @@ template <class T> struct Published {
     TPropInfo info = Make(
         std::move(name), TPropKind::Reference, nullptr,
         [get](TObject* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
-        [set](TObject* c, const TPropValue& v) { set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v))); },
+        [set](TObject* c, const TPropValue& v) {
+          set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v)));
+        },
         std::optional<TComponent*>(nullptr));
     info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
     return info;
@@ -213,19 +227,24 @@ template <class T> struct Published {
   static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
     std::string key = name;
     return Make(
-        std::move(name), TPropKind::Resource, nullptr, [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
-        [load](TObject* c, const TPropValue& v) { load(Self(c), std::get<std::vector<uint8_t>>(v)); },
+        std::move(name), TPropKind::Resource, nullptr,
+        [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
+        [load](TObject* c, const TPropValue& v) {
+          load(Self(c), std::get<std::vector<uint8_t>>(v));
+        },
         std::optional<std::string>(""));
   }
   // A collection of items of class I (a TObject), whose properties are made with Published<I>.
   template <class I>
-  static TPropInfo Collection(std::string name, std::function<std::vector<I*>(T&)> items, std::function<void(T&)> clear,
-                              std::function<I*(T&)> add, std::vector<TPropInfo> itemProperties) {
+  static TPropInfo Collection(std::string name, std::function<std::vector<I*>(T&)> items,
+                              std::function<void(T&)> clear, std::function<I*(T&)> add,
+                              std::vector<TPropInfo> itemProperties) {
     auto info = std::make_shared<TCollectionInfo>();
     info->Properties = std::move(itemProperties);
     info->Items = [items](TObject* c) {
       std::vector<TObject*> all;
-      for (I* item : items(Self(c))) all.push_back(item);
+      for (I* item : items(Self(c)))
+        all.push_back(item);
       return all;
     };
     info->Clear = [clear](TObject* c) { clear(Self(c)); };
@@ -243,12 +262,15 @@ private:
   template <class V> static std::function<TPropValue(TObject*)> Wrap(std::function<V(T&)> get) {
     return [get](TObject* c) { return TPropValue(get(Self(c))); };
   }
-  template <class V> static std::function<void(TObject*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
+  template <class V>
+  static std::function<void(TObject*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
     return [set](TObject* c, const TPropValue& v) { set(Self(c), std::get<V>(v)); };
   }
   template <class D>
-  static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info, std::function<TPropValue(TObject*)> get,
-                        std::function<void(TObject*, const TPropValue&)> set, std::optional<D> def) {
+  static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info,
+                        std::function<TPropValue(TObject*)> get,
+                        std::function<void(TObject*, const TPropValue&)> set,
+                        std::optional<D> def) {
     TPropInfo p;
     p.Name = std::move(name);
     p.Kind = kind;

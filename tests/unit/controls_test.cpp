@@ -194,7 +194,8 @@ TEST(Controls, AControlFollowsItsParentsColourUntilGivenAnotherOfItsOwn) {
 }
 
 TEST(Controls, APanelsFrameBevelsAndBorderBandAreDrawnAndKeptClearByAlignedChildren) {
-  const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight), shadow = ColorToRGB(clBtnShadow);
+  const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight),
+               shadow = ColorToRGB(clBtnShadow);
   struct Case {
     const char* what;
     TBorderStyle border;
@@ -206,13 +207,42 @@ TEST(Controls, APanelsFrameBevelsAndBorderBandAreDrawnAndKeptClearByAlignedChild
     int inset;                    // of an aligned child on every side
   } cases[] = {
       {"nothing", bsNone, true, bvNone, bvNone, 0, {face}, face, 0},
-      {"a flat frame", bsSingle, false, bvNone, bvNone, 0, {ColorToRGB(clWindowFrame), face},
-       ColorToRGB(clWindowFrame), 1},
-      {"a sunken frame", bsSingle, true, bvNone, bvNone, 0, {shadow, ColorToRGB(cl3DDkShadow), face}, light, 2},
-      {"bevels apart by the border band", bsNone, true, bvRaised, bvLowered, 3,
-       {light, face, face, face, shadow, face}, shadow, 5},
-      {"frame, bevel and band", bsSingle, false, bvRaised, bvNone, 2, {ColorToRGB(clWindowFrame), light, face, face},
-       ColorToRGB(clWindowFrame), 4},
+      {"a flat frame",
+       bsSingle,
+       false,
+       bvNone,
+       bvNone,
+       0,
+       {ColorToRGB(clWindowFrame), face},
+       ColorToRGB(clWindowFrame),
+       1},
+      {"a sunken frame",
+       bsSingle,
+       true,
+       bvNone,
+       bvNone,
+       0,
+       {shadow, ColorToRGB(cl3DDkShadow), face},
+       light,
+       2},
+      {"bevels apart by the border band",
+       bsNone,
+       true,
+       bvRaised,
+       bvLowered,
+       3,
+       {light, face, face, face, shadow, face},
+       shadow,
+       5},
+      {"frame, bevel and band",
+       bsSingle,
+       false,
+       bvRaised,
+       bvNone,
+       2,
+       {ColorToRGB(clWindowFrame), light, face, face},
+       ColorToRGB(clWindowFrame),
+       4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -254,10 +284,15 @@ TEST(Controls, TheHintShownIsTheNearestOneThatShows) {
     TPoint at;
     std::string hint;
   } cases[] = {
-      {true, namedAt, "Named"}, {true, silentAt, "Panel"}, {true, hiddenAt, "Panel"},
-      {true, loudAt, "Loud"},   {true, bareAt, "Panel"},
+      {true, namedAt, "Named"},
+      {true, silentAt, "Panel"},
+      {true, hiddenAt, "Panel"},
+      {true, loudAt, "Loud"},
+      {true, bareAt, "Panel"},
       // The children that follow the panel stop with it; one that said otherwise does not.
-      {false, namedAt, ""},     {false, loudAt, ""},      {false, bareAt, ""},
+      {false, namedAt, ""},
+      {false, loudAt, ""},
+      {false, bareAt, ""},
   };
   loud->SetShowHint(true); // its parent's value: it keeps following it
   EXPECT_TRUE(loud->ParentShowHint());
@@ -274,7 +309,9 @@ TEST(Controls, AResizeCanBeRefusedOrLimitedByTheControlsHandlers) {
   TTestPanel panel(nullptr);
   panel.SetBounds(0, 0, 40, 30);
   std::vector<std::string> log;
-  panel.OnResize = [&](TObject*) { log.push_back(std::to_string(panel.Width()) + "x" + std::to_string(panel.Height())); };
+  panel.OnResize = [&](TObject*) {
+    log.push_back(std::to_string(panel.Width()) + "x" + std::to_string(panel.Height()));
+  };
   bool allow = true;
   panel.OnCanResize = [&](TObject*, int& width, int&, bool& resize) {
     resize = allow;

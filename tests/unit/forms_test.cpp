@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QToolTip>
-#include <QHelpEvent>
 #include <QWidget>
 
 #include <memory>

@@ -340,6 +340,21 @@ TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
   }
 }
 
+namespace {
+
+// The text with the first occurrence of each `from` replaced; each must be there.
+std::string Replaced(std::string text,
+                     std::initializer_list<std::pair<std::string, std::string>> changes) {
+  for (const auto& [from, to] : changes) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << text;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+} // namespace
+
 TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
   Register();
   TSampleForm form(Application);
@@ -362,13 +377,9 @@ TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
 end)");
   // Give the window another colour and font in the written text: only the label that took
   // them from the window follows.
-  std::string text = WriteComponent(&form);
-  for (auto [from, to] : {std::pair{"Color = clWhite", "Color = clAqua"},
-                          {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}}) {
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, std::string(from).size(), to);
-  }
+  const std::string text =
+      Replaced(WriteComponent(&form), {{"Color = clWhite", "Color = clAqua"},
+                                       {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}});
   TSampleForm again(nullptr);
   ReadComponent(&again, text);
   auto* inherits = static_cast<TLabel*>(again.FindComponent("Inherits"));
@@ -400,14 +411,11 @@ TEST(Streaming, HintsLookAndReadingOrderTakenFromTheParentFollowIt) {
     end
   end
 end)");
-  std::string text = WriteComponent(&form);
-  for (auto [from, to] : {std::pair{"BiDiMode = bdRightToLeft", "BiDiMode = bdRightToLeftNoAlign"},
-                          {"Ctl3D = False", "Ctl3D = True"},
-                          {"ShowHint = True", "ShowHint = False"}}) {
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, std::string(from).size(), to);
-  }
+  // The outer panel's values change in the written text; only what followed it follows again.
+  const std::string text = Replaced(
+      WriteComponent(&form), {{"BiDiMode = bdRightToLeft", "BiDiMode = bdRightToLeftNoAlign"},
+                              {"Ctl3D = False", "Ctl3D = True"},
+                              {"ShowHint = True", "ShowHint = False"}});
   TSampleForm again(nullptr);
   ReadComponent(&again, text);
   auto* inherits = static_cast<TPanel*>(again.FindComponent("Inherits"));
@@ -446,20 +454,30 @@ void RegisterValues() {
       {"TValues",
        "TComponent",
        [](TComponent* owner) -> TComponent* { return new TValues(owner); },
-       {V::Integer("Number", [](TValues& v) { return v.Number; }, [](TValues& v, int64_t n) { v.Number = n; }, 0),
-        V::Float("Ratio", [](TValues& v) { return v.Ratio; }, [](TValues& v, double r) { v.Ratio = r; }, 0.0),
-        V::Color("Shade", [](TValues& v) { return v.Shade; }, [](TValues& v, int64_t c) { v.Shade = TColor(c); }, clBlack),
-        V::String("Text", [](TValues& v) { return v.Text; }, [](TValues& v, std::string t) { v.Text = t; }, "")}});
+       {V::Integer(
+            "Number", [](TValues& v) { return v.Number; },
+            [](TValues& v, int64_t n) { v.Number = n; }, 0),
+        V::Float(
+            "Ratio", [](TValues& v) { return v.Ratio; }, [](TValues& v, double r) { v.Ratio = r; },
+            0.0),
+        V::Color(
+            "Shade", [](TValues& v) { return v.Shade; },
+            [](TValues& v, int64_t c) { v.Shade = TColor(c); }, clBlack),
+        V::String(
+            "Text", [](TValues& v) { return v.Text; },
+            [](TValues& v, std::string t) { v.Text = t; }, "")}});
 }
 
 std::string ValuesForm(const std::string& line) {
-  return "object SampleForm: TSampleForm\n  object Values1: TValues\n    " + line + "\n  end\nend\n";
+  return "object SampleForm: TSampleForm\n  object Values1: TValues\n    " + line +
+         "\n  end\nend\n";
 }
 
 // The one property line written for Values1.
 std::string WrittenLine(TComponent* root) {
   const std::string text = WriteComponent(root);
-  const size_t at = text.find("object Values1: TValues\n") + std::string("object Values1: TValues\n").size();
+  const size_t at =
+      text.find("object Values1: TValues\n") + std::string("object Values1: TValues\n").size();
   const std::string line = text.substr(at, text.find('\n', at) - at);
   return line.substr(line.find_first_not_of(' '));
 }
@@ -479,20 +497,29 @@ TEST(Streaming, NumbersColoursAndCharacterCodesReadAndWriteBack) {
       {"Ratio = -0.1", "Ratio = -0.1", [](const TValues& v) { return v.Ratio == -0.1; }},
       {"Ratio = 2.5E-3", "Ratio = 0.0025", [](const TValues& v) { return v.Ratio == 0.0025; }},
       {"Ratio = 7", "Ratio = 7", [](const TValues& v) { return v.Ratio == 7.0; }},
-      {"Shade = $00FF8040", "Shade = $00FF8040", [](const TValues& v) { return v.Shade == 0x00FF8040; }},
+      {"Shade = $00FF8040", "Shade = $00FF8040",
+       [](const TValues& v) { return v.Shade == 0x00FF8040; }},
       {"Shade = 255", "Shade = clRed", [](const TValues& v) { return v.Shade == clRed; }},
       // A system colour, as its 32 bits or as the same bits read as a signed number.
-      {"Shade = $80000010", "Shade = clBtnShadow", [](const TValues& v) { return v.Shade == clBtnShadow; }},
-      {"Shade = -2147483627", "Shade = cl3DDkShadow", [](const TValues& v) { return v.Shade == cl3DDkShadow; }},
-      {"Shade = $80000040", "Shade = $80000040", [](const TValues& v) { return v.Shade == SystemColor(0x40); }},
-      {"Text = 'a'#8364'b'", "Text = 'a'#8364'b'", [](const TValues& v) { return v.Text == "a\u20ACb"; }},
+      {"Shade = $80000010", "Shade = clBtnShadow",
+       [](const TValues& v) { return v.Shade == clBtnShadow; }},
+      {"Shade = -2147483627", "Shade = cl3DDkShadow",
+       [](const TValues& v) { return v.Shade == cl3DDkShadow; }},
+      {"Shade = $80000040", "Shade = $80000040",
+       [](const TValues& v) { return v.Shade == SystemColor(0x40); }},
+      {"Text = 'a'#8364'b'", "Text = 'a'#8364'b'",
+       [](const TValues& v) { return v.Text == "a\u20ACb"; }},
       {"Text = #233", "Text = #233", [](const TValues& v) { return v.Text == "\u00E9"; }},
-      {"Text = '\u00E9t\u00E9'", "Text = #233't'#233", [](const TValues& v) { return v.Text == "\u00E9t\u00E9"; }},
+      {"Text = '\u00E9t\u00E9'", "Text = #233't'#233",
+       [](const TValues& v) { return v.Text == "\u00E9t\u00E9"; }},
       // A pair of surrogate codes is one character.
-      {"Text = #55357#56832", "Text = #128512", [](const TValues& v) { return v.Text == "\U0001F600"; }},
-      {"Text = 'x'#0#127", "Text = 'x'#0#127", [](const TValues& v) { return v.Text == std::string("x\0\x7F", 3); }},
+      {"Text = #55357#56832", "Text = #128512",
+       [](const TValues& v) { return v.Text == "\U0001F600"; }},
+      {"Text = 'x'#0#127", "Text = 'x'#0#127",
+       [](const TValues& v) { return v.Text == std::string("x\0\x7F", 3); }},
       // Bytes that are no UTF-8 stay as they are.
-      {"Text = 'caf\xE9'", "Text = 'caf\xE9'", [](const TValues& v) { return v.Text == "caf\xE9"; }},
+      {"Text = 'caf\xE9'", "Text = 'caf\xE9'",
+       [](const TValues& v) { return v.Text == "caf\xE9"; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
@@ -519,9 +546,9 @@ TEST(Streaming, NumbersAndCodesOutOfRangeAreErrors) {
       {"Shade = $100000000", "'$100000000'"},
       {"Ratio = 1E999", "'1E999'"},
       {"Text = #1114112", "'#1114112'"},
-      {"Text = #56832", "'#56832'"},          // the second half of a pair, alone
-      {"Text = #55357'x'", "'#55357'"},       // the first half, alone
-      {"Text = #55357#65", "'#65'"},          // the first half, before no second
+      {"Text = #56832", "'#56832'"},    // the second half of a pair, alone
+      {"Text = #55357'x'", "'#55357'"}, // the first half, alone
+      {"Text = #55357#65", "'#65'"},    // the first half, before no second
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -542,7 +569,8 @@ TEST(Streaming, ANumberThatCannotBeReadBackIsNotWritten) {
   RegisterValues();
   TSampleForm form(Application);
   ReadComponent(&form, ValuesForm("Ratio = 1"));
-  static_cast<TValues*>(form.FindComponent("Values1"))->Ratio = std::numeric_limits<double>::infinity();
+  static_cast<TValues*>(form.FindComponent("Values1"))->Ratio =
+      std::numeric_limits<double>::infinity();
   EXPECT_THROW(WriteComponent(&form), EWriteError);
 }
 
@@ -558,7 +586,8 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
       end>
 )";
   TSampleForm form(Application);
-  ReadComponent(&form, "object SampleForm: TSampleForm\n  object Status: TStatusBar\n" + status + "  end\nend\n");
+  ReadComponent(&form, "object SampleForm: TSampleForm\n  object Status: TStatusBar\n" + status +
+                           "  end\nend\n");
   auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
   ASSERT_EQ(bar->PanelCount(), 2);
   EXPECT_EQ(bar->Panels(0).Text, "ready");
@@ -572,7 +601,9 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
 
   // An empty collection is its default: read, it leaves no item, and it is not written.
   TSampleForm empty(nullptr);
-  ReadComponent(&empty, "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = <>\n  end\nend\n");
+  ReadComponent(
+      &empty,
+      "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = <>\n  end\nend\n");
   EXPECT_EQ(static_cast<TStatusBar*>(empty.FindComponent("Status"))->PanelCount(), 0);
   EXPECT_EQ(WriteComponent(&empty).find("Panels"), std::string::npos);
 }
@@ -595,8 +626,9 @@ TEST(Streaming, ABrokenCollectionIsAnErrorAtItsPlace) {
     SCOPED_TRACE(c.value);
     TSampleForm form(Application);
     try {
-      ReadComponent(&form, "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = " + c.value +
-                               "\n  end\nend\n");
+      ReadComponent(&form,
+                    "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = " +
+                        c.value + "\n  end\nend\n");
       ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
       const std::string message = e.what();
@@ -617,7 +649,8 @@ public:
   using TComponent::TComponent;
   std::vector<TComponent*> Books;
   void GetChildren(const std::function<void(TComponent*)>& proc) const override {
-    for (TComponent* book : Books) proc(book);
+    for (TComponent* book : Books)
+      proc(book);
   }
 };
 
@@ -678,13 +711,17 @@ end
   EXPECT_EQ(shelf->Books[0]->Name(), "Book2");
   EXPECT_EQ(shelf->Books[1]->Owner(), &form);
   const std::string written = WriteComponent(&form);
-  EXPECT_EQ(Outline(written), (std::vector<std::string>{"SampleForm", " Shelf1", "  Book2", "  Book1"})) << written;
+  EXPECT_EQ(Outline(written),
+            (std::vector<std::string>{"SampleForm", " Shelf1", "  Book2", "  Book1"}))
+      << written;
 
   // Where a component cannot stand, the reader says so.
-  for (const std::string& misplaced : {std::string("  object Book3: TBook\n  end\n"),
-                                       std::string("  object P: TPanel\n    object Shelf2: TShelf\n    end\n  end\n")}) {
+  for (const std::string& misplaced :
+       {std::string("  object Book3: TBook\n  end\n"),
+        std::string("  object P: TPanel\n    object Shelf2: TShelf\n    end\n  end\n")}) {
     TSampleForm other(Application);
-    EXPECT_THROW(ReadComponent(&other, "object SampleForm: TSampleForm\n" + misplaced + "end\n"), EReadError)
+    EXPECT_THROW(ReadComponent(&other, "object SampleForm: TSampleForm\n" + misplaced + "end\n"),
+                 EReadError)
         << misplaced;
     EXPECT_EQ(other.ComponentCount(), 0);
   }
@@ -720,10 +757,12 @@ TEST(Streaming, WhatHappenedAtRunTimeIsWrittenWithNothingLostOrInvented) {
   const std::string written = WriteComponent(&form);
   // Controls in their parent's order; the stray panel, with what it holds, among the form's own
   // components in the order the form owns them.
-  EXPECT_EQ(Outline(written), (std::vector<std::string>{"SampleForm", " Panel3", " Panel2", "  TLabel", " Panel1",
-                                                          "  List", " MainMenu1", "  File1", "   Exit2", "   Display1"}))
+  EXPECT_EQ(Outline(written), (std::vector<std::string>{
+                                  "SampleForm", " Panel3", " Panel2", "  TLabel", " Panel1",
+                                  "  List", " MainMenu1", "  File1", "   Exit2", "   Display1"}))
       << written;
-  EXPECT_EQ(written.find("TabStop"), std::string::npos) << "a tab order makes no tab stop of its own";
+  EXPECT_EQ(written.find("TabStop"), std::string::npos)
+      << "a tab order makes no tab stop of its own";
 
   TSampleForm again(nullptr);
   ReadComponent(&again, written);
@@ -731,7 +770,8 @@ TEST(Streaming, WhatHappenedAtRunTimeIsWrittenWithNothingLostOrInvented) {
   auto* list = static_cast<TComboBox*>(again.FindComponent("List"));
   EXPECT_EQ(list->Parent(), again.FindComponent("Panel1"));
   EXPECT_EQ(list->Items().Items(), (std::vector<std::string>{"X1", "X4"}));
-  auto* readLabel = dynamic_cast<TLabel*>(static_cast<TPanel*>(again.FindComponent("Panel2"))->Controls(0));
+  auto* readLabel =
+      dynamic_cast<TLabel*>(static_cast<TPanel*>(again.FindComponent("Panel2"))->Controls(0));
   ASSERT_NE(readLabel, nullptr);
   EXPECT_EQ(readLabel->Caption(), "unnamed");
   EXPECT_EQ(static_cast<TMenuItem*>(again.FindComponent("Display1"))->Parent()->Name(), "File1");
@@ -764,8 +804,8 @@ TEST(Streaming, TheWriterRefusesWhatItCannotWriteForReadingBack) {
 
 TEST(Streaming, EveryPositionOfAFormReadsBackAsItself) {
   Register();
-  for (TPosition position : {poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
-                             poMainFormCenter}) {
+  for (TPosition position : {poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
+                             poScreenCenter, poMainFormCenter}) {
     TSampleForm form(nullptr);
     form.SetPosition(position);
     TSampleForm again(nullptr);

@@ -13,8 +13,8 @@
 #include "app/card_form.h"
 #include "platform/application.h"
 #include "platform/files.h"
-#include "platform/streaming.h"
 #include "platform/menus.h"
+#include "platform/streaming.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
@@ -285,12 +285,14 @@ TEST_F(EightPortCard, WrittenWhileAPopupHoldsItsPanelTheCardLosesNothing) {
   const std::string written = WriteComponent(form.get());
   EXPECT_EQ(written.find("TPopupForm"), std::string::npos) << written;
   const std::string folder = std::string(TEST_SOURCE_DIR) + "/tests/fixtures/eight_port";
-  TCardForm again(nullptr, written, [folder](const std::string& name) { return ReadFileInFolder(folder, name); });
+  TCardForm again(nullptr, written,
+                  [folder](const std::string& name) { return ReadFileInFolder(folder, name); });
   auto* panel = dynamic_cast<TRadioPanel*>(again.FindComponent("TermoutPanel"));
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->Parent(), &again);
   std::vector<std::string> children;
-  for (int i = 0; i < panel->ControlCount(); ++i) children.push_back(panel->Controls(i)->Name());
+  for (int i = 0; i < panel->ControlCount(); ++i)
+    children.push_back(panel->Controls(i)->Name());
   EXPECT_EQ(children, (std::vector<std::string>{"TermoutJumper", "TermoutLabel", "TermoutBox"}));
   EXPECT_EQ(WriteComponent(&again), written);
 }

@@ -173,8 +173,10 @@ std::vector<std::string> PropertyNames(const std::string& text) {
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
     const std::string word = line.substr(line.find_first_not_of(' '));
-    if (word.rfind("object ", 0) == 0) objects.push_back(word.substr(7, word.find(':') - 7));
-    else if (word == "end") objects.pop_back();
+    if (word.rfind("object ", 0) == 0)
+      objects.push_back(word.substr(7, word.find(':') - 7));
+    else if (word == "end")
+      objects.pop_back();
     else if (const size_t equals = word.find(" = "); equals != std::string::npos && word[0] != '\'')
       names.push_back(objects.back() + "." + word.substr(0, equals));
   }
@@ -199,7 +201,9 @@ TEST(MainWindowDescription, WritingAndReadingBackGivesTheSameWindowForBothCards)
       {"the program's card", FileText(std::string(TEST_SOURCE_DIR) + "/app/template.desc"),
        [](const std::string& text) { return std::make_unique<TMainForm>(nullptr, text); }},
       {"the eight-port card", FileText(folder + "/card.desc"),
-       [&](const std::string& text) { return std::make_unique<TCardForm>(nullptr, text, pictures); }},
+       [&](const std::string& text) {
+         return std::make_unique<TCardForm>(nullptr, text, pictures);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -28,8 +28,12 @@ public:
   void MouseDown(TObject* Sender, TMouseButton, int, int) { Log.push_back("down " + Name(Sender)); }
   void MouseUp(TObject* Sender, TMouseButton, int, int) { Log.push_back("up " + Name(Sender)); }
   void MouseMove(TObject* Sender, int, int) { Log.push_back("move " + Name(Sender)); }
-  void CanResize(TObject* Sender, int&, int&, bool&) { Log.push_back("can resize " + Name(Sender)); }
-  void ConstrainedResize(TObject* Sender, int&, int&, int&, int&) { Log.push_back("limits " + Name(Sender)); }
+  void CanResize(TObject* Sender, int&, int&, bool&) {
+    Log.push_back("can resize " + Name(Sender));
+  }
+  void ConstrainedResize(TObject* Sender, int&, int&, int&, int&) {
+    Log.push_back("limits " + Name(Sender));
+  }
 
 private:
   static std::string Name(TObject* Sender) { return static_cast<TComponent*>(Sender)->Name(); }
@@ -46,50 +50,122 @@ void RegisterHost() {
        "TForm",
        {},
        {},
-       {H::Method("Notify", &TPublishHost::Notify), H::Method("MouseDown", &TPublishHost::MouseDown),
-        H::Method("MouseUp", &TPublishHost::MouseUp), H::Method("MouseMove", &TPublishHost::MouseMove),
+       {H::Method("Notify", &TPublishHost::Notify),
+        H::Method("MouseDown", &TPublishHost::MouseDown),
+        H::Method("MouseUp", &TPublishHost::MouseUp),
+        H::Method("MouseMove", &TPublishHost::MouseMove),
         H::Method("CanResize", &TPublishHost::CanResize),
         H::Method("ConstrainedResize", &TPublishHost::ConstrainedResize)}});
 }
 
 // Each control's properties other than its bounds, none at its default, in declared order.
-const std::vector<std::string> kImage = {
-    "Hint = 'The card'", "First = H1", "Menu = Menu1", "CenterOnForm = False", "Scale = False",
-    "Anchors = [akLeft, akBottom]", "AutoSize = False", "Center = True", "Constraints.MaxHeight = 500",
-    "Enabled = False", "ParentShowHint = False", "PopupMenu = Popup1", "ShowHint = True", "Stretch = True",
-    "Transparent = True", "Visible = False", "OnClick = Notify", "OnDblClick = Notify", "OnMouseDown = MouseDown",
-    "OnMouseUp = MouseUp", "OnMouseMove = MouseMove"};
+const std::vector<std::string> kImage = {"Hint = 'The card'",
+                                         "First = H1",
+                                         "Menu = Menu1",
+                                         "CenterOnForm = False",
+                                         "Scale = False",
+                                         "Anchors = [akLeft, akBottom]",
+                                         "AutoSize = False",
+                                         "Center = True",
+                                         "Constraints.MaxHeight = 500",
+                                         "Enabled = False",
+                                         "ParentShowHint = False",
+                                         "PopupMenu = Popup1",
+                                         "ShowHint = True",
+                                         "Stretch = True",
+                                         "Transparent = True",
+                                         "Visible = False",
+                                         "OnClick = Notify",
+                                         "OnDblClick = Notify",
+                                         "OnMouseDown = MouseDown",
+                                         "OnMouseUp = MouseUp",
+                                         "OnMouseMove = MouseMove"};
 const std::vector<std::string> kHighlight = {
-    "Hint = 'A jumper'", "CreatePopup = False", "HighlightType = htCalibration", "RadioPanel = P1",
-    "Title = 'Loop'", "Anchors = [akTop]", "Enabled = False", "Constraints.MinWidth = 5",
-    "ParentShowHint = False", "ShowHint = True", "Visible = False", "OnClick = Notify",
-    "OnMouseDown = MouseDown", "OnMouseMove = MouseMove", "OnMouseUp = MouseUp"};
-const std::vector<std::string> kPanel = {
-    "Hint = 'Options'", "RadioEnabled = True", "Lines.Strings = (", "  'one line')", "MemoHeight = 40",
-    "Align = alLeft", "FinalAnchors = [akRight]", "BevelInner = bvLowered", "BevelOuter = bvRaised",
-    "BevelWidth = 2", "BiDiMode = bdRightToLeft", "BorderWidth = 3", "BorderStyle = bsSingle", "Color = clRed",
-    "Constraints.MaxWidth = 300", "Ctl3D = False", "Enabled = False", "FullRepaint = False",
-    "ParentBiDiMode = False", "ParentCtl3D = False", "ParentFont = False", "ParentShowHint = False",
-    "PopupMenu = Popup1", "ShowHint = True", "TabOrder = 2", "TabStop = True", "Visible = True",
-    "OnRadioChange = Notify", "OnActivate = Notify", "OnDeactivate = Notify", "OnCanResize = CanResize",
-    "OnClick = Notify", "OnConstrainedResize = ConstrainedResize", "OnDblClick = Notify", "OnEnter = Notify",
-    "OnExit = Notify", "OnMouseDown = MouseDown", "OnMouseMove = MouseMove", "OnMouseUp = MouseUp",
-    "OnResize = Notify"};
-const std::vector<std::string> kTwoJumper = {
-    "Hint = 'Two pins'", "Closed = True", "BaseColor = clBlue", "PinColor = clRed", "JumperColor = clLime",
-    "Orientation = otLeft", "BorderStyle = bsNone", "OnClick = Notify", "Anchors = [akRight]",
-    "Enabled = False", "Constraints.MaxHeight = 50", "ParentShowHint = False", "ShowHint = True",
-    "Visible = False", "OnMouseDown = MouseDown", "OnMouseMove = MouseMove", "OnMouseUp = MouseUp"};
-const std::vector<std::string> kThreeJumper = {
-    "Hint = 'Three pins'", "JumperState = jsRight", "BaseColor = clBlue", "PinColor = clRed",
-    "JumperColor = clLime", "Orientation = otDown", "BorderStyle = bsNone", "AllowOpen = False",
-    "Anchors = [akRight]", "Enabled = False", "Constraints.MaxHeight = 50", "ParentShowHint = False",
-    "ShowHint = True", "Visible = False", "OnMouseDown = MouseDown", "OnMouseMove = MouseMove",
-    "OnMouseUp = MouseUp", "OnClick = Notify"};
+    "Hint = 'A jumper'",       "CreatePopup = False",      "HighlightType = htCalibration",
+    "RadioPanel = P1",         "Title = 'Loop'",           "Anchors = [akTop]",
+    "Enabled = False",         "Constraints.MinWidth = 5", "ParentShowHint = False",
+    "ShowHint = True",         "Visible = False",          "OnClick = Notify",
+    "OnMouseDown = MouseDown", "OnMouseMove = MouseMove",  "OnMouseUp = MouseUp"};
+const std::vector<std::string> kPanel = {"Hint = 'Options'",
+                                         "RadioEnabled = True",
+                                         "Lines.Strings = (",
+                                         "  'one line')",
+                                         "MemoHeight = 40",
+                                         "Align = alLeft",
+                                         "FinalAnchors = [akRight]",
+                                         "BevelInner = bvLowered",
+                                         "BevelOuter = bvRaised",
+                                         "BevelWidth = 2",
+                                         "BiDiMode = bdRightToLeft",
+                                         "BorderWidth = 3",
+                                         "BorderStyle = bsSingle",
+                                         "Color = clRed",
+                                         "Constraints.MaxWidth = 300",
+                                         "Ctl3D = False",
+                                         "Enabled = False",
+                                         "FullRepaint = False",
+                                         "ParentBiDiMode = False",
+                                         "ParentCtl3D = False",
+                                         "ParentFont = False",
+                                         "ParentShowHint = False",
+                                         "PopupMenu = Popup1",
+                                         "ShowHint = True",
+                                         "TabOrder = 2",
+                                         "TabStop = True",
+                                         "Visible = True",
+                                         "OnRadioChange = Notify",
+                                         "OnActivate = Notify",
+                                         "OnDeactivate = Notify",
+                                         "OnCanResize = CanResize",
+                                         "OnClick = Notify",
+                                         "OnConstrainedResize = ConstrainedResize",
+                                         "OnDblClick = Notify",
+                                         "OnEnter = Notify",
+                                         "OnExit = Notify",
+                                         "OnMouseDown = MouseDown",
+                                         "OnMouseMove = MouseMove",
+                                         "OnMouseUp = MouseUp",
+                                         "OnResize = Notify"};
+const std::vector<std::string> kTwoJumper = {"Hint = 'Two pins'",
+                                             "Closed = True",
+                                             "BaseColor = clBlue",
+                                             "PinColor = clRed",
+                                             "JumperColor = clLime",
+                                             "Orientation = otLeft",
+                                             "BorderStyle = bsNone",
+                                             "OnClick = Notify",
+                                             "Anchors = [akRight]",
+                                             "Enabled = False",
+                                             "Constraints.MaxHeight = 50",
+                                             "ParentShowHint = False",
+                                             "ShowHint = True",
+                                             "Visible = False",
+                                             "OnMouseDown = MouseDown",
+                                             "OnMouseMove = MouseMove",
+                                             "OnMouseUp = MouseUp"};
+const std::vector<std::string> kThreeJumper = {"Hint = 'Three pins'",
+                                               "JumperState = jsRight",
+                                               "BaseColor = clBlue",
+                                               "PinColor = clRed",
+                                               "JumperColor = clLime",
+                                               "Orientation = otDown",
+                                               "BorderStyle = bsNone",
+                                               "AllowOpen = False",
+                                               "Anchors = [akRight]",
+                                               "Enabled = False",
+                                               "Constraints.MaxHeight = 50",
+                                               "ParentShowHint = False",
+                                               "ShowHint = True",
+                                               "Visible = False",
+                                               "OnMouseDown = MouseDown",
+                                               "OnMouseMove = MouseMove",
+                                               "OnMouseUp = MouseUp",
+                                               "OnClick = Notify"};
 
 std::string Block(const std::vector<std::string>& lines, const std::string& indent) {
   std::string text;
-  for (const std::string& line : lines) text += indent + line + "\n";
+  for (const std::string& line : lines)
+    text += indent + line + "\n";
   return text;
 }
 
@@ -97,12 +173,16 @@ std::string Description() {
   return "object Host: TPublishHost\n"
          "  object Popup1: TPopupMenu\n  end\n"
          "  object Menu1: TMainMenu\n  end\n"
-         "  object Image: TBoardImage\n" + Block(kImage, "    ") +
-         "    object H1: TBoardHighlight\n" + Block(kHighlight, "      ") + "    end\n"
+         "  object Image: TBoardImage\n" +
+         Block(kImage, "    ") + "    object H1: TBoardHighlight\n" + Block(kHighlight, "      ") +
+         "    end\n"
          "  end\n"
-         "  object P1: TRadioPanel\n" + Block(kPanel, "    ") +
-         "    object J2: TTwoJumper\n" + Block(kTwoJumper, "      ") + "    end\n"
-         "    object J3: TThreeJumper\n" + Block(kThreeJumper, "      ") + "    end\n"
+         "  object P1: TRadioPanel\n" +
+         Block(kPanel, "    ") + "    object J2: TTwoJumper\n" + Block(kTwoJumper, "      ") +
+         "    end\n"
+         "    object J3: TThreeJumper\n" +
+         Block(kThreeJumper, "      ") +
+         "    end\n"
          "  end\n"
          "end\n";
 }
@@ -142,8 +222,13 @@ TEST(ControlDescriptions, EveryPublishedPropertyIsReadKeptAndWrittenBack) {
   struct Case {
     const char* name;
     const std::vector<std::string>& lines;
-  } cases[] = {{"Image", kImage}, {"H1", kHighlight}, {"P1", kPanel}, {"J2", kTwoJumper}, {"J3", kThreeJumper}};
-  for (const Case& c : cases) EXPECT_EQ(WrittenLines(written, c.name), c.lines) << c.name;
+  } cases[] = {{"Image", kImage},
+               {"H1", kHighlight},
+               {"P1", kPanel},
+               {"J2", kTwoJumper},
+               {"J3", kThreeJumper}};
+  for (const Case& c : cases)
+    EXPECT_EQ(WrittenLines(written, c.name), c.lines) << c.name;
   TPublishHost again(nullptr);
   ReadComponent(&again, written);
   EXPECT_EQ(WriteComponent(&again), written);
@@ -160,8 +245,9 @@ TEST(ControlDescriptions, MouseAndResizeEventsReachTheHostsHandlers) {
     control->MouseDown(mbRight, 1, 1);
     control->MouseMove(2, 2);
     control->MouseUp(mbRight, 2, 2);
-    EXPECT_EQ(host.Log, (std::vector<std::string>{std::string("down ") + name, std::string("move ") + name,
-                                                  std::string("up ") + name}));
+    EXPECT_EQ(host.Log,
+              (std::vector<std::string>{std::string("down ") + name, std::string("move ") + name,
+                                        std::string("up ") + name}));
   }
   auto* panel = static_cast<TRadioPanel*>(host.FindComponent("P1"));
   panel->SetAlign(alNone); // one change of size, not a second one to fit its place
