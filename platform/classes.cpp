@@ -64,6 +64,12 @@ void TComponent::SetName(const std::string& value) {
   FName = value;
 }
 
+void TComponent::SetParentComponent(TComponent* parent) {
+  if (parent != FOwner)
+    throw EComponentError(std::string("a ") + ClassName() + " cannot stand inside a " +
+                          parent->ClassName());
+}
+
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (TComponent* c : FComponents)

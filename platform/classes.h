@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <new>
 #include <string>
@@ -67,6 +68,17 @@ public:
 
   // Called once a stored description has been read completely.
   virtual void Loaded();
+
+  // How stored descriptions nest components. A component stands either directly in its owner's
+  // description or, when it has a parent, inside its parent component (a control on its parent
+  // control, a menu item in its menu).
+  virtual bool HasParent() const { return false; }
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  // Puts a component that a description holds inside `parent` there. Raises EComponentError when
+  // it cannot stand there; one without a parent stands only in its owner.
+  virtual void SetParentComponent(TComponent* parent);
+  // The components that stand inside this one, in order.
+  virtual void GetChildren(const std::function<void(TComponent*)>& proc) const { (void)proc; }
 
   // Handler and resource names a stored description gave this component's properties.
   std::map<std::string, std::string>& StoredNames() { return FStoredNames; }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -73,8 +74,19 @@ void TControl::SetParent(TWinControl* value) {
   if (value && value->HandleAllocated()) ParentWindowCreated();
 }
 
+TComponent* TControl::GetParentComponent() const {
+  return FParent;
+}
+
+void TControl::SetParentComponent(TComponent* parent) {
+  auto* control = dynamic_cast<TWinControl*>(parent);
+  if (!control)
+    throw EComponentError(std::string("a control cannot stand inside a ") + parent->ClassName());
+  SetParent(control);
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
-  FConstraints.Apply(width, height);
+  CheckNewSize(width, height);
   // Far beyond any screen: refused, so that edges and everything computed from them stay
   // well inside int.
   auto within = [](int64_t v) { return v >= -MaxCoordinate && v <= MaxCoordinate; };
@@ -85,12 +97,36 @@ void TControl::SetBounds(int left, int top, int width, int height) {
                           std::to_string(top) + ", width " + std::to_string(width) + ", height " +
                           std::to_string(height) + ")");
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
-  SetBoundsRaw(left, top, width, height);
+  MoveTo(left, top, width, height);
   UpdateAnchorRules();
 }
 
 void TControl::SetBoundsRaw(int left, int top, int width, int height) {
-  FConstraints.Apply(width, height);
+  CheckNewSize(width, height);
+  MoveTo(left, top, width, height);
+}
+
+void TControl::CheckNewSize(int& width, int& height) {
+  if ((width != FWidth || height != FHeight) && OnCanResize) {
+    int w = width, h = height;
+    bool resize = true;
+    OnCanResize(this, w, h, resize);
+    width = resize ? w : FWidth;
+    height = resize ? h : FHeight;
+  }
+  if (!OnConstrainedResize) return FConstraints.Apply(width, height);
+  int minWidth = FConstraints.MinWidth(), minHeight = FConstraints.MinHeight();
+  int maxWidth = FConstraints.MaxWidth(), maxHeight = FConstraints.MaxHeight();
+  OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+  TSizeConstraints limits; // this once only
+  limits.SetMinWidth(minWidth);
+  limits.SetMinHeight(minHeight);
+  limits.SetMaxWidth(maxWidth);
+  limits.SetMaxHeight(maxHeight);
+  limits.Apply(width, height);
+}
+
+void TControl::MoveTo(int left, int top, int width, int height) {
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   bool resized = width != FWidth || height != FHeight;
   TRect old = BoundsRect();
@@ -103,7 +139,10 @@ void TControl::SetBoundsRaw(int left, int top, int width, int height) {
     FParent->InvalidateRect(BoundsRect());
   }
   BoundsChanged();
-  if (resized) Resize();
+  if (resized) {
+    Resize();
+    Fire(OnResize, this);
+  }
   if (FParent && FAlign != alNone) FParent->ChildBoundsChanged();
 }
 
@@ -236,6 +275,76 @@ void TControl::ParentFontChanged() {
   FSettingFont = false;
 }
 
+template <class V> V TControl::Inherited(TFromParent<V> TControl::*field) const {
+  const TFromParent<V>& own = this->*field;
+  return own.FromParent && FParent ? FParent->Inherited(field) : own.Value;
+}
+
+// Whether the value the control shows changed.
+template <class V> bool TControl::SetInherited(TFromParent<V> TControl::*field, V value) {
+  // Storing the value it already shows must not detach the control from its parent.
+  if (value == Inherited(field)) return false;
+  this->*field = {value, false};
+  return true;
+}
+
+template <class V> bool TControl::SetFromParent(TFromParent<V> TControl::*field, bool value) {
+  TFromParent<V>& own = this->*field;
+  if (value == own.FromParent) return false;
+  const V before = Inherited(field);
+  own = {before, value};
+  return Inherited(field) != before;
+}
+
+bool TControl::ShowHint() const {
+  return Inherited(&TControl::FShowHint);
+}
+void TControl::SetShowHint(bool value) {
+  SetInherited(&TControl::FShowHint, value);
+}
+void TControl::SetParentShowHint(bool value) {
+  SetFromParent(&TControl::FShowHint, value);
+}
+
+bool TControl::Ctl3D() const {
+  return Inherited(&TControl::FCtl3D);
+}
+void TControl::SetCtl3D(bool value) {
+  if (SetInherited(&TControl::FCtl3D, value)) InvalidateTree();
+}
+void TControl::SetParentCtl3D(bool value) {
+  if (SetFromParent(&TControl::FCtl3D, value)) InvalidateTree();
+}
+
+TBiDiMode TControl::BiDiMode() const {
+  return Inherited(&TControl::FBiDiMode);
+}
+void TControl::SetBiDiMode(TBiDiMode value) {
+  SetInherited(&TControl::FBiDiMode, value);
+}
+void TControl::SetParentBiDiMode(bool value) {
+  SetFromParent(&TControl::FBiDiMode, value);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+  if (value == FPopupMenu) return;
+  if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+  FPopupMenu = value;
+  if (value) value->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::InvalidateTree() {
+  Invalidate();
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->FControls)
+      if (dynamic_cast<TWinControl*>(c)) c->InvalidateTree();
+}
+
 void TControl::Click() { Fire(OnClick, this); }
 
 void TControl::Invalidate() {}
@@ -321,6 +430,11 @@ void TWinControl::DestroyPeer() {
   for (TControl* c : FControls)
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyPeer();
   FPeer.reset();
+}
+
+void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  for (TControl* c : FControls)
+    proc(c);
 }
 
 int TWinControl::IndexOfControl(const TControl* control) const {
@@ -428,7 +542,6 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetTabOrder(int value) {
   FTabOrder = value;
-  FTabStop = FTabStop || value >= 0;
   if (Parent()) TabChainChanged();
 }
 
@@ -475,6 +588,7 @@ void TWinControl::Realign() {
   if (FAligning) return;
   FAligning = true;
   TRect area = ClientRect();
+  AdjustClientRect(area);
   for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
   FAligning = false;
 }
@@ -539,6 +653,15 @@ TControl* TWinControl::GraphicChildAt(TPoint point) const {
     if (c->BoundsRect().Contains(point)) return c;
   }
   return nullptr;
+}
+
+std::string TWinControl::HintAt(TPoint point) const {
+  const TControl* under = GraphicChildAt(point);
+  for (const TControl* c = under ? under : this; c; c = c->Parent()) {
+    if (!c->ShowHint() || c->Hint().empty()) continue;
+    return c->Hint().substr(0, c->Hint().find('|'));
+  }
+  return {};
 }
 
 void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
@@ -676,6 +799,34 @@ void TCustomPanel::SetAlignment(TAlignment value) {
   Invalidate();
 }
 
+void TCustomPanel::SetBorderWidth(int value) {
+  if (value < 0) throw EComponentError("a border width cannot be negative");
+  if (value == FBorderWidth) return;
+  FBorderWidth = value;
+  Invalidate();
+  Realign();
+}
+
+void TCustomPanel::SetBorderStyle(TBorderStyle value) {
+  if (value == FBorderStyle) return;
+  FBorderStyle = value;
+  Invalidate();
+  Realign();
+}
+
+// The frame's width: two pixels sunken when three-dimensional, else one dark line.
+int TCustomPanel::BorderEdge() const {
+  if (FBorderStyle != bsSingle) return 0;
+  return Ctl3D() ? 2 : 1;
+}
+
+void TCustomPanel::AdjustClientRect(TRect& rect) const {
+  int inset = BorderEdge() + FBorderWidth;
+  if (FBevelOuter != bvNone) inset += FBevelWidth;
+  if (FBevelInner != bvNone) inset += FBevelWidth;
+  rect = {rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
+}
+
 void TCustomPanel::Paint() {
   TCanvas& canvas = Canvas();
   TRect area = ClientRect();
@@ -683,24 +834,36 @@ void TCustomPanel::Paint() {
   canvas.Brush().SetStyle(bsSolid);
   canvas.Brush().SetColor(Color());
   canvas.FillRect(area);
+  // One ring of a frame: its top and left in one colour, its bottom and right in another.
+  auto ring = [&](TColor topLeft, TColor bottomRight) {
+    canvas.Brush().SetColor(topLeft);
+    canvas.FillRect({area.Left, area.Top, area.Right, area.Top + 1});
+    canvas.FillRect({area.Left, area.Top, area.Left + 1, area.Bottom});
+    canvas.Brush().SetColor(bottomRight);
+    canvas.FillRect({area.Left, area.Bottom - 1, area.Right, area.Bottom});
+    canvas.FillRect({area.Right - 1, area.Top, area.Right, area.Bottom});
+    area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
+  };
+  if (BorderEdge() == 1) ring(clWindowFrame, clWindowFrame);
+  if (BorderEdge() == 2) {
+    ring(clBtnShadow, clBtnHighlight);
+    ring(cl3DDkShadow, cl3DLight);
+  }
   // Each bevel is a frame: light on the top and left, shadow on the bottom and right (or reversed).
   auto bevel = [&](TBevelCut cut) {
     if (cut == bvNone) return;
     TColor topLeft = cut == bvLowered ? clBtnShadow : clBtnHighlight;
     TColor bottomRight = cut == bvLowered ? clBtnHighlight : clBtnShadow;
-    for (int i = 0; i < FBevelWidth; ++i) {
-      if (cut != bvSpace) {
-        canvas.Brush().SetColor(topLeft);
-        canvas.FillRect({area.Left, area.Top, area.Right, area.Top + 1});
-        canvas.FillRect({area.Left, area.Top, area.Left + 1, area.Bottom});
-        canvas.Brush().SetColor(bottomRight);
-        canvas.FillRect({area.Left, area.Bottom - 1, area.Right, area.Bottom});
-        canvas.FillRect({area.Right - 1, area.Top, area.Right, area.Bottom});
-      }
-      area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
+    for (int i = 0; i < FBevelWidth && !area.IsEmpty(); ++i) {
+      if (cut != bvSpace)
+        ring(topLeft, bottomRight);
+      else
+        area = {area.Left + 1, area.Top + 1, area.Right - 1, area.Bottom - 1};
     }
   };
   bevel(FBevelOuter);
+  area = {area.Left + FBorderWidth, area.Top + FBorderWidth, area.Right - FBorderWidth,
+          area.Bottom - FBorderWidth};
   bevel(FBevelInner);
   if (Caption().empty()) return;
   canvas.Brush().SetStyle(bsClear);

@@ -12,6 +12,7 @@
 
 class TWinControl;
 class TForm;
+class TPopupMenu;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -38,9 +39,18 @@ enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 using TBorderStyle = TFormBorderStyle;
 
+// Reading order; kept for descriptions, everything here is laid out left to right.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;
+// Asked before a control takes a new size; clearing Resize keeps the old size.
+using TCanResizeEvent =
+    std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
+// Asked for the size limits each time a control takes a new size; 0 means no limit.
+using TConstrainedResizeEvent = std::function<void(TObject* Sender, int& MinWidth, int& MinHeight,
+                                                   int& MaxWidth, int& MaxHeight)>;
 
 // Limits on a control's size; 0 means no limit.
 class TSizeConstraints {
@@ -69,6 +79,9 @@ public:
 
   TWinControl* Parent() const { return FParent; }
   virtual void SetParent(TWinControl* value);
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
 
   int Left() const { return FLeft; }
   int Top() const { return FTop; }
@@ -127,6 +140,28 @@ public:
   bool ParentFont() const { return FParentFont; }
   void SetParentFont(bool value);
 
+  // The tool tip: the text before the first "|", shown while ShowHint is on.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& value) { FHint = value; }
+  // ShowHint, Ctl3D and BiDiMode follow the parent's while their Parent... flag is on; setting
+  // another value switches the flag off, and switching it off keeps the value the control has.
+  bool ShowHint() const;
+  void SetShowHint(bool value);
+  bool ParentShowHint() const { return FShowHint.FromParent; }
+  void SetParentShowHint(bool value);
+  // A three-dimensional look for borders.
+  bool Ctl3D() const;
+  void SetCtl3D(bool value);
+  bool ParentCtl3D() const { return FCtl3D.FromParent; }
+  void SetParentCtl3D(bool value);
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode value);
+  bool ParentBiDiMode() const { return FBiDiMode.FromParent; }
+  void SetParentBiDiMode(bool value);
+  // Kept for descriptions; cleared when the menu is freed.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* value);
+
   virtual void Click();
   virtual void Invalidate();
   virtual void Update();
@@ -146,6 +181,9 @@ public:
   TMouseMoveEvent OnMouseMove;
   TNotifyEvent OnMouseEnter;
   TNotifyEvent OnMouseLeave;
+  TNotifyEvent OnResize;
+  TCanResizeEvent OnCanResize;
+  TConstrainedResizeEvent OnConstrainedResize;
 
   // Called by the window system layer; not for application code.
   void MouseDown(TMouseButton button, int x, int y);
@@ -154,6 +192,7 @@ public:
   void DblClick() { Fire(OnDblClick, this); }
 
 protected:
+  void Notification(TComponent* component, TOperation operation) override;
   virtual void Changed() {}
   virtual void Resize() {}
   // The control moved or changed size.
@@ -177,11 +216,24 @@ protected:
   void UpdateAnchorRules();
   void ApplyAnchors(int parentWidth, int parentHeight);
   void SetBoundsRaw(int left, int top, int width, int height);
+  // The control and its windowed descendants repaint: something they all draw with changed.
+  void InvalidateTree();
 
   TControlStyle FControlStyle = csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
 
 private:
   friend class TWinControl;
+  template <class V> struct TFromParent {
+    V Value;
+    bool FromParent = true;
+  };
+  template <class V> V Inherited(TFromParent<V> TControl::*field) const;
+  template <class V> bool SetInherited(TFromParent<V> TControl::*field, V value);
+  template <class V> bool SetFromParent(TFromParent<V> TControl::*field, bool value);
+  // The size the control may take instead of the one asked for.
+  void CheckNewSize(int& width, int& height);
+  void MoveTo(int left, int top, int width, int height);
+
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
   bool FVisible = true;
@@ -196,6 +248,11 @@ private:
   TFont FFont;
   bool FParentFont = true;
   bool FSettingFont = false;
+  std::string FHint;
+  TFromParent<bool> FShowHint{false};
+  TFromParent<bool> FCtl3D{true};
+  TFromParent<TBiDiMode> FBiDiMode{bdLeftToRight};
+  TPopupMenu* FPopupMenu = nullptr;
   bool FMousePressed = false;
   TRect FAnchorRect;
   TPoint FAnchorParentSize{-1, -1};
@@ -211,6 +268,8 @@ public:
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int index) const { return FControls.at(index); }
   int IndexOfControl(const TControl* control) const;
+  // Its child controls, in child order.
+  void GetChildren(const std::function<void(TComponent*)>& proc) const override;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
@@ -249,6 +308,9 @@ public:
   void PaintChildrenAhead();
   // The topmost visible graphic child at a client point, or null.
   TControl* GraphicChildAt(TPoint point) const;
+  // The tool tip at a client point: the short hint of the nearest control, from the one under
+  // the point up through its parents, that shows a hint. Empty when there is none.
+  std::string HintAt(TPoint point) const;
   void InvalidateRect(const TRect& area);
 
   // Pointer events from the window system, in client coordinates: they find the graphic child
@@ -265,6 +327,8 @@ public:
 
 protected:
   virtual TPeerKind PeerKind() const { return TPeerKind::Custom; }
+  // The part of the client area that aligned children share.
+  virtual void AdjustClientRect(TRect& rect) const { (void)rect; }
   // Hands the control's state to a freshly made window.
   virtual void InitializePeer();
   virtual void PaintSelf(TCanvas& canvas) { (void)canvas; }
@@ -338,13 +402,29 @@ public:
   void SetBevelWidth(int value);
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment value);
+  // A band of the panel's colour between the outer and the inner bevel.
+  int BorderWidth() const { return FBorderWidth; }
+  void SetBorderWidth(int value);
+  // bsSingle draws a frame around the panel, sunken when Ctl3D is on; other values draw none.
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle value);
+  // Kept for descriptions; a resized panel here always repaints whole.
+  bool FullRepaint() const { return FFullRepaint; }
+  void SetFullRepaint(bool value) { FFullRepaint = value; }
   void Paint() override;
 
+protected:
+  void AdjustClientRect(TRect& rect) const override;
+
 private:
+  int BorderEdge() const;
   TBevelCut FBevelOuter = bvRaised;
   TBevelCut FBevelInner = bvNone;
   int FBevelWidth = 1;
   TAlignment FAlignment = taCenter;
+  int FBorderWidth = 0;
+  TBorderStyle FBorderStyle = bsNone;
+  bool FFullRepaint = true;
 };
 
 class TPanel : public TCustomPanel {

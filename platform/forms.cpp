@@ -48,6 +48,7 @@ TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   SetVisible(false);
   SetColor(clBtnFace);
+  SetParentFont(false); // a window's font is its own, and its description holds it
   SetBounds(0, 0, 320, 240);
   Screen->AddForm(this);
 }

@@ -108,7 +108,7 @@ private:
   TMainMenu* FMenu = nullptr;
   TFormStyle FFormStyle = fsNormal;
   TFormBorderStyle FBorderStyle = bsSizeable;
-  TPosition FPosition = poDefaultPosOnly;
+  TPosition FPosition = poDesigned;
   TWindowState FWindowState = wsNormal;
   bool FAutoScroll = true;
   bool FOldCreateOrder = false;

@@ -78,13 +78,40 @@ void TMenuItem::Changed() {
   if (root->FMenu) root->FMenu->Changed();
 }
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
+TComponent* TMenuItem::GetParentComponent() const {
+  if (!FParent) return nullptr;
+  if (FParent->FMenu) return FParent->FMenu;
+  return FParent;
+}
+
+void TMenuItem::SetParentComponent(TComponent* parent) {
+  if (auto* menu = dynamic_cast<TMenu*>(parent))
+    menu->Items()->Add(this);
+  else if (auto* item = dynamic_cast<TMenuItem*>(parent))
+    item->Add(this);
+  else
+    throw EComponentError(std::string("a menu item cannot stand inside a ") + parent->ClassName());
+}
+
+void TMenuItem::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  for (TMenuItem* item : FItems)
+    proc(item);
+}
+
+TMenu::TMenu(TComponent* AOwner) : TComponent(AOwner), FItems(new TMenuItem(nullptr)) {
   FItems->FMenu = this;
+}
+
+TMenu::~TMenu() {
+  delete FItems;
+}
+
+void TMenu::GetChildren(const std::function<void(TComponent*)>& proc) const {
+  FItems->GetChildren(proc);
 }
 
 TMainMenu::~TMainMenu() {
   FWindow = nullptr;
-  delete FItems;
 }
 
 void TMainMenu::Changed() {

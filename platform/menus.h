@@ -7,7 +7,7 @@
 #include "platform/classes.h"
 
 class TForm;
-class TMainMenu;
+class TMenu;
 
 class TMenuItem : public TComponent {
   T_CLASS(TMenuItem)
@@ -36,6 +36,12 @@ public:
   TMenuItem* Parent() const { return FParent; }
   int MenuIndex() const { return FParent ? FParent->IndexOf(this) : -1; }
 
+  // In a description an item stands in its parent item, or in the menu for a top-level one.
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
+  void GetChildren(const std::function<void(TComponent*)>& proc) const override;
+
   virtual void Click();
   TNotifyEvent OnClick;
 
@@ -43,10 +49,10 @@ public:
   static bool IsLive(const TMenuItem* item);
 
 private:
-  friend class TMainMenu;
+  friend class TMenu;
   void Changed();
   TMenuItem* FParent = nullptr;
-  TMainMenu* FMenu = nullptr; // set on a menu's root item only
+  TMenu* FMenu = nullptr; // set on a menu's root item only
   std::vector<TMenuItem*> FItems;
   std::string FCaption;
   bool FChecked = false;
@@ -54,20 +60,39 @@ private:
   bool FVisible = true;
 };
 
-class TMainMenu : public TComponent {
-  T_CLASS(TMainMenu)
+// A menu: a root item whose sub-items are the menu's top-level items.
+class TMenu : public TComponent {
+  T_CLASS(TMenu)
 public:
-  explicit TMainMenu(TComponent* AOwner);
-  ~TMainMenu() override;
-  // The root item; its sub-items stand on the menu bar.
+  explicit TMenu(TComponent* AOwner);
+  ~TMenu() override;
   TMenuItem* Items() const { return FItems; }
-  // The form whose menu bar shows this menu.
-  void SetWindow(TForm* form) { FWindow = form; }
-  void Changed();
+  // Something in the menu changed.
+  virtual void Changed() {}
+  void GetChildren(const std::function<void(TComponent*)>& proc) const override;
 
 private:
   TMenuItem* FItems;
+};
+
+class TMainMenu : public TMenu {
+  T_CLASS(TMainMenu)
+public:
+  explicit TMainMenu(TComponent* AOwner) : TMenu(AOwner) {}
+  ~TMainMenu() override;
+  // The form whose menu bar shows this menu.
+  void SetWindow(TForm* form) { FWindow = form; }
+  void Changed() override;
+
+private:
   TForm* FWindow = nullptr;
+};
+
+// The menu a control names as its PopupMenu; kept for descriptions, nothing shows it.
+class TPopupMenu : public TMenu {
+  T_CLASS(TPopupMenu)
+public:
+  using TMenu::TMenu;
 };
 
 // The caption without its accelerator marks ("&&" becomes "&").

@@ -2,6 +2,7 @@
 // Property makers shared by every class that publishes the platform's own properties.
 
 #include "platform/controls.h"
+#include "platform/menus.h"
 #include "platform/streaming.h"
 
 namespace published {
@@ -12,8 +13,14 @@ inline const TEnumInfo kAlignment{"TAlignment", {"taLeftJustify", "taRightJustif
 inline const TEnumInfo kLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
 inline const TEnumInfo kBevel{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
 inline const TEnumInfo kFormStyle{"TFormStyle", {"fsNormal", "fsStayOnTop"}};
-inline const TEnumInfo kBorderStyle{"TFormBorderStyle",
-                             {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+inline const TEnumInfo kFormBorderStyle{
+    "TFormBorderStyle",
+    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+// A control's border: the first two of a form's.
+inline const TEnumInfo kBorderStyle{"TBorderStyle", {"bsNone", "bsSingle"}};
+inline const TEnumInfo kBiDiMode{
+    "TBiDiMode",
+    {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}};
 inline const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
                                         "poScreenCenter", "poMainFormCenter"}};
 inline const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
@@ -38,11 +45,52 @@ inline TPropInfo Caption() {
   return C::String("Caption", [](TControl& c) { return c.Caption(); },
                    [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
 }
-// A colour or font taken from the parent is the parent's to store: written out, it would detach
-// the control from its parent when read back.
+// A value taken from the parent (colour, font, hints, 3D look, reading order) is the parent's to
+// store: written out, it would detach the control from its parent when read back.
 inline TPropInfo StoredUnlessParent(TPropInfo info, bool (TControl::*parentFlag)() const) {
-  info.Stored = [parentFlag](TComponent* c) { return !(C::Self(c).*parentFlag)(); };
+  info.Stored = [parentFlag](TObject* c) { return !(C::Self(c).*parentFlag)(); };
   return info;
+}
+
+// Whether a control follows its parent's value; on by default.
+inline TPropInfo ParentFlag(const char* name, bool (TControl::*get)() const,
+                            void (TControl::*set)(bool)) {
+  return C::Boolean(
+      name, [get](TControl& c) { return (c.*get)(); }, [set](TControl& c, bool v) { (c.*set)(v); },
+      true);
+}
+inline TPropInfo ParentShowHint() {
+  return ParentFlag("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint);
+}
+inline TPropInfo ParentCtl3D() {
+  return ParentFlag("ParentCtl3D", &TControl::ParentCtl3D, &TControl::SetParentCtl3D);
+}
+inline TPropInfo ParentBiDiMode() {
+  return ParentFlag("ParentBiDiMode", &TControl::ParentBiDiMode, &TControl::SetParentBiDiMode);
+}
+// The value itself has no declared default: written whenever it is the control's own.
+inline TPropInfo ShowHint() {
+  return StoredUnlessParent(C::Boolean(
+                                "ShowHint", [](TControl& c) { return c.ShowHint(); },
+                                [](TControl& c, bool v) { c.SetShowHint(v); }),
+                            &TControl::ParentShowHint);
+}
+inline TPropInfo Ctl3D() {
+  return StoredUnlessParent(C::Boolean(
+                                "Ctl3D", [](TControl& c) { return c.Ctl3D(); },
+                                [](TControl& c, bool v) { c.SetCtl3D(v); }),
+                            &TControl::ParentCtl3D);
+}
+inline TPropInfo BiDiMode() {
+  return StoredUnlessParent(C::Enum(
+                                "BiDiMode", kBiDiMode, [](TControl& c) { return c.BiDiMode(); },
+                                [](TControl& c, int64_t v) { c.SetBiDiMode(TBiDiMode(v)); }),
+                            &TControl::ParentBiDiMode);
+}
+inline TPropInfo PopupMenu() {
+  return C::Reference<TPopupMenu>(
+      "PopupMenu", [](TControl& c) { return c.PopupMenu(); },
+      [](TControl& c, TPopupMenu* m) { c.SetPopupMenu(m); });
 }
 
 inline TPropInfo Color(TColor def) {
@@ -68,8 +116,42 @@ inline TPropInfo TabOrder() {
   return W::Integer("TabOrder", [](TWinControl& c) { return c.TabOrder(); },
                     [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, -1);
 }
+inline TPropInfo TabStop() {
+  return W::Boolean(
+      "TabStop", [](TWinControl& c) { return c.TabStop(); },
+      [](TWinControl& c, bool v) { c.SetTabStop(v); }, false);
+}
 inline TPropInfo OnClick() {
   return C::Event("OnClick", [](TControl& c, THandler h) { c.OnClick = h; });
+}
+inline TPropInfo OnDblClick() {
+  return C::Event("OnDblClick", [](TControl& c, THandler h) { c.OnDblClick = h; });
+}
+inline TPropInfo OnResize() {
+  return C::Event("OnResize", [](TControl& c, THandler h) { c.OnResize = h; });
+}
+inline TPropInfo OnCanResize() {
+  return C::EventOf<TCanResizeEvent>("OnCanResize",
+                                     [](TControl& c, TCanResizeEvent h) { c.OnCanResize = h; });
+}
+inline TPropInfo OnConstrainedResize() {
+  return C::EventOf<TConstrainedResizeEvent>(
+      "OnConstrainedResize",
+      [](TControl& c, TConstrainedResizeEvent h) { c.OnConstrainedResize = h; });
+}
+inline TPropInfo OnMouseDown() {
+  return C::EventOf<TMouseEvent>("OnMouseDown",
+                                 [](TControl& c, TMouseEvent h) { c.OnMouseDown = h; });
+}
+inline TPropInfo OnMouseMove() {
+  return C::EventOf<TMouseMoveEvent>("OnMouseMove",
+                                     [](TControl& c, TMouseMoveEvent h) { c.OnMouseMove = h; });
+}
+inline TPropInfo OnMouseUp() {
+  return C::EventOf<TMouseEvent>("OnMouseUp", [](TControl& c, TMouseEvent h) { c.OnMouseUp = h; });
+}
+inline Props MouseEvents() {
+  return {OnMouseDown(), OnMouseMove(), OnMouseUp()};
 }
 inline TPropInfo OnEnter() {
   return W::Event("OnEnter", [](TWinControl& c, THandler h) { c.OnEnter = h; });
@@ -89,17 +171,22 @@ inline Props Constraints() {
           one("Constraints.MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)};
 }
 
+// A control's own font is written whole: read back, it starts from the parent's font, so a part
+// left out for equalling a new font's would come back as the parent's.
 inline Props Font() {
-  TFont defaults;
   Props font = {
-      C::Enum("Font.Charset", kCharset, [](TControl& c) { return c.Font().Charset(); },
-              [](TControl& c, int64_t v) { c.Font().SetCharset(TFontCharset(v)); }, defaults.Charset()),
-      C::Color("Font.Color", [](TControl& c) { return c.Font().Color(); },
-               [](TControl& c, int64_t v) { c.Font().SetColor(TColor(v)); }, defaults.Color()),
-      C::Integer("Font.Height", [](TControl& c) { return c.Font().Height(); },
-                 [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); }, defaults.Height()),
-      C::String("Font.Name", [](TControl& c) { return c.Font().Name(); },
-                [](TControl& c, std::string v) { c.Font().SetName(v); }, defaults.Name()),
+      C::Enum(
+          "Font.Charset", kCharset, [](TControl& c) { return c.Font().Charset(); },
+          [](TControl& c, int64_t v) { c.Font().SetCharset(TFontCharset(v)); }),
+      C::Color(
+          "Font.Color", [](TControl& c) { return c.Font().Color(); },
+          [](TControl& c, int64_t v) { c.Font().SetColor(TColor(v)); }),
+      C::Integer(
+          "Font.Height", [](TControl& c) { return c.Font().Height(); },
+          [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); }),
+      C::String(
+          "Font.Name", [](TControl& c) { return c.Font().Name(); },
+          [](TControl& c, std::string v) { c.Font().SetName(v); }),
       C::Set(
           "Font.Style", kFontStyle,
           [](TControl& c) {
@@ -113,11 +200,39 @@ inline Props Font() {
             for (int s = fsBold; s <= fsStrikeOut; ++s)
               if (bits & (int64_t(1) << s)) styles.Include(TFontStyle(s));
             c.Font().SetStyle(styles);
-          },
-          0),
+          }),
   };
   for (TPropInfo& p : font) p = StoredUnlessParent(std::move(p), &TControl::ParentFont);
   return font;
+}
+
+using CP = Published<TCustomPanel>;
+// The panel's bevels. Without a declared default the outer one is always written: for a panel
+// whose constructor sets another outer bevel than the declared one.
+inline Props Bevels(std::optional<TBevelCut> outer) {
+  return {CP::Enum(
+              "BevelInner", kBevel, [](TCustomPanel& p) { return p.BevelInner(); },
+              [](TCustomPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
+          CP::Enum(
+              "BevelOuter", kBevel, [](TCustomPanel& p) { return p.BevelOuter(); },
+              [](TCustomPanel& p, int64_t v) { p.SetBevelOuter(TBevelCut(v)); },
+              outer ? std::optional<int64_t>(*outer) : std::nullopt),
+          CP::Integer(
+              "BevelWidth", [](TCustomPanel& p) { return p.BevelWidth(); },
+              [](TCustomPanel& p, int64_t v) { p.SetBevelWidth(int(v)); }, 1)};
+}
+inline Props PanelBorder() {
+  return {CP::Integer(
+              "BorderWidth", [](TCustomPanel& p) { return p.BorderWidth(); },
+              [](TCustomPanel& p, int64_t v) { p.SetBorderWidth(int(v)); }, 0),
+          CP::Enum(
+              "BorderStyle", kBorderStyle, [](TCustomPanel& p) { return p.BorderStyle(); },
+              [](TCustomPanel& p, int64_t v) { p.SetBorderStyle(TBorderStyle(v)); }, bsNone)};
+}
+inline TPropInfo FullRepaint() {
+  return CP::Boolean(
+      "FullRepaint", [](TCustomPanel& p) { return p.FullRepaint(); },
+      [](TCustomPanel& p, bool v) { p.SetFullRepaint(v); }, true);
 }
 
 inline Props Join(std::initializer_list<Props> parts) {

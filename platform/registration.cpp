@@ -16,10 +16,11 @@ void RegisterForm(TClassRegistry& r) {
   r.Register({"TForm", "TControl", {},
               Join({{Align(), Caption(), Color(clBtnFace)},
                     Constraints(),
+                    {Ctl3D()},
                     Font(),
                     {F::Enum("FormStyle", kFormStyle, [](TForm& f) { return f.FormStyle(); },
                              [](TForm& f, int64_t v) { f.SetFormStyle(TFormStyle(v)); }, fsNormal),
-                     F::Enum("BorderStyle", kBorderStyle, [](TForm& f) { return f.BorderStyle(); },
+                     F::Enum("BorderStyle", kFormBorderStyle, [](TForm& f) { return f.BorderStyle(); },
                              [](TForm& f, int64_t v) { f.SetBorderStyle(TFormBorderStyle(v)); }, bsSizeable),
                      F::Reference<TMainMenu>("Menu", [](TForm& f) { return f.Menu(); },
                                              [](TForm& f, TMainMenu* m) { f.SetMenu(m); }),
@@ -27,7 +28,7 @@ void RegisterForm(TClassRegistry& r) {
                                 [](TForm& f, bool v) { f.SetOldCreateOrder(v); }),
                      F::Enum("Position", kPosition, [](TForm& f) { return f.Position(); },
                              [](TForm& f, int64_t v) { f.SetPosition(TPosition(v)); }, poDesigned),
-                     Visible(false),
+                     ShowHint(), Visible(false),
                      F::Enum("WindowState", kWindowState, [](TForm& f) { return f.WindowState(); },
                              [](TForm& f, int64_t v) { f.SetWindowState(TWindowState(v)); }, wsNormal),
                      F::Event("OnActivate", [](TForm& f, THandler h) { f.OnActivate = h; }),
@@ -45,14 +46,19 @@ void RegisterForm(TClassRegistry& r) {
 void RegisterStandardControls(TClassRegistry& r) {
   using L = Published<TLabel>;
   r.Register({"TPanel", "TControl", Factory<TPanel>(),
-              Join({{Align(), Anchors(),
-                     Published<TPanel>::Enum("BevelInner", kBevel, [](TPanel& p) { return p.BevelInner(); },
-                                             [](TPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
-                     Published<TPanel>::Enum("BevelOuter", kBevel, [](TPanel& p) { return p.BevelOuter(); },
-                                             [](TPanel& p, int64_t v) { p.SetBevelOuter(TBevelCut(v)); }, bvRaised),
-                     Caption(), Color(clBtnFace)},
-                    Constraints(), Font(),
-                    {Enabled(), ParentColor(false), ParentFont(), TabOrder(), Visible(), OnClick(), OnEnter(), OnExit()}})});
+              Join({{Align(), Anchors()},
+                    Bevels(bvRaised),
+                    {BiDiMode()},
+                    PanelBorder(),
+                    {Caption(), Color(clBtnFace)},
+                    Constraints(),
+                    {Ctl3D()},
+                    Font(),
+                    {Enabled(), FullRepaint(), ParentBiDiMode(), ParentColor(false), ParentCtl3D(), ParentFont(),
+                     ParentShowHint(), PopupMenu(), ShowHint(), TabOrder(), TabStop(), Visible(), OnCanResize(),
+                     OnClick(), OnConstrainedResize(), OnDblClick(), OnEnter(), OnExit()},
+                    MouseEvents(),
+                    {OnResize()}})});
   r.Register({"TLabel", "TControl", Factory<TLabel>(),
               Join({{Align(),
                      L::Enum("Alignment", kAlignment, [](TLabel& l) { return l.Alignment(); },
@@ -64,7 +70,7 @@ void RegisterStandardControls(TClassRegistry& r) {
                     Constraints(), Font(),
                     {L::Enum("Layout", kLayout, [](TLabel& l) { return l.Layout(); },
                              [](TLabel& l, int64_t v) { l.SetLayout(TTextLayout(v)); }, tlTop),
-                     ParentColor(true), ParentFont(),
+                     ParentColor(true), ParentFont(), ParentShowHint(), ShowHint(),
                      L::Boolean("Transparent", [](TLabel& l) { return l.Transparent(); },
                                 [](TLabel& l, bool v) { l.SetTransparent(v); }, false),
                      Visible(), OnClick()}})});
@@ -76,7 +82,8 @@ void RegisterStandardControls(TClassRegistry& r) {
                      B::Boolean("Default", [](TButton& b) { return b.Default(); }, [](TButton& b, bool v) { b.SetDefault(v); }, false),
                      Enabled()},
                     Font(),
-                    {ParentFont(), TabOrder(), Visible(), OnClick(), OnEnter(), OnExit()}})});
+                    {ParentFont(), ParentShowHint(), ShowHint(), TabOrder(), Visible(), OnClick(), OnEnter(),
+                     OnExit()}})});
   using K = Published<TComboBox>;
   r.Register({"TComboBox", "TControl", Factory<TComboBox>(),
               Join({{Anchors(), Color(clWindow), Enabled()},
@@ -85,7 +92,7 @@ void RegisterStandardControls(TClassRegistry& r) {
                                 [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }),
                      K::Strings("Items.Strings", [](TComboBox& b) { return b.Items().Items(); },
                                 [](TComboBox& b, std::vector<std::string> v) { b.Items().SetItems(std::move(v)); }),
-                     ParentFont(),
+                     ParentFont(), ParentShowHint(), ShowHint(),
                      K::Enum("Style", kComboStyle, [](TComboBox& b) { return b.Style(); },
                              [](TComboBox& b, int64_t v) { b.SetStyle(TComboBoxStyle(v)); }, csDropDown),
                      TabOrder(),
@@ -99,17 +106,37 @@ void RegisterStandardControls(TClassRegistry& r) {
                     Font(),
                     {M::Strings("Lines.Strings", [](TMemo& m) { return m.Lines().Items(); },
                                 [](TMemo& m, std::vector<std::string> v) { m.Lines().SetItems(std::move(v)); }),
-                     ParentFont(),
+                     ParentFont(), ParentShowHint(), ShowHint(),
                      M::Boolean("ReadOnly", [](TMemo& m) { return m.ReadOnly(); }, [](TMemo& m, bool v) { m.SetReadOnly(v); }, false),
                      M::Enum("ScrollBars", kScrollStyle, [](TMemo& m) { return m.ScrollBars(); },
                              [](TMemo& m, int64_t v) { m.SetScrollBars(TScrollStyle(v)); }, ssNone),
                      TabOrder(), Visible(), OnEnter(), OnExit()}})});
-  r.Register({"TStatusBar", "TControl", Factory<TStatusBar>(), {Align(alBottom), Anchors(), Visible()}});
+  using P = Published<TStatusPanel>;
+  static const TEnumInfo kPanelBevel{"TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"}};
+  r.Register(
+      {"TStatusBar", "TControl", Factory<TStatusBar>(),
+       {Align(alBottom), Anchors(),
+        Published<TStatusBar>::Collection<TStatusPanel>(
+            "Panels",
+            [](TStatusBar& bar) {
+              std::vector<TStatusPanel*> panels;
+              for (int i = 0; i < bar.PanelCount(); ++i) panels.push_back(&bar.Panels(i));
+              return panels;
+            },
+            [](TStatusBar& bar) { bar.ClearPanels(); }, [](TStatusBar& bar) { return &bar.AddPanel(); },
+            {P::Enum("Bevel", kPanelBevel, [](TStatusPanel& p) { return p.Bevel; },
+                     [](TStatusPanel& p, int64_t v) { p.Bevel = TStatusPanelBevel(v); }, pbLowered),
+             P::String("Text", [](TStatusPanel& p) { return p.Text; }, [](TStatusPanel& p, std::string v) { p.Text = v; },
+                       std::string()),
+             P::Integer("Width", [](TStatusPanel& p) { return p.Width; }, [](TStatusPanel& p, int64_t v) { p.Width = int(v); },
+                        50)}),
+        Visible()}});
 }
 
 void RegisterMenus(TClassRegistry& r) {
   using I = Published<TMenuItem>;
   r.Register({"TMainMenu", "TComponent", Factory<TMainMenu>(), {}});
+  r.Register({"TPopupMenu", "TComponent", Factory<TPopupMenu>(), {}});
   r.Register({"TMenuItem", "TComponent", Factory<TMenuItem>(),
               {I::String("Caption", [](TMenuItem& m) { return m.Caption(); },
                          [](TMenuItem& m, std::string v) { m.SetCaption(v); }, std::string()),
@@ -134,7 +161,9 @@ void RegisterPlatformClasses() {
                C::Integer("Top", [](TControl& c) { return c.Top(); }, [](TControl& c, int64_t v) { c.SetTop(int(v)); }),
                C::Integer("Width", [](TControl& c) { return c.Width(); }, [](TControl& c, int64_t v) { c.SetWidth(int(v)); }),
                C::Integer("Height", [](TControl& c) { return c.Height(); },
-                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); })}});
+                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); }),
+               C::String("Hint", [](TControl& c) { return c.Hint(); }, [](TControl& c, std::string v) { c.SetHint(v); },
+                         std::string())}});
   RegisterForm(r);
   RegisterStandardControls(r);
   RegisterMenus(r);

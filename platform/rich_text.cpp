@@ -4,6 +4,8 @@
 #include <array>
 #include <map>
 
+#include "platform/utf8.h"
+
 namespace {
 
 // Deeper groups are read as part of the deepest one kept, so memory stays bounded.
@@ -26,24 +28,6 @@ char32_t FromCp1252(unsigned char byte) {
   if (byte < 0x80 || byte >= 0xA0) return byte;
   char16_t code = kCp1252High[byte - 0x80];
   return code ? code : kReplacement;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | c >> 6);
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | c >> 12);
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | c >> 18);
-    out += char(0x80 | (c >> 12 & 0x3F));
-    out += char(0x80 | (c >> 6 & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
 }
 
 bool IsLetter(char c) {

@@ -192,13 +192,18 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 TStatusPanel& TStatusBar::AddPanel() {
-  FPanels.emplace_back();
+  FPanels.push_back(std::make_unique<TStatusPanel>());
   PanelsChanged();
-  return FPanels.back();
+  return *FPanels.back();
+}
+
+void TStatusBar::ClearPanels() {
+  FPanels.clear();
+  PanelsChanged();
 }
 
 void TStatusBar::SetPanelText(int index, const std::string& text) {
-  FPanels.at(index).Text = text;
+  FPanels.at(index)->Text = text;
   PanelsChanged();
 }
 
@@ -211,6 +216,7 @@ void TStatusBar::PanelsChanged() {
   auto* peer = dynamic_cast<IStatusBarPeer*>(Peer());
   if (!peer) return;
   std::vector<std::string> texts;
-  for (const auto& panel : FPanels) texts.push_back(panel.Text);
+  for (const auto& panel : FPanels)
+    texts.push_back(panel->Text);
   peer->SetPanelTexts(texts);
 }

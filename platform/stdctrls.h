@@ -1,6 +1,7 @@
 #pragma once
 // Standard controls: label, button, combo box, memo and status bar.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,10 @@ private:
 
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
 
-struct TStatusPanel {
+// One panel of a status bar: an item of its Panels collection.
+class TStatusPanel : public TObject {
+  T_CLASS(TStatusPanel)
+public:
   std::string Text;
   int Width = 50;
   TStatusPanelBevel Bevel = pbLowered;
@@ -133,8 +137,9 @@ class TStatusBar : public TWinControl {
 public:
   explicit TStatusBar(TComponent* AOwner);
   int PanelCount() const { return static_cast<int>(FPanels.size()); }
-  TStatusPanel& Panels(int index) { return FPanels.at(index); }
+  TStatusPanel& Panels(int index) { return *FPanels.at(index); }
   TStatusPanel& AddPanel();
+  void ClearPanels();
   void SetPanelText(int index, const std::string& text);
 
 protected:
@@ -143,5 +148,5 @@ protected:
 
 private:
   void PanelsChanged();
-  std::vector<TStatusPanel> FPanels;
+  std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };

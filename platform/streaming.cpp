@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "platform/backend.h"
-#include "platform/controls.h"
 #include "platform/graphics.h"
-#include "platform/menus.h"
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 
 // --- the registry ---
 
@@ -72,28 +76,85 @@ namespace {
 
 const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   static const std::vector<std::pair<std::string, TColor>> names = {
-      {"clBlack", clBlack},     {"clMaroon", clMaroon},       {"clGreen", clGreen},
-      {"clOlive", clOlive},     {"clNavy", clNavy},           {"clPurple", clPurple},
-      {"clTeal", clTeal},       {"clGray", clGray},           {"clSilver", clSilver},
-      {"clRed", clRed},         {"clLime", clLime},           {"clYellow", clYellow},
-      {"clBlue", clBlue},       {"clFuchsia", clFuchsia},     {"clAqua", clAqua},
-      {"clWhite", clWhite},     {"clNone", clNone},           {"clBtnFace", clBtnFace},
-      {"clWindow", clWindow},   {"clWindowText", clWindowText}, {"clBtnShadow", clBtnShadow},
-      {"clBtnHighlight", clBtnHighlight}, {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
-      {"clInfoBk", clInfoBk},   {"clInfoText", clInfoText},   {"clBtnText", clBtnText},
-      {"clGrayText", clGrayText}, {"clMenu", clMenu},          {"clMenuText", clMenuText},
+      {"clBlack", clBlack},
+      {"clMaroon", clMaroon},
+      {"clGreen", clGreen},
+      {"clOlive", clOlive},
+      {"clNavy", clNavy},
+      {"clPurple", clPurple},
+      {"clTeal", clTeal},
+      {"clGray", clGray},
+      {"clSilver", clSilver},
+      {"clRed", clRed},
+      {"clLime", clLime},
+      {"clYellow", clYellow},
+      {"clBlue", clBlue},
+      {"clFuchsia", clFuchsia},
+      {"clAqua", clAqua},
+      {"clWhite", clWhite},
+      {"clNone", clNone},
+      {"clScrollBar", clScrollBar},
+      {"clBackground", clBackground},
+      {"clActiveCaption", clActiveCaption},
+      {"clInactiveCaption", clInactiveCaption},
+      {"clMenu", clMenu},
+      {"clWindow", clWindow},
+      {"clWindowFrame", clWindowFrame},
+      {"clMenuText", clMenuText},
+      {"clWindowText", clWindowText},
+      {"clCaptionText", clCaptionText},
+      {"clActiveBorder", clActiveBorder},
+      {"clInactiveBorder", clInactiveBorder},
+      {"clAppWorkSpace", clAppWorkSpace},
+      {"clHighlight", clHighlight},
+      {"clHighlightText", clHighlightText},
+      {"clBtnFace", clBtnFace},
+      {"clBtnShadow", clBtnShadow},
+      {"clGrayText", clGrayText},
+      {"clBtnText", clBtnText},
+      {"clInactiveCaptionText", clInactiveCaptionText},
+      {"clBtnHighlight", clBtnHighlight},
+      {"cl3DDkShadow", cl3DDkShadow},
+      {"cl3DLight", cl3DLight},
+      {"clInfoText", clInfoText},
+      {"clInfoBk", clInfoBk},
   };
   return names;
 }
 
+// --- characters ---
+
+constexpr uint32_t kMaxCodePoint = 0x10FFFF;
+bool IsSurrogate(uint32_t code) {
+  return code >= 0xD800 && code <= 0xDFFF;
+}
+
+// The character that a well-formed UTF-8 sequence at `at` encodes, and its length; nothing for
+// bytes that are not one (they are kept as they stand).
+std::optional<std::pair<uint32_t, size_t>> DecodeUtf8(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return {};
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return {};
+    code = code << 6 | (byte(at + i) & 0x3F);
+  }
+  const uint32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (code < shortest || code > kMaxCodePoint || IsSurrogate(code)) return {};
+  return std::pair{code, length};
+}
+
 // --- tokens ---
 
-enum class TTok { End, Ident, Int, Str, Symbol };
+enum class TTok { End, Ident, Int, Float, Str, Symbol };
 
 struct TToken {
   TTok Kind = TTok::End;
-  std::string Text;  // identifier, symbol, or the decoded string
+  std::string Text; // identifier, symbol, number as written, or the decoded string
   int64_t Int = 0;
+  double Float = 0;
   int Line = 1, Column = 1;
 };
 
@@ -102,6 +163,13 @@ struct TToken {
   text << "line " << line << ", column " << column << ": " << message;
   if (!word.empty()) text << " '" << word << "'";
   throw EReadError(text.str());
+}
+
+bool IsDigit(char c) {
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+bool IsHexDigit(char c) {
+  return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
 
 class TLexer {
@@ -116,10 +184,11 @@ public:
     if (FPos >= FText.size()) return t;
     char c = FText[FPos];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Identifier(t);
-    if (std::isdigit(static_cast<unsigned char>(c)) || (c == '-' && FPos + 1 < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos + 1]))))
+    if (IsDigit(c) || (c == '$' && IsHexDigit(At(1))) ||
+        (c == '-' && (IsDigit(At(1)) || (At(1) == '$' && IsHexDigit(At(2))))))
       return Number(t);
     if (c == '\'' || c == '#') return String(t);
-    if (std::string("=:[](),+").find(c) != std::string::npos) {
+    if (std::string("=:[](),+<>").find(c) != std::string::npos) {
       t.Kind = TTok::Symbol;
       t.Text = std::string(1, c);
       Advance();
@@ -129,6 +198,7 @@ public:
   }
 
 private:
+  char At(size_t ahead) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0'; }
   void Advance() {
     if (FText[FPos] == '\n') {
       ++FLine;
@@ -153,26 +223,68 @@ private:
       t.Text += FText[FPos], Advance();
     return t;
   }
+  void TakeWhile(std::string& into, bool (*accept)(char)) {
+    while (FPos < FText.size() && accept(FText[FPos]))
+      into += FText[FPos], Advance();
+  }
+  // Decimal or $hex integers, and decimal numbers with a fraction or an exponent.
   TToken Number(TToken t) {
     t.Kind = TTok::Int;
+    const bool negative = FText[FPos] == '-';
+    if (negative) t.Text += '-', Advance();
     std::string digits;
-    if (FText[FPos] == '-') digits += '-', Advance();
-    while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos]))) digits += FText[FPos], Advance();
-    if (digits.size() > 12) Fail(t.Line, t.Column, "number out of range", digits);
-    t.Int = std::stoll(digits);
-    t.Text = digits;
+    if (FText[FPos] == '$') {
+      t.Text += '$';
+      Advance();
+      TakeWhile(digits, IsHexDigit);
+      t.Text += digits;
+      uint64_t value = 0;
+      auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
+      if (error != std::errc() || end != digits.data() + digits.size() ||
+          value > uint64_t(INT64_MAX))
+        Fail(t.Line, t.Column, "number out of range", t.Text);
+      t.Int = negative ? -int64_t(value) : int64_t(value);
+      return t;
+    }
+    TakeWhile(digits, IsDigit);
+    if (FPos < FText.size() && FText[FPos] == '.' && IsDigit(At(1))) {
+      t.Kind = TTok::Float;
+      digits += '.';
+      Advance();
+      TakeWhile(digits, IsDigit);
+    }
+    if (FPos < FText.size() && (FText[FPos] == 'e' || FText[FPos] == 'E') &&
+        (IsDigit(At(1)) || ((At(1) == '+' || At(1) == '-') && IsDigit(At(2))))) {
+      t.Kind = TTok::Float;
+      digits += FText[FPos];
+      Advance();
+      if (FText[FPos] == '+' || FText[FPos] == '-') digits += FText[FPos], Advance();
+      TakeWhile(digits, IsDigit);
+    }
+    t.Text += digits;
+    const char* first = t.Text.data();
+    const char* last = first + t.Text.size();
+    const auto [end, error] = t.Kind == TTok::Float ? std::from_chars(first, last, t.Float)
+                                                    : std::from_chars(first, last, t.Int);
+    if (error != std::errc() || end != last) Fail(t.Line, t.Column, "number out of range", t.Text);
     return t;
   }
-  // 'quoted' pieces and #code characters, side by side, form one string.
+  // 'quoted' pieces and #code characters, side by side, form one string. A code is a Unicode
+  // character (a pair of surrogate codes makes one too); the string holds UTF-8.
   TToken String(TToken t) {
     t.Kind = TTok::Str;
     while (FPos < FText.size() && (FText[FPos] == '\'' || FText[FPos] == '#')) {
       if (FText[FPos] == '#') {
-        Advance();
-        std::string digits;
-        while (FPos < FText.size() && std::isdigit(static_cast<unsigned char>(FText[FPos]))) digits += FText[FPos], Advance();
-        if (digits.empty() || digits.size() > 3 || std::stoi(digits) > 255) Fail(t.Line, t.Column, "bad character code", "#" + digits);
-        t.Text += static_cast<char>(std::stoi(digits));
+        uint32_t code = CharacterCode(t);
+        if (code >= 0xD800 && code <= 0xDBFF && FPos < FText.size() && FText[FPos] == '#') {
+          const uint32_t low = CharacterCode(t);
+          if (low < 0xDC00 || low > 0xDFFF)
+            Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(low));
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        if (IsSurrogate(code))
+          Fail(t.Line, t.Column, "bad character code", "#" + std::to_string(code));
+        AppendUtf8(t.Text, code);
         continue;
       }
       Advance();
@@ -193,6 +305,16 @@ private:
     }
     return t;
   }
+  uint32_t CharacterCode(const TToken& t) {
+    Advance(); // '#'
+    std::string digits;
+    TakeWhile(digits, IsDigit);
+    uint32_t code = 0;
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (digits.empty() || error != std::errc() || code > kMaxCodePoint)
+      Fail(t.Line, t.Column, "bad character code", "#" + digits);
+    return code;
+  }
 
   const std::string& FText;
   size_t FPos = 0;
@@ -201,11 +323,19 @@ private:
 
 // --- the parsed description ---
 
+struct TPropNode;
+
+struct TItemNode {
+  std::vector<TPropNode> Props;
+};
+
 struct TValueNode {
-  enum TKind { VInt, VStr, VIdent, VSet, VList } Kind = VInt;
+  enum TKind { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
   int64_t Int = 0;
+  double Float = 0;
   std::string Text;
   std::vector<std::string> Items;
+  std::vector<TItemNode> Entries;
   int Line = 0, Column = 0;
 };
 
@@ -216,10 +346,12 @@ struct TPropNode {
 };
 
 struct TObjectNode {
-  std::string Name, ClassName;
+  std::string Name, ClassName; // no name: an unnamed component
   int Line = 0, Column = 0, ClassLine = 0, ClassColumn = 0;
   std::vector<TPropNode> Props;
   std::vector<std::unique_ptr<TObjectNode>> Children;
+  // The name an error shows.
+  const std::string& Word() const { return Name.empty() ? ClassName : Name; }
 };
 
 constexpr int kMaxDepth = 64;
@@ -248,51 +380,63 @@ private:
     Take();
     return text;
   }
-
-  std::unique_ptr<TObjectNode> Object(int depth) {
+  void Nest(int depth) const {
     if (depth > kMaxDepth) Fail(FTok.Line, FTok.Column, "objects nested too deeply", FTok.Text);
+  }
+
+  // object Name: TClass ... end, or object TClass ... end for an unnamed one.
+  std::unique_ptr<TObjectNode> Object(int depth) {
+    Nest(depth);
     if (!IsKeyword("object")) Expected("'object'");
     auto node = std::make_unique<TObjectNode>();
     node->Line = FTok.Line;
     node->Column = FTok.Column;
     Take();
-    node->Name = Ident("a component name");
-    if (!IsSymbol(':')) Expected("':'");
-    Take();
-    node->ClassLine = FTok.Line;
-    node->ClassColumn = FTok.Column;
-    node->ClassName = Ident("a class name");
+    int line = FTok.Line, column = FTok.Column;
+    std::string first = Ident("a component name");
+    if (IsSymbol(':')) {
+      Take();
+      node->Name = first;
+      line = FTok.Line, column = FTok.Column;
+      first = Ident("a class name");
+    }
+    node->ClassLine = line;
+    node->ClassColumn = column;
+    node->ClassName = first;
     while (!IsKeyword("end")) {
-      if (FTok.Kind == TTok::End) Fail(node->Line, node->Column, "object without 'end'", node->Name);
+      if (FTok.Kind == TTok::End)
+        Fail(node->Line, node->Column, "object without 'end'", node->Word());
       if (IsKeyword("object")) {
         node->Children.push_back(Object(depth + 1));
         continue;
       }
-      node->Props.push_back(Property());
+      node->Props.push_back(Property(depth));
     }
     Take();
     return node;
   }
 
-  TPropNode Property() {
+  TPropNode Property(int depth) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
     p.Name = Ident("a property name");
     if (!IsSymbol('=')) Expected("'='");
     Take();
-    p.Value = Value();
+    p.Value = Value(depth);
     return p;
   }
 
-  TValueNode Value() {
+  TValueNode Value(int depth) {
     TValueNode v;
     v.Line = FTok.Line;
     v.Column = FTok.Column;
     switch (FTok.Kind) {
     case TTok::Int:
-      v.Kind = TValueNode::VInt;
+    case TTok::Float:
+      v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
       v.Int = FTok.Int;
+      v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
       return v;
@@ -325,6 +469,22 @@ private:
       while (!IsSymbol(')')) {
         if (FTok.Kind != TTok::Str) Expected("a string or ')'");
         v.Items.push_back(JoinedString());
+      }
+      Take();
+      return v;
+    }
+    if (IsSymbol('<')) {
+      v.Kind = TValueNode::VCollection;
+      Take();
+      while (!IsSymbol('>')) {
+        if (!IsKeyword("item")) Expected("'item' or '>'");
+        Nest(depth + 1);
+        Take();
+        TItemNode item;
+        while (!IsKeyword("end"))
+          item.Props.push_back(Property(depth + 1));
+        Take();
+        v.Entries.push_back(std::move(item));
       }
       Take();
       return v;
@@ -365,11 +525,11 @@ public:
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
       Fail(node.ClassLine, node.ClassColumn, std::string("the description is for another class than ") + FRoot->ClassName(), node.ClassName);
     if (!FRoot->Name().empty() && !SameTextAscii(node.Name, FRoot->Name()))
-      Fail(node.Line, node.Column, "the description names another component", node.Name);
+      Fail(node.Line, node.Column, "the description names another component", node.Word());
     FRoot->SetLoading(true);
     FLoading.push_back(FRoot);
     try {
-      if (FRoot->Name().empty()) {
+      if (FRoot->Name().empty() && !node.Name.empty()) {
         if (!IsValidIdent(node.Name) || (FRoot->Owner() && FRoot->Owner()->FindComponent(node.Name)))
           Fail(node.Line, node.Column, "invalid or duplicate component name", node.Name);
         FRoot->SetName(node.Name);
@@ -399,29 +559,22 @@ private:
     FCreated.push_back(component);
     component->SetLoading(true);
     FLoading.push_back(component);
-    if (!IsValidIdent(node.Name)) Fail(node.Line, node.Column, "invalid component name", node.Name);
-    if (FRoot->FindComponent(node.Name) || SameTextAscii(node.Name, FRoot->Name()))
-      Fail(node.Line, node.Column, "duplicate component name", node.Name);
-    component->SetName(node.Name);
-    FNodes[component] = &node;
-    Attach(container, component, node);
-    Fill(component, node);
-  }
-
-  // Puts a component where its enclosing object says: a control on its parent, a menu item in
-  // its menu.
-  void Attach(TComponent* container, TComponent* component, const TObjectNode& node) {
-    if (auto* control = dynamic_cast<TControl*>(component)) {
-      auto* parent = dynamic_cast<TWinControl*>(container);
-      if (!parent) Fail(node.Line, node.Column, std::string("a control cannot stand inside ") + container->ClassName(), node.Name);
-      control->SetParent(parent);
-    } else if (auto* item = dynamic_cast<TMenuItem*>(component)) {
-      if (auto* menu = dynamic_cast<TMainMenu*>(container)) menu->Items()->Add(item);
-      else if (auto* parentItem = dynamic_cast<TMenuItem*>(container)) parentItem->Add(item);
-      else Fail(node.Line, node.Column, "a menu item must stand inside a menu", node.Name);
-    } else if (container != FRoot) {
-      Fail(node.Line, node.Column, std::string("this component cannot stand inside ") + container->ClassName(), node.Name);
+    if (!node.Name.empty()) {
+      if (!IsValidIdent(node.Name))
+        Fail(node.Line, node.Column, "invalid component name", node.Name);
+      if (FRoot->FindComponent(node.Name) || SameTextAscii(node.Name, FRoot->Name()))
+        Fail(node.Line, node.Column, "duplicate component name", node.Name);
+      component->SetName(node.Name);
     }
+    FNodes[component] = &node;
+    // The component decides where it can stand: a control on a windowed control, an item in a
+    // menu, anything else only in the root.
+    try {
+      component->SetParentComponent(container);
+    } catch (const EComponentError& e) {
+      Fail(node.Line, node.Column, e.Message(), node.Word());
+    }
+    Fill(component, node);
   }
 
   void Assign(TComponent* component, const TPropNode& p) {
@@ -432,8 +585,8 @@ private:
       FFixups.push_back({component, prop, &p});
       return;
     }
-    TPropValue value = Convert(*prop, p.Value);
     if (prop->Kind == TPropKind::Resource) {
+      TPropValue value = Convert(*prop, p.Value);
       component->StoredNames()[prop->Name] = p.Value.Text;
       try {
         value = FResources ? FResources(p.Value.Text) : ReadResourceData(p.Value.Text);
@@ -448,10 +601,41 @@ private:
       }
       return;
     }
+    SetValue(component, *prop, p.Value);
+  }
+
+  // A plain value, or a whole collection, of a component or of a collection's item.
+  static void SetValue(TObject* target, const TPropInfo& prop, const TValueNode& v) {
+    if (prop.Kind == TPropKind::Collection) return FillCollection(target, prop, v);
+    TPropValue value = Convert(prop, v);
     try {
-      prop->Set(component, value);
+      prop.Set(target, value);
     } catch (const Exception& e) {
-      Fail(p.Value.Line, p.Value.Column, "cannot set " + prop->Name + ": " + e.Message() + ", value", ValueText(p.Value));
+      Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value",
+           ValueText(v));
+    }
+  }
+
+  static void FillCollection(TObject* owner, const TPropInfo& prop, const TValueNode& v) {
+    if (v.Kind != TValueNode::VCollection) WrongType(prop, v);
+    const TCollectionInfo& info = *prop.Collection;
+    try {
+      info.Clear(owner);
+      for (const TItemNode& entry : v.Entries) {
+        TObject* item = info.Add(owner);
+        for (const TPropNode& p : entry.Props) {
+          const TPropInfo* itemProp = nullptr;
+          for (const TPropInfo& candidate : info.Properties)
+            if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
+          if (!itemProp)
+            Fail(p.Line, p.Column, "unknown property of an item of " + prop.Name, p.Name);
+          SetValue(item, *itemProp, p.Value);
+        }
+      }
+    } catch (const EReadError&) {
+      throw;
+    } catch (const Exception& e) {
+      Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message(), "");
     }
   }
 
@@ -460,8 +644,16 @@ private:
   }
 
   static std::string ValueText(const TValueNode& v) {
-    if (v.Kind == TValueNode::VSet || v.Kind == TValueNode::VList) return v.Kind == TValueNode::VSet ? "[" : "(";
-    return v.Text;
+    switch (v.Kind) {
+    case TValueNode::VSet:
+      return "[";
+    case TValueNode::VList:
+      return "(";
+    case TValueNode::VCollection:
+      return "<";
+    default:
+      return v.Text;
+    }
   }
 
   static int64_t Ordinal(const TPropInfo& prop, const std::string& name, const TValueNode& v) {
@@ -477,6 +669,10 @@ private:
       if (v.Kind != TValueNode::VInt) WrongType(prop, v);
       if (v.Int < INT32_MIN || v.Int > INT32_MAX) Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
       return v.Int;
+    case TPropKind::Float:
+      if (v.Kind == TValueNode::VInt) return double(v.Int);
+      if (v.Kind != TValueNode::VFloat) WrongType(prop, v);
+      return v.Float;
     case TPropKind::Boolean:
       if (v.Kind == TValueNode::VIdent && SameTextAscii(v.Text, "True")) return true;
       if (v.Kind == TValueNode::VIdent && SameTextAscii(v.Text, "False")) return false;
@@ -495,7 +691,12 @@ private:
       return bits;
     }
     case TPropKind::Color:
-      if (v.Kind == TValueNode::VInt) return v.Int;
+      // $00BBGGRR as written, or the same 32 bits as a signed number (system colours).
+      if (v.Kind == TValueNode::VInt) {
+        if (v.Int < INT32_MIN || v.Int > int64_t(UINT32_MAX))
+          Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
+        return int64_t(TColor(uint32_t(v.Int)));
+      }
       if (v.Kind != TValueNode::VIdent) WrongType(prop, v);
       for (const auto& [name, color] : ColorNames())
         if (SameTextAscii(name, v.Text)) return int64_t(color);
@@ -567,96 +768,204 @@ private:
 
 // --- writing ---
 
+// Printable ASCII stays quoted; control characters and every other character become #codes, so
+// the text reads back the same whatever its file's encoding. Bytes that are not UTF-8 are kept
+// as they stand.
 std::string Quote(const std::string& text) {
   std::string out;
   bool open = false;
-  for (unsigned char c : text) {
-    if (c < 32) {
-      if (open) out += '\'', open = false;
-      out += '#';
-      out += std::to_string(c);
+  auto code = [&](uint32_t c) {
+    if (open) out += '\'', open = false;
+    out += '#' + std::to_string(c);
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 32 || c == 127) {
+      code(c);
+      ++i;
       continue;
+    }
+    if (c >= 128) {
+      if (auto decoded = DecodeUtf8(text, i)) {
+        code(decoded->first);
+        i += decoded->second;
+        continue;
+      }
     }
     if (!open) out += '\'', open = true;
     out += char(c);
     if (c == '\'') out += '\'';
+    ++i;
   }
   if (open) out += '\'';
   return out.empty() ? "''" : out;
 }
 
-// The component under which `c` is written: its parent control or menu, else the root.
-TComponent* ContainerOf(TComponent* root, TComponent* c) {
-  if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent()) return control->Parent();
-  if (auto* item = dynamic_cast<TMenuItem*>(c); item && item->Parent()) {
-    TMenuItem* parent = item->Parent();
-    if (parent->Parent()) return parent;
-    for (int i = 0; i < root->ComponentCount(); ++i)
-      if (auto* menu = dynamic_cast<TMainMenu*>(root->Components(i)); menu && menu->Items() == parent) return menu;
-  }
-  return root;
+std::string FormatFloat(const TPropInfo& prop, double value) {
+  if (!std::isfinite(value))
+    throw EWriteError("cannot store " + prop.Name + ": not a finite number");
+  char buffer[32];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, end);
 }
 
-std::string FormatValue(const TPropInfo& prop, const TPropValue& value, const std::string& indent) {
-  switch (prop.Kind) {
-  case TPropKind::Integer: return std::to_string(std::get<int64_t>(value));
-  case TPropKind::Boolean: return std::get<bool>(value) ? "True" : "False";
-  case TPropKind::String:
-  case TPropKind::Resource: return Quote(std::get<std::string>(value));
-  case TPropKind::Event: return std::get<std::string>(value);
-  case TPropKind::Enum: return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
-  case TPropKind::Set: {
-    std::string out = "[";
-    int64_t bits = std::get<int64_t>(value);
-    for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
-      if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
-    return out + "]";
-  }
-  case TPropKind::Color: {
-    auto color = TColor(std::get<int64_t>(value));
-    for (const auto& [name, c] : ColorNames())
-      if (c == color) return name;
-    return std::to_string(color);
-  }
-  case TPropKind::Reference: return std::get<TComponent*>(value)->Name();
-  case TPropKind::Strings: {
-    std::string out = "(";
-    for (const std::string& line : std::get<std::vector<std::string>>(value)) out += "\n" + indent + "  " + Quote(line);
-    return out + ")";
-  }
-  }
-  return {};
+std::string FormatColor(TColor color) {
+  for (const auto& [name, c] : ColorNames())
+    if (c == color) return name;
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "$%08X", unsigned(uint32_t(color)));
+  return buffer;
 }
 
-// Whether a value equals a declared default; handlers and data never do.
-bool SameValue(const TPropValue& a, const TPropValue& b) {
-  if (a.index() != b.index()) return false;
-  return std::visit(
-      [&](const auto& x) {
-        using V = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<V, TBoundHandler> || std::is_same_v<V, std::vector<uint8_t>>)
-          return false;
-        else return x == std::get<V>(b);
-      },
-      a);
-}
+class TWriter {
+public:
+  explicit TWriter(TComponent* root) : FRoot(root) {}
 
-void Write(std::ostringstream& out, TComponent* root, TComponent* c, const std::string& indent) {
-  out << indent << "object " << c->Name() << ": " << c->ClassName() << "\n";
-  std::string inner = indent + "  ";
-  for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName())) {
-    if (prop->Stored && !prop->Stored(c)) continue;
-    TPropValue value = prop->Get(c);
-    if (prop->Default && SameValue(*prop->Default, value)) continue;
-    if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;
-    out << inner << prop->Name << " = " << FormatValue(*prop, value, inner) << "\n";
+  std::string Write() {
+    Reach(FRoot);
+    Object(FRoot, "");
+    return FOut.str();
   }
-  for (int i = 0; i < root->ComponentCount(); ++i) {
-    TComponent* child = root->Components(i);
-    if (ContainerOf(root, child) == c) Write(out, root, child, inner);
+
+private:
+  void Reach(TComponent* c) {
+    if (!FReached.insert(c).second) return;
+    c->GetChildren([&](TComponent* child) { Reach(child); });
   }
-  out << indent << "end\n";
-}
+
+  // The root's own components that stand in no container the description holds: one whose
+  // container is elsewhere (a panel moved into a window of its own) is written in the root,
+  // with what stands inside it. A control with no parent at all is a window of its own and
+  // belongs to no other component's description.
+  std::vector<TComponent*> Strays() {
+    std::vector<TComponent*> strays;
+    for (int i = 0; i < FRoot->ComponentCount(); ++i) {
+      TComponent* c = FRoot->Components(i);
+      if (FReached.count(c)) continue;
+      TComponent* top = nullptr;
+      for (TComponent* up = c; up; up = up->GetParentComponent())
+        if (up->Owner() == FRoot && !(up->HasParent() && !up->GetParentComponent())) top = up;
+      if (!top || FReached.count(top)) continue;
+      strays.push_back(top);
+      Reach(top);
+    }
+    return strays;
+  }
+
+  void Object(TComponent* c, const std::string& indent) {
+    const TClassInfo* info = TClassRegistry::Instance().Find(c->ClassName());
+    if (c != FRoot && (!info || !info->Create))
+      throw EWriteError(std::string("no description can hold ") + c->ClassName() + " " + c->Name() +
+                        ": its class is not registered");
+    FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName()
+         << "\n";
+    const std::string inner = indent + "  ";
+    Properties(c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
+    std::vector<TComponent*> children;
+    c->GetChildren([&](TComponent* child) { children.push_back(child); });
+    if (c == FRoot)
+      for (TComponent* stray : Strays())
+        children.push_back(stray);
+    for (TComponent* child : children)
+      Object(child, inner);
+    FOut << indent << "end\n";
+  }
+
+  void Properties(TObject* target, const std::vector<const TPropInfo*>& props,
+                  const std::string& indent) {
+    for (const TPropInfo* prop : props) {
+      if (prop->Stored && !prop->Stored(target)) continue;
+      if (prop->Kind == TPropKind::Collection) {
+        Collection(target, *prop, indent);
+        continue;
+      }
+      TPropValue value = prop->Get(target);
+      if (prop->Default && SameValue(*prop->Default, value)) continue;
+      if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;
+      FOut << indent << prop->Name << " = " << Value(*prop, value, indent) << "\n";
+    }
+  }
+
+  void Collection(TObject* owner, const TPropInfo& prop, const std::string& indent) {
+    const std::vector<TObject*> items = prop.Collection->Items(owner);
+    if (items.empty()) return;
+    std::vector<const TPropInfo*> itemProps;
+    for (const TPropInfo& p : prop.Collection->Properties)
+      itemProps.push_back(&p);
+    FOut << indent << prop.Name << " = <";
+    for (TObject* item : items) {
+      FOut << "\n" << indent << "  item\n";
+      Properties(item, itemProps, indent + "    ");
+      FOut << indent << "  end";
+    }
+    FOut << ">\n";
+  }
+
+  std::string Value(const TPropInfo& prop, const TPropValue& value,
+                    const std::string& indent) const {
+    switch (prop.Kind) {
+    case TPropKind::Integer:
+      return std::to_string(std::get<int64_t>(value));
+    case TPropKind::Float:
+      return FormatFloat(prop, std::get<double>(value));
+    case TPropKind::Boolean:
+      return std::get<bool>(value) ? "True" : "False";
+    case TPropKind::String:
+    case TPropKind::Resource:
+      return Quote(std::get<std::string>(value));
+    case TPropKind::Event:
+      return std::get<std::string>(value);
+    case TPropKind::Enum:
+      return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
+    case TPropKind::Set: {
+      std::string out = "[";
+      int64_t bits = std::get<int64_t>(value);
+      for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
+        if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
+      return out + "]";
+    }
+    case TPropKind::Color:
+      return FormatColor(TColor(std::get<int64_t>(value)));
+    case TPropKind::Reference: {
+      // Written by a name the reader finds again among the root's components.
+      TComponent* target = std::get<TComponent*>(value);
+      const bool found = target == FRoot || (!target->Name().empty() &&
+                                             FRoot->FindComponent(target->Name()) == target);
+      if (!found)
+        throw EWriteError("cannot store " + prop.Name + ": the description cannot name the " +
+                          target->ClassName() + " it refers to");
+      return target->Name();
+    }
+    case TPropKind::Strings: {
+      std::string out = "(";
+      for (const std::string& line : std::get<std::vector<std::string>>(value))
+        out += "\n" + indent + "  " + Quote(line);
+      return out + ")";
+    }
+    case TPropKind::Collection:
+      break;
+    }
+    return {};
+  }
+
+  // Whether a value equals a declared default; handlers and data never do.
+  static bool SameValue(const TPropValue& a, const TPropValue& b) {
+    if (a.index() != b.index()) return false;
+    return std::visit(
+        [&](const auto& x) {
+          using V = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<V, TBoundHandler> || std::is_same_v<V, std::vector<uint8_t>>)
+            return false;
+          else
+            return x == std::get<V>(b);
+        },
+        a);
+  }
+
+  TComponent* FRoot;
+  std::set<TComponent*> FReached;
+  std::ostringstream FOut;
+};
 
 } // namespace
 
@@ -669,7 +978,5 @@ void ReadComponent(TComponent* root, const std::string& text, TResourceReader re
 
 std::string WriteComponent(TComponent* root) {
   RegisterPlatformClasses();
-  std::ostringstream out;
-  Write(out, root, root, "");
-  return out.str();
+  return TWriter(root).Write();
 }

@@ -3,14 +3,16 @@
 // declared defaults, the reader that builds components from a description, and the writer.
 //
 // A description holds one `object Name: TClass ... end` block per component, nested by parent,
-// with `Property = value` lines in between. Values are integers, 'quoted strings' ('' is a quote,
-// #13#10 are character codes, + joins pieces), identifiers (True/False, enum values, colours,
-// component references, handler names), sets [akLeft, akTop] and string lists ( 'a' 'b' ).
+// with `Property = value` lines in between. Values are integers (decimal or $hex), floats,
+// 'quoted strings' ('' is a quote, #13#10 and #8364 are character codes, + joins pieces),
+// identifiers (True/False, enum values, colours, component references, handler names), sets
+// [akLeft, akTop], string lists ( 'a' 'b' ) and collections < item ... end item ... end >.
 
 #include <any>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <typeinfo>
@@ -19,7 +21,20 @@
 
 #include "platform/classes.h"
 
-enum class TPropKind { Integer, Boolean, String, Enum, Set, Color, Reference, Event, Strings, Resource };
+enum class TPropKind {
+  Integer,
+  Float,
+  Boolean,
+  String,
+  Enum,
+  Set,
+  Color,
+  Reference,
+  Event,
+  Strings,
+  Resource,
+  Collection
+};
 
 struct TEnumInfo {
   std::string TypeName;
@@ -36,22 +51,36 @@ struct TBoundHandler {
 
 // What a property's value can be; handlers and resource bytes only travel from reader to setter.
 using TPropValue = std::variant<int64_t, bool, std::string, std::vector<std::string>, TComponent*,
-                                TBoundHandler, std::vector<uint8_t>>;
+                                TBoundHandler, std::vector<uint8_t>, double>;
 
+struct TCollectionInfo;
+
+// A published property. Get and Set receive the object that holds it: a component, or an item
+// of a collection.
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = TPropKind::Integer;
   const TEnumInfo* Enum = nullptr;             // Enum and Set
   std::optional<TPropValue> Default;           // none: always written
-  std::function<TPropValue(TComponent*)> Get;  // Event and Resource read the stored name
-  std::function<void(TComponent*, const TPropValue&)> Set;
+  std::function<TPropValue(TObject*)> Get;     // Event and Resource read the stored name
+  std::function<void(TObject*, const TPropValue&)> Set;
   // References: whether the target is of a fitting class.
   std::function<bool(TComponent*)> Accepts;
   // Events: the std::function type a handler must have.
   const std::type_info* EventType = nullptr;
   // Whether the writer stores the value at all (a colour or font taken from the parent is not);
   // empty: always, unless it equals the default.
-  std::function<bool(TComponent*)> Stored;
+  std::function<bool(TObject*)> Stored;
+  // Collections: their items and the items' own properties.
+  std::shared_ptr<const TCollectionInfo> Collection;
+};
+
+// The items of a collection property; the reader clears it and adds one item per `item ... end`.
+struct TCollectionInfo {
+  std::vector<TPropInfo> Properties;                    // of each item, in declaration order
+  std::function<std::vector<TObject*>(TObject*)> Items; // in order
+  std::function<void(TObject*)> Clear;
+  std::function<TObject*(TObject*)> Add;
 };
 
 // A published method of a root's class: Bind makes the handler for one root.
@@ -116,10 +145,15 @@ std::string WriteComponent(TComponent* root);
 
 // Typed shorthands for registering the published properties of class T.
 template <class T> struct Published {
-  static T& Self(TComponent* c) { return static_cast<T&>(*c); }
+  static T& Self(TObject* c) { return static_cast<T&>(*c); }
   static TPropInfo Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
                            std::optional<int64_t> def = {}) {
     return Make(std::move(name), TPropKind::Integer, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  }
+  static TPropInfo Float(std::string name, std::function<double(T&)> get,
+                         std::function<void(T&, double)> set, std::optional<double> def = {}) {
+    return Make(std::move(name), TPropKind::Float, nullptr, Wrap<double>(get), Unwrap<double>(set),
+                def);
   }
   static TPropInfo Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
                            std::optional<bool> def = {}) {
@@ -150,8 +184,10 @@ template <class T> struct Published {
   static TPropInfo Reference(std::string name, std::function<R*(T&)> get, std::function<void(T&, R*)> set) {
     TPropInfo info = Make(
         std::move(name), TPropKind::Reference, nullptr,
-        [get](TComponent* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
-        [set](TComponent* c, const TPropValue& v) { set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v))); },
+        [get](TObject* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
+        [set](TObject* c, const TPropValue& v) {
+          set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v)));
+        },
         std::optional<TComponent*>(nullptr));
     info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
     return info;
@@ -164,8 +200,8 @@ template <class T> struct Published {
     std::string key = name;
     TPropInfo info = Make(
         std::move(name), TPropKind::Event, nullptr,
-        [key](TComponent* c) { return TPropValue(c->StoredName(key)); },
-        [set](TComponent* c, const TPropValue& v) {
+        [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
+        [set](TObject* c, const TPropValue& v) {
           set(Self(c), std::any_cast<E>(std::get<TBoundHandler>(v).Callable));
         },
         std::optional<std::string>(""));
@@ -191,21 +227,50 @@ template <class T> struct Published {
   static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
     std::string key = name;
     return Make(
-        std::move(name), TPropKind::Resource, nullptr, [key](TComponent* c) { return TPropValue(c->StoredName(key)); },
-        [load](TComponent* c, const TPropValue& v) { load(Self(c), std::get<std::vector<uint8_t>>(v)); },
+        std::move(name), TPropKind::Resource, nullptr,
+        [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
+        [load](TObject* c, const TPropValue& v) {
+          load(Self(c), std::get<std::vector<uint8_t>>(v));
+        },
         std::optional<std::string>(""));
+  }
+  // A collection of items of class I (a TObject), whose properties are made with Published<I>.
+  template <class I>
+  static TPropInfo Collection(std::string name, std::function<std::vector<I*>(T&)> items,
+                              std::function<void(T&)> clear, std::function<I*(T&)> add,
+                              std::vector<TPropInfo> itemProperties) {
+    auto info = std::make_shared<TCollectionInfo>();
+    info->Properties = std::move(itemProperties);
+    info->Items = [items](TObject* c) {
+      std::vector<TObject*> all;
+      for (I* item : items(Self(c)))
+        all.push_back(item);
+      return all;
+    };
+    info->Clear = [clear](TObject* c) { clear(Self(c)); };
+    info->Add = [add](TObject* c) -> TObject* { return add(Self(c)); };
+    TPropInfo p;
+    p.Name = std::move(name);
+    p.Kind = TPropKind::Collection;
+    // Its value, for those who list properties, is the number of items.
+    p.Get = [items](TObject* c) { return TPropValue(int64_t(items(Self(c)).size())); };
+    p.Collection = std::move(info);
+    return p;
   }
 
 private:
-  template <class V> static std::function<TPropValue(TComponent*)> Wrap(std::function<V(T&)> get) {
-    return [get](TComponent* c) { return TPropValue(get(Self(c))); };
+  template <class V> static std::function<TPropValue(TObject*)> Wrap(std::function<V(T&)> get) {
+    return [get](TObject* c) { return TPropValue(get(Self(c))); };
   }
-  template <class V> static std::function<void(TComponent*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
-    return [set](TComponent* c, const TPropValue& v) { set(Self(c), std::get<V>(v)); };
+  template <class V>
+  static std::function<void(TObject*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
+    return [set](TObject* c, const TPropValue& v) { set(Self(c), std::get<V>(v)); };
   }
   template <class D>
-  static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info, std::function<TPropValue(TComponent*)> get,
-                        std::function<void(TComponent*, const TPropValue&)> set, std::optional<D> def) {
+  static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info,
+                        std::function<TPropValue(TObject*)> get,
+                        std::function<void(TObject*, const TPropValue&)> set,
+                        std::optional<D> def) {
     TPropInfo p;
     p.Name = std::move(name);
     p.Kind = kind;

@@ -22,6 +22,9 @@ class EComponentError : public Exception {
 class EReadError : public Exception {
   using Exception::Exception;
 };
+class EWriteError : public Exception {
+  using Exception::Exception;
+};
 class ELibraryError : public Exception {
   using Exception::Exception;
 };

@@ -670,5 +670,6 @@ void RegisterBoardHighlight() {
                   [](TBoardHighlight& h, std::string v) { h.SetTitle(v); }, std::string()),
               Align(), Anchors(), Enabled()},
              Constraints(),
-             {Visible(), OnClick()}})});
+             {ParentShowHint(), ShowHint(), Visible(), OnClick()},
+             MouseEvents()})});
 }

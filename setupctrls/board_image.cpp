@@ -158,16 +158,16 @@ void RegisterBoardImage() {
               C::Boolean("AutoSize", [](TControl& c) { return c.AutoSize(); }, [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
               B::Boolean("Center", [](TBoardImage& b) { return b.Center(); }, [](TBoardImage& b, bool v) { b.SetCenter(v); }, false)},
              Constraints(),
-             {Enabled(),
+             {Enabled(), ParentShowHint(),
               B::Resource("Picture",
                           [](TBoardImage& b, const std::vector<uint8_t>& data) {
                             auto jpeg = std::make_unique<TJPEGImage>();
                             jpeg->LoadFromBytes(data.data(), data.size());
                             b.Picture()->SetGraphic(std::move(jpeg));
                           }),
+              PopupMenu(), ShowHint(),
               B::Boolean("Stretch", [](TBoardImage& b) { return b.Stretch(); }, [](TBoardImage& b, bool v) { b.SetStretch(v); }, false),
               B::Boolean("Transparent", [](TBoardImage& b) { return b.Transparent(); },
                          [](TBoardImage& b, bool v) { b.SetTransparent(v); }, false),
-              Visible(), OnClick(),
-              C::Event("OnDblClick", [](TControl& c, THandler h) { c.OnDblClick = h; })}})});
+              Visible(), OnClick(), OnDblClick(), OnMouseDown(), OnMouseUp(), OnMouseMove()}})});
 }

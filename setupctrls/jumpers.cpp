@@ -330,7 +330,8 @@ void RegisterJumpers() {
                     Appearance<TTwoJumper>(),
                     {OnClick(), Align(), Anchors(), Enabled()},
                     Constraints(),
-                    {Visible()}})});
+                    {ParentShowHint(), ShowHint(), Visible()},
+                    MouseEvents()})});
   r.Register(
       {"TThreeJumper", "TControl", Factory<TThreeJumper>(),
        Join({{J3::Enum(
@@ -342,5 +343,7 @@ void RegisterJumpers() {
                   [](TThreeJumper& j, bool v) { j.SetAllowOpen(v); }, true),
               Align(), Anchors(), Enabled()},
              Constraints(),
-             {Visible(), OnClick()}})});
+             {ParentShowHint(), ShowHint(), Visible()},
+             MouseEvents(),
+             {OnClick()}})});
 }

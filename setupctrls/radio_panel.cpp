@@ -81,26 +81,19 @@ void RegisterRadioPanel() {
              Align(),
              P::Set(
                  "FinalAnchors", kAnchors, [](TRadioPanel& p) { return p.FinalAnchors(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetFinalAnchors(TAnchors(v)); }, akLeft | akTop),
-             P::Enum(
-                 "BevelInner", kBevel, [](TRadioPanel& p) { return p.BevelInner(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetBevelInner(TBevelCut(v)); }, bvNone),
-             P::Enum(
-                 "BevelOuter", kBevel, [](TRadioPanel& p) { return p.BevelOuter(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetBevelOuter(TBevelCut(v)); }, bvRaised),
-             P::Integer(
-                 "BevelWidth", [](TRadioPanel& p) { return p.BevelWidth(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetBevelWidth(int(v)); }, 1),
-             Color(clBtnFace)},
+                 [](TRadioPanel& p, int64_t v) { p.SetFinalAnchors(TAnchors(v)); }, akLeft | akTop)},
+            // Declared bvRaised while the constructor sets bvNone: neither value may be left out.
+            Bevels(std::nullopt),
+            {BiDiMode()},
+            PanelBorder(),
+            {Color(clBtnFace)},
             Constraints(),
-            {Enabled(), ParentColor(false), ParentFont(), TabOrder(),
-             W::Boolean(
-                 "TabStop", [](TWinControl& c) { return c.TabStop(); },
-                 [](TWinControl& c, bool v) { c.SetTabStop(v); }, false),
-             Visible(false),
+            {Ctl3D(), Enabled(), FullRepaint(), ParentBiDiMode(), ParentColor(false), ParentCtl3D(), ParentFont(),
+             ParentShowHint(), PopupMenu(), ShowHint(), TabOrder(), TabStop(), Visible(false),
              P::Event("OnRadioChange", [](TRadioPanel& p, THandler h) { p.OnRadioChange = h; }),
              P::Event("OnActivate", [](TRadioPanel& p, THandler h) { p.OnActivate = h; }),
              P::Event("OnDeactivate", [](TRadioPanel& p, THandler h) { p.OnDeactivate = h; }),
-             OnClick(), C::Event("OnDblClick", [](TControl& c, THandler h) { c.OnDblClick = h; }),
-             OnEnter(), OnExit()}})});
+             OnCanResize(), OnClick(), OnConstrainedResize(), OnDblClick(), OnEnter(), OnExit()},
+            MouseEvents(),
+            {OnResize()}})});
 }

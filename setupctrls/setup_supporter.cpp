@@ -456,7 +456,7 @@ void RegisterSetupSupporter() {
         [set](TSetupSupporter& s, std::string v) { (s.*set)(v); }, std::string());
   };
   auto flag = [](const char* name, bool (TSetupSupporter::*get)() const,
-                 void (TSetupSupporter::*set)(bool), bool def) {
+                 void (TSetupSupporter::*set)(bool), std::optional<bool> def) {
     return S::Boolean(
         name, [get](TSetupSupporter& s) { return (s.*get)(); },
         [set](TSetupSupporter& s, bool v) { (s.*set)(v); }, def);
@@ -479,9 +479,9 @@ void RegisterSetupSupporter() {
               s.SetChannels(uint8_t(v));
             },
             8),
-        // True, the constructor's value, so that a False survives writing and reading back.
+        // Declared False while the constructor sets True: neither value may be left out.
         flag("ChangeButtons", &TSetupSupporter::ChangeButtons, &TSetupSupporter::SetChangeButtons,
-             true),
+             std::nullopt),
         flag("bSeries", &TSetupSupporter::bSeries, &TSetupSupporter::SetbSeries, true),
         S::Event("OnBeginCalib",
                  [](TSetupSupporter& s, THandler h) { s.SetOnBeginCalib(std::move(h)); }),

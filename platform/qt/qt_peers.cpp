@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <QWindow>
 
@@ -56,6 +57,18 @@ TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 
 void WatchPointerLeaving(QWidget* window);
 
+// Shows the tool tip our controls give at the pointer; without one the event stays unaccepted.
+void ShowToolTip(TWinControl& control, QWidget* widget, QHelpEvent& event) {
+  std::string hint;
+  Guarded(&control, [&] { hint = control.HintAt(PointOf(event.pos())); });
+  if (hint.empty()) {
+    QToolTip::hideText();
+    event.ignore();
+    return;
+  }
+  QToolTip::showText(event.globalPos(), ToQString(hint), widget);
+}
+
 // After the pointer left a widget, the control now under it (if any) takes over.
 void RecheckPointer(QWidget* left) {
   QWidget* under = QApplication::widgetAt(QCursor::pos());
@@ -81,6 +94,10 @@ public:
         m_control.WindowMouseLeave();
         if (auto* widget = qobject_cast<QWidget*>(watched)) RecheckPointer(widget);
       });
+    if (event->type() == QEvent::ToolTip) {
+      ShowToolTip(m_control, qobject_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(event));
+      return true;
+    }
     return false;
   }
 
@@ -99,6 +116,11 @@ public:
   }
 
 protected:
+  bool event(QEvent* e) override {
+    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+    ShowToolTip(m_control, this, *static_cast<QHelpEvent*>(e));
+    return true;
+  }
   void paintEvent(QPaintEvent* event) override {
     ++gPaintsRunning;
     struct Done {

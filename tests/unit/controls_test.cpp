@@ -5,6 +5,7 @@
 
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
@@ -149,6 +150,7 @@ TEST(Controls, AnchorsFollowTheParentsSize) {
 
 TEST(Controls, AlignedChildrenShareTheClientArea) {
   TTestPanel parent(nullptr);
+  parent.SetBevelOuter(bvNone); // no frame to keep clear of
   parent.SetBounds(0, 0, 200, 100);
   auto* top = new TSpot(&parent, "Top", Bounds(50, 50, 10, 20));
   auto* client = new TSpot(&parent, "Client", Bounds(0, 0, 1, 1));
@@ -265,4 +267,148 @@ TEST(Labels, ALabelFitsItsTextOnceItStandsOnAWindow) {
   moved->SetCaption("Moved onto a window");
   moved->SetParent(panel);
   EXPECT_EQ(moved->BoundsRect(), TextBox(*moved, 0, 0));
+}
+
+TEST(Controls, APanelsFrameBevelsAndBorderBandAreDrawnAndKeptClearByAlignedChildren) {
+  const TColor face = ColorToRGB(clBtnFace), light = ColorToRGB(clBtnHighlight),
+               shadow = ColorToRGB(clBtnShadow);
+  struct Case {
+    const char* what;
+    TBorderStyle border;
+    bool ctl3D;
+    TBevelCut outer, inner;
+    int borderWidth;
+    std::vector<TColor> diagonal; // pixels (0, 0), (1, 1) ... from the top left corner
+    TColor bottomRight;           // the last pixel
+    int inset;                    // of an aligned child on every side
+  } cases[] = {
+      {"nothing", bsNone, true, bvNone, bvNone, 0, {face}, face, 0},
+      {"a flat frame",
+       bsSingle,
+       false,
+       bvNone,
+       bvNone,
+       0,
+       {ColorToRGB(clWindowFrame), face},
+       ColorToRGB(clWindowFrame),
+       1},
+      {"a sunken frame",
+       bsSingle,
+       true,
+       bvNone,
+       bvNone,
+       0,
+       {shadow, ColorToRGB(cl3DDkShadow), face},
+       light,
+       2},
+      {"bevels apart by the border band",
+       bsNone,
+       true,
+       bvRaised,
+       bvLowered,
+       3,
+       {light, face, face, face, shadow, face},
+       shadow,
+       5},
+      {"frame, bevel and band",
+       bsSingle,
+       false,
+       bvRaised,
+       bvNone,
+       2,
+       {ColorToRGB(clWindowFrame), light, face, face},
+       ColorToRGB(clWindowFrame),
+       4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTestPanel panel(nullptr);
+    panel.SetBounds(0, 0, 40, 30);
+    panel.SetCtl3D(c.ctl3D);
+    panel.SetBorderStyle(c.border);
+    panel.SetBevelOuter(c.outer);
+    panel.SetBevelInner(c.inner);
+    panel.SetBorderWidth(c.borderWidth);
+    auto* child = new TTestPanel(&panel);
+    child->SetParent(&panel);
+    child->SetAlign(alClient);
+    EXPECT_EQ(child->BoundsRect(), Rect(c.inset, c.inset, 40 - c.inset, 30 - c.inset));
+    TBitmap surface(40, 30);
+    panel.PaintWindow(surface.Surface(), Rect(0, 0, 40, 30));
+    for (size_t i = 0; i < c.diagonal.size(); ++i)
+      EXPECT_EQ(surface.Canvas().Pixels(int(i), int(i)), c.diagonal[i]) << i;
+    EXPECT_EQ(surface.Canvas().Pixels(39, 29), c.bottomRight);
+  }
+}
+
+TEST(Controls, TheHintShownIsTheNearestOneThatShows) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 20);
+  panel.SetHint("Panel|what the panel is for");
+  panel.SetShowHint(true);
+  auto* named = new TSpot(&panel, "Named", Bounds(0, 0, 10, 10));
+  named->SetHint("Named");
+  new TSpot(&panel, "Silent", Bounds(10, 0, 10, 10)); // no hint of its own
+  auto* hidden = new TSpot(&panel, "Hidden", Bounds(20, 0, 10, 10));
+  hidden->SetHint("Hidden");
+  hidden->SetShowHint(false);
+  auto* loud = new TSpot(&panel, "Loud", Bounds(30, 0, 10, 10));
+  loud->SetHint("Loud");
+  const TPoint namedAt{5, 5}, silentAt{15, 5}, hiddenAt{25, 5}, loudAt{35, 5}, bareAt{50, 5};
+  struct Case {
+    bool panelShows;
+    TPoint at;
+    std::string hint;
+  } cases[] = {
+      {true, namedAt, "Named"},
+      {true, silentAt, "Panel"},
+      {true, hiddenAt, "Panel"},
+      {true, loudAt, "Loud"},
+      {true, bareAt, "Panel"},
+      // The children that follow the panel stop with it; one that said otherwise does not.
+      {false, namedAt, ""},
+      {false, loudAt, ""},
+      {false, bareAt, ""},
+  };
+  loud->SetShowHint(true); // its parent's value: it keeps following it
+  EXPECT_TRUE(loud->ParentShowHint());
+  for (const Case& c : cases) {
+    panel.SetShowHint(c.panelShows);
+    EXPECT_EQ(panel.HintAt(c.at), c.hint) << c.panelShows << " at " << c.at.X;
+  }
+  loud->SetParentShowHint(false); // keeps what it shows now: no hint
+  panel.SetShowHint(true);
+  EXPECT_EQ(panel.HintAt(loudAt), "Panel");
+}
+
+TEST(Controls, AResizeCanBeRefusedOrLimitedByTheControlsHandlers) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 40, 30);
+  std::vector<std::string> log;
+  panel.OnResize = [&](TObject*) {
+    log.push_back(std::to_string(panel.Width()) + "x" + std::to_string(panel.Height()));
+  };
+  bool allow = true;
+  panel.OnCanResize = [&](TObject*, int& width, int&, bool& resize) {
+    resize = allow;
+    width += 1; // taken only when the resize is allowed
+  };
+  panel.OnConstrainedResize = [](TObject*, int&, int&, int& maxWidth, int&) { maxWidth = 60; };
+  panel.SetBounds(5, 5, 50, 30);
+  EXPECT_EQ(panel.BoundsRect(), Bounds(5, 5, 51, 30));
+  panel.SetBounds(5, 5, 100, 80);
+  EXPECT_EQ(panel.BoundsRect(), Bounds(5, 5, 60, 80)) << "the handler's limit";
+  allow = false;
+  panel.SetBounds(7, 7, 20, 20);
+  EXPECT_EQ(panel.BoundsRect(), Bounds(7, 7, 60, 80)) << "moved, not resized";
+  EXPECT_EQ(log, (std::vector<std::string>{"51x30", "60x80"}));
+}
+
+TEST(Controls, APopupMenuThatGoesIsForgotten) {
+  TTestPanel panel(nullptr);
+  auto* menu = new TPopupMenu(nullptr);
+  panel.SetPopupMenu(menu);
+  EXPECT_EQ(panel.PopupMenu(), menu);
+  delete menu;
+  EXPECT_EQ(panel.PopupMenu(), nullptr);
 }

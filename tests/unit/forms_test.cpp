@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include <memory>
@@ -453,4 +455,40 @@ TEST(Messages, TheCursorPositionCanBeReplacedForTests) {
   GetCursorPos(p);
   SetCursorPosProvider({});
   EXPECT_EQ(p, (TPoint{12, 34}));
+}
+
+TEST(Forms, AControlsHintShowsAsATooltip) {
+  TForm form(Application);
+  form.SetCaption("Hinted");
+  form.SetBounds(10, 10, 300, 200);
+  form.SetShowHint(true);
+  auto* panel = new TPanel(&form);
+  panel->SetBounds(100, 20, 80, 40);
+  panel->SetHint("The panel|and what it is for");
+  panel->SetParent(&form);
+  auto* label = new TLabel(&form);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 20, 50, 20);
+  label->SetHint("The label");
+  label->SetParent(&form);
+  form.Show();
+  QWidget* window = WindowTitled("Hinted");
+  ASSERT_TRUE(window);
+  // The tool tip shown where the pointer rests on the form's client area; a widget that has
+  // none to show leaves the event unaccepted.
+  QWidget* client = window->childAt(window->width() / 2, window->height() - 1);
+  ASSERT_TRUE(client);
+  auto tipAt = [&](TPoint point) -> std::string {
+    const QPoint local = client->mapTo(window, QPoint(point.X, point.Y));
+    QWidget* under = window->childAt(local);
+    if (!under) return "(no widget)";
+    QHelpEvent event(QEvent::ToolTip, under->mapFrom(window, local), window->mapToGlobal(local));
+    QApplication::sendEvent(under, &event);
+    return event.isAccepted() ? QToolTip::text().toStdString() : "";
+  };
+  EXPECT_EQ(tipAt({120, 30}), "The panel");
+  EXPECT_EQ(tipAt({20, 25}), "The label");
+  EXPECT_EQ(tipAt({250, 150}), "");
+  form.SetShowHint(false);
+  EXPECT_EQ(tipAt({120, 30}), "");
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,8 +205,8 @@ void RegisterShoutingPanel() {
   TPropInfo shout;
   shout.Name = "Caption";
   shout.Kind = TPropKind::String;
-  shout.Get = [](TComponent* c) -> TPropValue { return static_cast<TPanel*>(c)->Caption(); };
-  shout.Set = [](TComponent* c, const TPropValue& v) {
+  shout.Get = [](TObject* c) -> TPropValue { return static_cast<TPanel*>(c)->Caption(); };
+  shout.Set = [](TObject* c, const TPropValue& v) {
     static_cast<TPanel*>(c)->SetCaption(std::get<std::string>(v) + "!");
   };
   TClassRegistry::Instance().Register(
@@ -341,6 +343,21 @@ TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
   }
 }
 
+namespace {
+
+// The text with the first occurrence of each `from` replaced; each must be there.
+std::string Replaced(std::string text,
+                     std::initializer_list<std::pair<std::string, std::string>> changes) {
+  for (const auto& [from, to] : changes) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " in " << text;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+} // namespace
+
 TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
   Register();
   TSampleForm form(Application);
@@ -356,16 +373,16 @@ TEST(Streaming, WhatAControlTakesFromItsParentIsLeftToTheParent) {
     Color = clRed
     Font.Name = 'Verdana'
   end
+  object OwnSmall: TLabel
+    Caption = 'c'
+    Font.Height = -11
+  end
 end)");
   // Give the window another colour and font in the written text: only the label that took
   // them from the window follows.
-  std::string text = WriteComponent(&form);
-  for (auto [from, to] : {std::pair{"Color = clWhite", "Color = clAqua"},
-                          {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}}) {
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, std::string(from).size(), to);
-  }
+  const std::string text =
+      Replaced(WriteComponent(&form), {{"Color = clWhite", "Color = clAqua"},
+                                       {"Font.Name = 'Tahoma'", "Font.Name = 'Arial'"}});
   TSampleForm again(nullptr);
   ReadComponent(&again, text);
   auto* inherits = static_cast<TLabel*>(again.FindComponent("Inherits"));
@@ -376,4 +393,431 @@ end)");
   EXPECT_EQ(own->Color(), clRed);
   EXPECT_EQ(own->Font().Name(), "Verdana");
   EXPECT_EQ(own->Font().Height(), -13);
+  // Its own height, though a new font has it too.
+  EXPECT_EQ(static_cast<TLabel*>(again.FindComponent("OwnSmall"))->Font().Height(), -11) << text;
+}
+
+TEST(Streaming, HintsLookAndReadingOrderTakenFromTheParentFollowIt) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, R"(object SampleForm: TSampleForm
+  object Outer: TPanel
+    BiDiMode = bdRightToLeft
+    Ctl3D = False
+    ShowHint = True
+    object Inherits: TPanel
+    end
+    object Own: TPanel
+      BiDiMode = bdLeftToRight
+      Ctl3D = True
+      ShowHint = False
+    end
+  end
+end)");
+  // The outer panel's values change in the written text; only what followed it follows again.
+  const std::string text = Replaced(
+      WriteComponent(&form), {{"BiDiMode = bdRightToLeft", "BiDiMode = bdRightToLeftNoAlign"},
+                              {"Ctl3D = False", "Ctl3D = True"},
+                              {"ShowHint = True", "ShowHint = False"}});
+  TSampleForm again(nullptr);
+  ReadComponent(&again, text);
+  auto* inherits = static_cast<TPanel*>(again.FindComponent("Inherits"));
+  auto* own = static_cast<TPanel*>(again.FindComponent("Own"));
+  EXPECT_EQ(inherits->BiDiMode(), bdRightToLeftNoAlign) << text;
+  EXPECT_TRUE(inherits->Ctl3D());
+  EXPECT_FALSE(inherits->ShowHint());
+  EXPECT_EQ(own->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(own->Ctl3D());
+  EXPECT_FALSE(own->ShowHint());
+  EXPECT_FALSE(own->ParentShowHint());
+  // The writer is idempotent: a second round adds nothing.
+  EXPECT_EQ(WriteComponent(&again), text);
+}
+
+namespace {
+
+// A component with one property of each kind of number, colour and text.
+class TValues : public TComponent {
+  T_CLASS(TValues)
+public:
+  using TComponent::TComponent;
+  int64_t Number = 0;
+  double Ratio = 0;
+  TColor Shade = clBlack;
+  std::string Text;
+};
+
+void RegisterValues() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register();
+  using V = Published<TValues>;
+  TClassRegistry::Instance().Register(
+      {"TValues",
+       "TComponent",
+       [](TComponent* owner) -> TComponent* { return new TValues(owner); },
+       {V::Integer(
+            "Number", [](TValues& v) { return v.Number; },
+            [](TValues& v, int64_t n) { v.Number = n; }, 0),
+        V::Float(
+            "Ratio", [](TValues& v) { return v.Ratio; }, [](TValues& v, double r) { v.Ratio = r; },
+            0.0),
+        V::Color(
+            "Shade", [](TValues& v) { return v.Shade; },
+            [](TValues& v, int64_t c) { v.Shade = TColor(c); }, clBlack),
+        V::String(
+            "Text", [](TValues& v) { return v.Text; },
+            [](TValues& v, std::string t) { v.Text = t; }, "")}});
+}
+
+std::string ValuesForm(const std::string& line) {
+  return "object SampleForm: TSampleForm\n  object Values1: TValues\n    " + line +
+         "\n  end\nend\n";
+}
+
+// The one property line written for Values1.
+std::string WrittenLine(TComponent* root) {
+  const std::string text = WriteComponent(root);
+  const size_t at =
+      text.find("object Values1: TValues\n") + std::string("object Values1: TValues\n").size();
+  const std::string line = text.substr(at, text.find('\n', at) - at);
+  return line.substr(line.find_first_not_of(' '));
+}
+
+} // namespace
+
+TEST(Streaming, NumbersColoursAndCharacterCodesReadAndWriteBack) {
+  RegisterValues();
+  struct Case {
+    std::string given;   // as a description may hold it
+    std::string written; // as the writer puts it
+    std::function<bool(const TValues&)> holds;
+  } cases[] = {
+      {"Number = $FF", "Number = 255", [](const TValues& v) { return v.Number == 255; }},
+      {"Number = -$10", "Number = -16", [](const TValues& v) { return v.Number == -16; }},
+      {"Ratio = 1.5", "Ratio = 1.5", [](const TValues& v) { return v.Ratio == 1.5; }},
+      {"Ratio = -0.1", "Ratio = -0.1", [](const TValues& v) { return v.Ratio == -0.1; }},
+      {"Ratio = 2.5E-3", "Ratio = 0.0025", [](const TValues& v) { return v.Ratio == 0.0025; }},
+      {"Ratio = 7", "Ratio = 7", [](const TValues& v) { return v.Ratio == 7.0; }},
+      {"Shade = $00FF8040", "Shade = $00FF8040",
+       [](const TValues& v) { return v.Shade == 0x00FF8040; }},
+      {"Shade = 255", "Shade = clRed", [](const TValues& v) { return v.Shade == clRed; }},
+      // A system colour, as its 32 bits or as the same bits read as a signed number.
+      {"Shade = $80000010", "Shade = clBtnShadow",
+       [](const TValues& v) { return v.Shade == clBtnShadow; }},
+      {"Shade = -2147483627", "Shade = cl3DDkShadow",
+       [](const TValues& v) { return v.Shade == cl3DDkShadow; }},
+      {"Shade = $80000040", "Shade = $80000040",
+       [](const TValues& v) { return v.Shade == SystemColor(0x40); }},
+      {"Text = 'a'#8364'b'", "Text = 'a'#8364'b'",
+       [](const TValues& v) { return v.Text == "a\u20ACb"; }},
+      {"Text = #233", "Text = #233", [](const TValues& v) { return v.Text == "\u00E9"; }},
+      {"Text = '\u00E9t\u00E9'", "Text = #233't'#233",
+       [](const TValues& v) { return v.Text == "\u00E9t\u00E9"; }},
+      // A pair of surrogate codes is one character.
+      {"Text = #55357#56832", "Text = #128512",
+       [](const TValues& v) { return v.Text == "\U0001F600"; }},
+      {"Text = 'x'#0#127", "Text = 'x'#0#127",
+       [](const TValues& v) { return v.Text == std::string("x\0\x7F", 3); }},
+      // Bytes that are no UTF-8 stay as they are.
+      {"Text = 'caf\xE9'", "Text = 'caf\xE9'",
+       [](const TValues& v) { return v.Text == "caf\xE9"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    TSampleForm form(Application);
+    ReadComponent(&form, ValuesForm(c.given));
+    EXPECT_TRUE(c.holds(*static_cast<TValues*>(form.FindComponent("Values1"))));
+    EXPECT_EQ(WrittenLine(&form), c.written);
+    TSampleForm again(nullptr);
+    ReadComponent(&again, WriteComponent(&form));
+    EXPECT_TRUE(c.holds(*static_cast<TValues*>(again.FindComponent("Values1"))));
+  }
+}
+
+TEST(Streaming, NumbersAndCodesOutOfRangeAreErrors) {
+  RegisterValues();
+  struct Case {
+    std::string line;
+    std::string word;
+  } cases[] = {
+      {"Number = 2147483648", "'2147483648'"},
+      {"Number = $FFFFFFFFFFFFFFFFF", "'$FFFFFFFFFFFFFFFFF'"},
+      {"Number = 99999999999999999999", "'99999999999999999999'"},
+      {"Number = 1.5", "'1.5'"},
+      {"Shade = $100000000", "'$100000000'"},
+      {"Ratio = 1E999", "'1E999'"},
+      {"Text = #1114112", "'#1114112'"},
+      {"Text = #56832", "'#56832'"},    // the second half of a pair, alone
+      {"Text = #55357'x'", "'#55357'"}, // the first half, alone
+      {"Text = #55357#65", "'#65'"},    // the first half, before no second
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TSampleForm form(Application);
+    try {
+      ReadComponent(&form, ValuesForm(c.line));
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("line 3, column "), std::string::npos) << message;
+      EXPECT_NE(message.find(c.word), std::string::npos) << message;
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+}
+
+TEST(Streaming, ANumberThatCannotBeReadBackIsNotWritten) {
+  RegisterValues();
+  TSampleForm form(Application);
+  ReadComponent(&form, ValuesForm("Ratio = 1"));
+  static_cast<TValues*>(form.FindComponent("Values1"))->Ratio =
+      std::numeric_limits<double>::infinity();
+  EXPECT_THROW(WriteComponent(&form), EWriteError);
+}
+
+TEST(Streaming, CollectionItemsReadAndWriteBack) {
+  Register();
+  const std::string status = R"(    Panels = <
+      item
+        Text = 'ready'
+        Width = 80
+      end
+      item
+        Bevel = pbNone
+      end>
+)";
+  TSampleForm form(Application);
+  ReadComponent(&form, "object SampleForm: TSampleForm\n  object Status: TStatusBar\n" + status +
+                           "  end\nend\n");
+  auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
+  ASSERT_EQ(bar->PanelCount(), 2);
+  EXPECT_EQ(bar->Panels(0).Text, "ready");
+  EXPECT_EQ(bar->Panels(0).Width, 80);
+  EXPECT_EQ(bar->Panels(0).Bevel, pbLowered);
+  EXPECT_EQ(bar->Panels(1).Text, "");
+  EXPECT_EQ(bar->Panels(1).Width, 50);
+  EXPECT_EQ(bar->Panels(1).Bevel, pbNone);
+  const std::string written = WriteComponent(&form);
+  EXPECT_NE(written.find(status), std::string::npos) << written;
+
+  // An empty collection is its default: read, it leaves no item, and it is not written.
+  TSampleForm empty(nullptr);
+  ReadComponent(
+      &empty,
+      "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = <>\n  end\nend\n");
+  EXPECT_EQ(static_cast<TStatusBar*>(empty.FindComponent("Status"))->PanelCount(), 0);
+  EXPECT_EQ(WriteComponent(&empty).find("Panels"), std::string::npos);
+}
+
+TEST(Streaming, ABrokenCollectionIsAnErrorAtItsPlace) {
+  Register();
+  struct Case {
+    std::string value;
+    std::string where;
+    std::string word;
+  } cases[] = {
+      {"<\n      item\n        Colour = clRed\n      end>", "line 5, column 9", "'Colour'"},
+      {"<\n      item\n        Width = 'wide'\n      end>", "line 5, column 17", "'wide'"},
+      {"<\n      Text = 'x'>", "line 4, column 7", "'Text'"},
+      // The object's end closes the item, and the collection is left open.
+      {"<\n      item\n        Text = 'x'\n", "line 8, column 1", "'end'"},
+      {"'ready'", "line 3, column 14", "'ready'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TSampleForm form(Application);
+    try {
+      ReadComponent(&form,
+                    "object SampleForm: TSampleForm\n  object Status: TStatusBar\n    Panels = " +
+                        c.value + "\n  end\nend\n");
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.where), std::string::npos) << message;
+      EXPECT_NE(message.find(c.word), std::string::npos) << message;
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+}
+
+namespace {
+
+// A container that is neither a control nor a menu: books stand on a shelf. Only the two
+// classes say so; the reader and writer know nothing of them.
+class TShelf : public TComponent {
+  T_CLASS(TShelf)
+public:
+  using TComponent::TComponent;
+  std::vector<TComponent*> Books;
+  void GetChildren(const std::function<void(TComponent*)>& proc) const override {
+    for (TComponent* book : Books)
+      proc(book);
+  }
+};
+
+class TBook : public TComponent {
+  T_CLASS(TBook)
+public:
+  using TComponent::TComponent;
+  TShelf* Shelf = nullptr;
+  bool HasParent() const override { return true; }
+  TComponent* GetParentComponent() const override { return Shelf; }
+  void SetParentComponent(TComponent* parent) override {
+    Shelf = dynamic_cast<TShelf*>(parent);
+    if (!Shelf) throw EComponentError("a book stands on a shelf");
+    Shelf->Books.push_back(this);
+  }
+};
+
+void RegisterShelves() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register();
+  TClassRegistry::Instance().Register(
+      {"TShelf", "TComponent", [](TComponent* owner) -> TComponent* { return new TShelf(owner); }});
+  TClassRegistry::Instance().Register(
+      {"TBook", "TComponent", [](TComponent* owner) -> TComponent* { return new TBook(owner); }});
+}
+
+// The component names of a description, one per object line, indented by depth.
+std::vector<std::string> Outline(const std::string& text) {
+  std::vector<std::string> outline;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("object ");
+    if (at == std::string::npos || line.find_first_not_of(' ') != at) continue;
+    outline.push_back(line.substr(0, at / 2) + line.substr(at + 7, line.find(':') - at - 7));
+  }
+  return outline;
+}
+
+} // namespace
+
+TEST(Streaming, AContainerClassOfItsOwnNeedsNothingOfTheReaderOrWriter) {
+  RegisterShelves();
+  const std::string text = R"(object SampleForm: TSampleForm
+  object Shelf1: TShelf
+    object Book2: TBook
+    end
+    object Book1: TBook
+    end
+  end
+end
+)";
+  TSampleForm form(Application);
+  ReadComponent(&form, text);
+  auto* shelf = static_cast<TShelf*>(form.FindComponent("Shelf1"));
+  ASSERT_EQ(shelf->Books.size(), 2u);
+  EXPECT_EQ(shelf->Books[0]->Name(), "Book2");
+  EXPECT_EQ(shelf->Books[1]->Owner(), &form);
+  const std::string written = WriteComponent(&form);
+  EXPECT_EQ(Outline(written),
+            (std::vector<std::string>{"SampleForm", " Shelf1", "  Book2", "  Book1"}))
+      << written;
+
+  // Where a component cannot stand, the reader says so.
+  for (const std::string& misplaced :
+       {std::string("  object Book3: TBook\n  end\n"),
+        std::string("  object P: TPanel\n    object Shelf2: TShelf\n    end\n  end\n")}) {
+    TSampleForm other(Application);
+    EXPECT_THROW(ReadComponent(&other, "object SampleForm: TSampleForm\n" + misplaced + "end\n"),
+                 EReadError)
+        << misplaced;
+    EXPECT_EQ(other.ComponentCount(), 0);
+  }
+}
+
+TEST(Streaming, WhatHappenedAtRunTimeIsWrittenWithNothingLostOrInvented) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, kSample);
+  auto* panel = static_cast<TPanel*>(form.FindComponent("Panel1"));
+  auto* file = static_cast<TMenuItem*>(form.FindComponent("File1"));
+  auto* second = new TPanel(&form);
+  second->SetName("Panel2");
+  second->SetParent(&form);
+  auto* third = new TPanel(&form);
+  third->SetName("Panel3");
+  third->SetParent(&form);
+  // An item owned by the item it stands in, and a label with no name.
+  auto* display = new TMenuItem(file);
+  display->SetName("Display1");
+  display->SetCaption("&Display");
+  file->Add(display);
+  auto* label = new TLabel(&form);
+  label->SetCaption("unnamed");
+  label->SetParent(second);
+  // A window the form owns, and the first panel moved into a window of its own.
+  auto* window = new TForm(&form);
+  window->SetName("HelpForm");
+  TForm popup(nullptr);
+  panel->SetParent(&popup);
+  second->BringToFront();
+
+  const std::string written = WriteComponent(&form);
+  // Controls in their parent's order; the stray panel, with what it holds, among the form's own
+  // components in the order the form owns them.
+  EXPECT_EQ(Outline(written), (std::vector<std::string>{
+                                  "SampleForm", " Panel3", " Panel2", "  TLabel", " Panel1",
+                                  "  List", " MainMenu1", "  File1", "   Exit2", "   Display1"}))
+      << written;
+  EXPECT_EQ(written.find("TabStop"), std::string::npos)
+      << "a tab order makes no tab stop of its own";
+
+  TSampleForm again(nullptr);
+  ReadComponent(&again, written);
+  EXPECT_EQ(WriteComponent(&again), written);
+  auto* list = static_cast<TComboBox*>(again.FindComponent("List"));
+  EXPECT_EQ(list->Parent(), again.FindComponent("Panel1"));
+  EXPECT_EQ(list->Items().Items(), (std::vector<std::string>{"X1", "X4"}));
+  auto* readLabel =
+      dynamic_cast<TLabel*>(static_cast<TPanel*>(again.FindComponent("Panel2"))->Controls(0));
+  ASSERT_NE(readLabel, nullptr);
+  EXPECT_EQ(readLabel->Caption(), "unnamed");
+  EXPECT_EQ(static_cast<TMenuItem*>(again.FindComponent("Display1"))->Parent()->Name(), "File1");
+  delete window;
+}
+
+namespace {
+class TStranger : public TPanel {
+  T_CLASS(TStranger)
+public:
+  using TPanel::TPanel;
+};
+} // namespace
+
+TEST(Streaming, TheWriterRefusesWhatItCannotWriteForReadingBack) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, kSample);
+  // A control whose class no description knows.
+  auto* unknown = new TStranger(&form);
+  unknown->SetParent(&form);
+  EXPECT_THROW(WriteComponent(&form), EWriteError);
+  delete unknown;
+  // A reference to a menu the form does not own, by a name the reader would not find.
+  TMainMenu foreign(nullptr);
+  foreign.SetName("Foreign");
+  form.SetMenu(&foreign);
+  EXPECT_THROW(WriteComponent(&form), EWriteError);
+}
+
+TEST(Streaming, EveryPositionOfAFormReadsBackAsItself) {
+  Register();
+  for (TPosition position : {poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly,
+                             poScreenCenter, poMainFormCenter}) {
+    TSampleForm form(nullptr);
+    form.SetPosition(position);
+    TSampleForm again(nullptr);
+    ReadComponent(&again, WriteComponent(&form));
+    EXPECT_EQ(again.Position(), position);
+  }
+  // A form that says nothing of its place keeps the one it was designed at.
+  TSampleForm plain(nullptr);
+  ReadComponent(&plain, "object SampleForm: TSampleForm\nend\n");
+  EXPECT_EQ(plain.Position(), poDesigned);
+  EXPECT_EQ(WriteComponent(&plain).find("Position"), std::string::npos);
 }

@@ -12,10 +12,13 @@
 
 #include "app/card_form.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/menus.h"
+#include "platform/streaming.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
+#include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 #include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
@@ -272,6 +275,26 @@ TEST_F(EightPortCard, GenericHandlersKeepItsPanelsInStep) {
     const std::string option = c.option;
     RunSteps(*page, PageOf(*page, option + "Panel", option + "Box", option + "Jumper"), c.steps);
   }
+}
+
+TEST_F(EightPortCard, WrittenWhileAPopupHoldsItsPanelTheCardLosesNothing) {
+  Paint();
+  Item("&Settings", "&Output Termination")->Click();
+  ASSERT_NE(ShownPopup("Output Termination"), nullptr);
+  // The panel's parent is now the popup, which its circle owns; the form still owns the panel.
+  const std::string written = WriteComponent(form.get());
+  EXPECT_EQ(written.find("TPopupForm"), std::string::npos) << written;
+  const std::string folder = std::string(TEST_SOURCE_DIR) + "/tests/fixtures/eight_port";
+  TCardForm again(nullptr, written,
+                  [folder](const std::string& name) { return ReadFileInFolder(folder, name); });
+  auto* panel = dynamic_cast<TRadioPanel*>(again.FindComponent("TermoutPanel"));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Parent(), &again);
+  std::vector<std::string> children;
+  for (int i = 0; i < panel->ControlCount(); ++i)
+    children.push_back(panel->Controls(i)->Name());
+  EXPECT_EQ(children, (std::vector<std::string>{"TermoutJumper", "TermoutLabel", "TermoutBox"}));
+  EXPECT_EQ(WriteComponent(&again), written);
 }
 
 TEST(EightPortCardStartUp, TheMenuAndTheSupporterServeTheCard) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "app/card_form.h"
 #include "app/template.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "platform/streaming.h"
 #include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
@@ -159,12 +164,58 @@ TEST(CardPage, TerminationListsAndJumpersStayInStep) {
   }
 }
 
-TEST(MainWindowDescription, WritingAndReadingBackGivesTheSameWindow) {
-  auto original = NewMainForm();
-  const std::string written = WriteComponent(original.get());
-  TMainForm again(nullptr, written);
-  EXPECT_EQ(Snapshot(&again), Snapshot(original.get()));
-  EXPECT_EQ(WriteComponent(&again), written);
+namespace {
+
+// Each property line of a description as "Component.Property", in order: what the text holds,
+// whatever the values.
+std::vector<std::string> PropertyNames(const std::string& text) {
+  std::vector<std::string> names, objects;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string word = line.substr(line.find_first_not_of(' '));
+    if (word.rfind("object ", 0) == 0)
+      objects.push_back(word.substr(7, word.find(':') - 7));
+    else if (word == "end")
+      objects.pop_back();
+    else if (const size_t equals = word.find(" = "); equals != std::string::npos && word[0] != '\'')
+      names.push_back(objects.back() + "." + word.substr(0, equals));
+  }
+  return names;
+}
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+TEST(MainWindowDescription, WritingAndReadingBackGivesTheSameWindowForBothCards) {
+  const std::string folder = std::string(TEST_SOURCE_DIR) + "/tests/fixtures/eight_port";
+  auto pictures = [folder](const std::string& name) { return ReadFileInFolder(folder, name); };
+  struct Case {
+    const char* what;
+    std::string source;
+    std::function<std::unique_ptr<TForm>(const std::string&)> read;
+  } cases[] = {
+      {"the program's card", FileText(std::string(TEST_SOURCE_DIR) + "/app/template.desc"),
+       [](const std::string& text) { return std::make_unique<TMainForm>(nullptr, text); }},
+      {"the eight-port card", FileText(folder + "/card.desc"),
+       [&](const std::string& text) {
+         return std::make_unique<TCardForm>(nullptr, text, pictures);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto original = c.read(c.source);
+    const std::string written = WriteComponent(original.get());
+    // Nothing lost and nothing invented: the same properties of the same components, in the
+    // same order (labels may measure their text to other sizes).
+    EXPECT_EQ(PropertyNames(written), PropertyNames(c.source)) << written;
+    auto again = c.read(written);
+    EXPECT_EQ(Snapshot(again.get()), Snapshot(original.get()));
+    EXPECT_EQ(WriteComponent(again.get()), written);
+  }
 }
 
 TEST(MainWindowDescription, HoldsThreeHiddenPagesEachBehindItsFourCircles) {

@@ -114,7 +114,7 @@ TEST_F(SupporterTest, PropertiesAreStoredInDeclaredOrderAndFalseChangeButtonsSur
   EXPECT_FALSE(again.Sup->ChangeButtons());
 }
 
-TEST_F(SupporterTest, ADescriptionThatSaysNothingGivesTheConstructorsValuesAndWritesNone) {
+TEST_F(SupporterTest, ADescriptionThatSaysNothingGivesTheConstructorsValues) {
   TSupportHost::NextDescription = HostDescription("");
   TSupportHost host(nullptr);
   TSetupSupporter& sup = *host.Sup;
@@ -132,7 +132,8 @@ TEST_F(SupporterTest, ADescriptionThatSaysNothingGivesTheConstructorsValuesAndWr
   EXPECT_FALSE(sup.OnGetCalibString);
   EXPECT_FALSE(sup.OnStopButtonClick);
   EXPECT_FALSE(sup.OnStartButtonClick);
-  EXPECT_EQ(WrittenLines(&host, "Sup"), std::vector<std::string>{});
+  // ChangeButtons is declared False, so the constructor's True is always written.
+  EXPECT_EQ(WrittenLines(&host, "Sup"), std::vector<std::string>{"ChangeButtons = True"});
 }
 
 TEST_F(SupporterTest, HandlersOfEveryShapeAreBoundByName) {
