@@ -1,5 +1,6 @@
 // The description reader against any text: it either builds the components or raises EReadError.
-// What it builds, the writer stores as a description that reads again and writes the same.
+// What it builds, the writer stores as a description that reads again and writes the same, or
+// refuses with EWriteError (a component no description can name, a number no text can hold).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,8 @@ void RoundTrip(const std::string& text) {
   try {
     first = ReadAndWrite(text);
   } catch (const EReadError&) {
+    return;
+  } catch (const EWriteError&) {
     return;
   }
   std::string second = ReadAndWrite(first);
