@@ -23,6 +23,8 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/forms.h"
@@ -493,6 +495,11 @@ private:
     if (!w) return;
     QMenuBar* bar = w->MenuBar();
     int before = MenuBarHeight();
+    // The bar's clear() only takes the menus' actions off it: the menus themselves stay its
+    // children, so every rebuild would leave the last ones behind. Later, since a menu may still
+    // be closing from the click that changed it.
+    for (QMenu* old : std::exchange(m_menus, {}))
+      if (old) old->deleteLater();
     bar->clear();
     bar->setVisible(m_root != nullptr);
     if (m_root) {
@@ -501,6 +508,7 @@ private:
         if (!item->Visible()) continue;
         if (item->Count() > 0) {
           QMenu* menu = bar->addMenu(ToQString(item->Caption()));
+          m_menus.push_back(menu);
           menu->setEnabled(item->Enabled());
           AddItems(menu, item);
         } else {
@@ -549,6 +557,7 @@ private:
   FirstExposeFilter m_firstExpose{*this};
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
+  std::vector<QPointer<QMenu>> m_menus; // the bar's menus as last built
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
   bool m_shown = false;
