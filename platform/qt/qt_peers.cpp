@@ -326,9 +326,13 @@ public:
     TRect frame = FrameOnly();
     QSize inner(std::max(0, bounds.Width() - frame.Left - frame.Right),
                 std::max(0, bounds.Height() - frame.Top - frame.Bottom));
+    // A window that the system places moves only when asked to: a change of size alone keeps
+    // the place that the window manager chose, which the form may not have heard of yet.
+    const bool moved = bounds.Left != m_givenBounds.Left || bounds.Top != m_givenBounds.Top;
+    m_givenBounds = bounds;
     w->m_syncing = true;
     // Placed by its client area, which does not depend on whether Qt knows the frame yet.
-    if (!m_systemPlacement || m_shown)
+    if (!m_systemPlacement || (m_shown && moved))
       w->setGeometry(QRect(QPoint(bounds.Left + frame.Left, bounds.Top + frame.Top), inner));
     else if (w->size() != inner)
       w->resize(inner);
@@ -558,6 +562,7 @@ private:
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   std::vector<QPointer<QMenu>> m_menus; // the bar's menus as last built
+  TRect m_givenBounds;                  // as the form last asked for them
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
   bool m_shown = false;
