@@ -24,6 +24,8 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/forms.h"
@@ -346,9 +348,13 @@ public:
     TRect frame = FrameOnly();
     QSize inner(std::max(0, bounds.Width() - frame.Left - frame.Right),
                 std::max(0, bounds.Height() - frame.Top - frame.Bottom));
+    // A window that the system places moves only when asked to: a change of size alone keeps
+    // the place that the window manager chose, which the form may not have heard of yet.
+    const bool moved = bounds.Left != m_givenBounds.Left || bounds.Top != m_givenBounds.Top;
+    m_givenBounds = bounds;
     w->m_syncing = true;
     // Placed by its client area, which does not depend on whether Qt knows the frame yet.
-    if (!m_systemPlacement || m_shown)
+    if (!m_systemPlacement || (m_shown && moved))
       w->setGeometry(QRect(QPoint(bounds.Left + frame.Left, bounds.Top + frame.Top), inner));
     else if (w->size() != inner)
       w->resize(inner);
@@ -515,6 +521,11 @@ private:
     if (!w) return;
     QMenuBar* bar = w->MenuBar();
     int before = MenuBarHeight();
+    // The bar's clear() only takes the menus' actions off it: the menus themselves stay its
+    // children, so every rebuild would leave the last ones behind. Later, since a menu may still
+    // be closing from the click that changed it.
+    for (QMenu* old : std::exchange(m_menus, {}))
+      if (old) old->deleteLater();
     bar->clear();
     bar->setVisible(m_root != nullptr);
     if (m_root) {
@@ -523,6 +534,7 @@ private:
         if (!item->Visible()) continue;
         if (item->Count() > 0) {
           QMenu* menu = bar->addMenu(ToQString(item->Caption()));
+          m_menus.push_back(menu);
           menu->setEnabled(item->Enabled());
           AddItems(menu, item);
         } else {
@@ -571,6 +583,8 @@ private:
   FirstExposeFilter m_firstExpose{*this};
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
+  std::vector<QPointer<QMenu>> m_menus; // the bar's menus as last built
+  TRect m_givenBounds;                  // as the form last asked for them
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
   bool m_shown = false;

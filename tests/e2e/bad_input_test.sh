@@ -18,28 +18,6 @@ fail() {
   exit 1
 }
 
-# The text of the message box titled "Error", selected with a triple click on it as a user
-# could; the text stands at the top of the box, beside the icon.
-error_text() {
-  local box info x y w attempt dy text
-  box=$(x11_window "Error") || return 1
-  for attempt in $(seq 10); do
-    xdotool windowactivate --sync "$box"
-    info=$(xwininfo -id "$box")
-    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-    w=$(awk '/Width:/ {print $NF}' <<<"$info")
-    for dy in 18 12 24; do
-      xdotool mousemove $((x + w / 2)) $((y + dy)) click --repeat 3 --delay 80 1
-      sleep 0.1
-      text=$(xclip -o 2>/dev/null || true)
-      [[ -n $text ]] && { echo "$text"; return 0; }
-    done
-    sleep 0.3
-  done
-  return 1
-}
-
 # program | what the message must say after its "line L, column C: "
 cases=(
   "missing_equals|expected '=' but found '415'"
@@ -54,11 +32,10 @@ cases=(
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
   expected=${entry#*|}
-  echo -n | xclip
   "$programs/$name" >"$work/out" 2>&1 &
   pid=$!
   X11_PIDS+=("$pid")
-  text=$(error_text) || fail "$name: no message box"
+  text=$(x11_error_text) || fail "$name: no message box"
   x11_screenshot "$artifacts/bad_input_$name.png"
   grep -qE "^line [0-9]+, column [0-9]+: " <<<"$text" || fail "$name: the message names no place: $text"
   grep -qF -- "$expected" <<<"$text" || fail "$name: the message does not say \"$expected\": $text"
@@ -71,7 +48,6 @@ for entry in "${cases[@]}"; do
 done
 
 # A handler that raises: reported, and the program goes on.
-echo -n | xclip
 "$demo" >"$work/out" 2>&1 &
 pid=$!
 X11_PIDS+=("$pid")
@@ -80,7 +56,7 @@ x11_wait_for_line "$work/out" '^spot '
 xdotool windowactivate --sync "$window" key --clearmodifiers alt+f
 sleep 0.5
 xdotool key f
-text=$(error_text) || fail "the failing handler was not reported"
+text=$(x11_error_text) || fail "the failing handler was not reported"
 [[ $text == *"The demo's handler failed"* ]] || fail "the report does not say what failed: $text"
 xdotool key --clearmodifiers Return
 read -r _ x y < <(grep '^spot ' "$work/out" | tail -n 1)

@@ -130,3 +130,26 @@ x11_wait_exit() {
 }
 
 x11_screenshot() { import -window root "$1"; }
+
+# The text of the message box titled "Error", selected with a triple click on it as a user
+# could; the text stands at the top of the box, beside the icon. Clears the selection first.
+x11_error_text() {
+  local box info x y w attempt dy text
+  echo -n | xclip
+  box=$(x11_window "Error") || return 1
+  for attempt in $(seq 10); do
+    xdotool windowactivate --sync "$box"
+    info=$(xwininfo -id "$box")
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    for dy in 18 12 24; do
+      xdotool mousemove $((x + w / 2)) $((y + dy)) click --repeat 3 --delay 80 1
+      sleep 0.1
+      text=$(xclip -o 2>/dev/null || true)
+      [[ -n $text ]] && { echo "$text"; return 0; }
+    done
+    sleep 0.3
+  done
+  return 1
+}

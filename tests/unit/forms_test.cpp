@@ -315,6 +315,38 @@ TEST(Menus, ItemsKeepOrderCaptionsAndChecksAndTellTheirForm) {
   RunLoopFor(10); // the menu bar is rebuilt from what is left
 }
 
+TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
+  // Counted once the loop has run twice, so that menus let go are really gone.
+  auto menusAlive = [] {
+    RunLoopFor(0);
+    RunLoopFor(0);
+    int n = 0;
+    for (QWidget* w : QApplication::allWidgets())
+      n += w->inherits("QMenu") ? 1 : 0;
+    return n;
+  };
+  TForm form(Application);
+  auto* menu = new TMainMenu(&form);
+  for (const char* caption : {"&File", "&Settings", "&Help"}) {
+    auto* top = new TMenuItem(&form);
+    top->SetCaption(caption);
+    auto* item = new TMenuItem(&form);
+    item->SetCaption("item");
+    top->Add(item);
+    menu->Items()->Add(top);
+  }
+  form.SetMenu(menu);
+  form.Show();
+  // Ours and the one the bar keeps for items that do not fit.
+  const int built = menusAlive();
+  TMenuItem* item = menu->Items()->Items(1)->Items(0);
+  for (int i = 0; i < 20; ++i) {
+    item->SetChecked(i % 2 == 0);
+    RunLoopFor(0); // each change rebuilds the bar
+  }
+  EXPECT_EQ(menusAlive(), built);
+}
+
 TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
   std::vector<std::string> shown;
   Application->SetMessageBoxFunc([&](const std::string& text, const std::string&, unsigned flags) {
