@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Bad input under a real X server: the program built around a broken description or photograph
-# shows the error, naming its place and the offending word or picture, in a message box; it
-# opens no window of its own and ends with status 1 once the box is closed. And a handler that
-# raises (the platform demo's File > Fail) is reported while the program goes on.
+# Bad input under a real X server: the program with a broken description or photograph, built in
+# or given with --card, shows the error, naming its place and the offending word or picture, in a
+# message box; it opens no window of its own and ends with status 1 once the box is closed. And a
+# handler that raises (the platform demo's File > Fail) is reported while the program goes on.
 set -euo pipefail
-programs=$1
-demo=$2
-artifacts=${3:-.}
+program=$1
+programs=$2
+fixtures=$3
+demo=$4
+artifacts=${5:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start
 export QT_QPA_PLATFORM=xcb
@@ -18,26 +20,47 @@ fail() {
   exit 1
 }
 
-# program | what the message must say after its "line L, column C: "
+# A copy of the eight-port card in its own folder with `from` replaced by `to` in its
+# description, or with another photograph when `from` is a picture file; prints the description.
+broken_card() {
+  local name=$1 from=$2 to=$3 folder=$work/$1
+  mkdir -p "$folder"
+  cp "$fixtures/eight_port/card.desc" "$fixtures/eight_port/board.jpg" "$folder/"
+  if [[ $from == *.jpg ]]; then
+    cp "$fixtures/$from" "$folder/board.jpg"
+  else
+    grep -q -- "$from" "$folder/card.desc" || fail "'$from' is no longer in the card: choose another fault for $name"
+    sed -i "s/$from/$to/" "$folder/card.desc"
+  fi
+  echo "$folder/card.desc"
+}
+
+# name | the fault, as in broken_card, or "built in" | what the message must say after its place
 cases=(
-  "missing_equals|expected '=' but found '415'"
-  "unknown_class|unknown class 'TBoardImages'"
-  "far_off_screen|cannot set Left: a control must lie within -32767..32767"
-  "unknown_handler|unknown handler of TMainForm 'Exit3Click'"
-  "missing_picture|no embedded resource named 'card.jpg'"
-  "photo_truncated|Premature end of JPEG file in 'board.jpg'"
-  "photo_corrupt|Bogus Huffman table definition in 'board.jpg'"
-  "photo_too_large|JPEG image too large: 20000 x 20000 pixels in 'board.jpg'"
+  "missing_equals|built in|expected '=' but found '415'"
+  "photo_truncated|built in|Premature end of JPEG file in 'board.jpg'"
+  "unknown_class|: TBoardImage$|: TBoardImages|unknown class 'TBoardImages'"
+  "far_off_screen|Left = 40$|Left = 2147483647|cannot set Left: a control must lie within -32767..32767"
+  "unknown_handler|OnClick = JumperClick|OnClick = JumperKlick|unknown handler of TCardForm 'JumperKlick'"
+  "missing_picture|Picture = 'board.jpg'|Picture = 'card.jpg'|cannot read 'card.jpg'"
+  "photo_corrupt|photo_corrupt.jpg||Bogus Huffman table definition in 'board.jpg'"
+  "photo_too_large|photo_too_large.jpg||JPEG image too large: 20000 x 20000 pixels in 'board.jpg'"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
-  expected=${entry#*|}
-  "$programs/$name" >"$work/out" 2>&1 &
+  expected=${entry##*|}
+  IFS='|' read -r _ from to _ <<<"$entry"
+  if [[ $from == "built in" ]]; then
+    "$programs/$name" >"$work/out" 2>&1 &
+  else
+    card=$(broken_card "$name" "$from" "$to")
+    "$program" --card "$card" >"$work/out" 2>&1 &
+  fi
   pid=$!
   X11_PIDS+=("$pid")
   text=$(x11_error_text) || fail "$name: no message box"
   x11_screenshot "$artifacts/bad_input_$name.png"
-  grep -qE "^line [0-9]+, column [0-9]+: " <<<"$text" || fail "$name: the message names no place: $text"
+  grep -qE "(^|: )line [0-9]+, column [0-9]+: " <<<"$text" || fail "$name: the message names no place: $text"
   grep -qF -- "$expected" <<<"$text" || fail "$name: the message does not say \"$expected\": $text"
   windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
   [[ $windows -eq 1 ]] || fail "$name: $windows windows are open beside the message"
