@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFile>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QIconEngine>
 #include <QMessageBox>
@@ -23,6 +24,7 @@
 #include "platform/command_line.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_startup.h"
 #include "platform/qt/qt_text.h"
@@ -123,6 +125,9 @@ void Initialize() {
     argv.push_back(nullptr);
     argc = int(args.size());
     gOwnApp = new QApplication(argc, argv.data());
+    // The window manager takes a moment to tell the frame of a main window; the fonts, which the
+    // first window needs too, load meanwhile.
+    if (AskFrameAhead(Qt::Window)) QFontDatabase::families();
     if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
       std::fprintf(stderr,
                    "%s: on Wayland the compositor places the popups and may not keep them on top\n",
@@ -141,6 +146,7 @@ void Initialize() {
 }
 
 void Finalize() {
+  DropFrameQuestions();
   for (auto& [id, timer] : gTimers) delete timer;
   gTimers.clear();
   delete gOwnApp;

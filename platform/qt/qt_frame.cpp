@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -49,33 +51,72 @@ bool Offers(xcb_connection_t* c, xcb_window_t root, xcb_atom_t supported, xcb_at
   return found;
 }
 
-QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
+using Clock = std::chrono::steady_clock;
+
+// A question put to the window manager and not answered yet: the probe it is about, and when.
+struct Question {
+  std::unique_ptr<QWidget> probe;
+  xcb_window_t window = 0;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+  Clock::time_point asked;
+};
+
+// Never destroyed: a probe still in them must not be deleted after the application object.
+std::map<int, QMargins>& Known() {
+  static auto* known = new std::map<int, QMargins>;
+  return *known;
+}
+std::map<int, Question>& Pending() {
+  static auto* pending = new std::map<int, Question>;
+  return *pending;
+}
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// Stacking does not change the frame: windows that differ only in it are of one kind.
+Qt::WindowFlags KindOf(Qt::WindowFlags flags) {
+  return flags & ~Qt::WindowStaysOnTopHint;
+}
+
+// Sends _NET_REQUEST_FRAME_EXTENTS about a probe of this kind; nothing when the window manager
+// does not offer it.
+std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const auto [supported, request, extents] =
       Atoms(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
-  if (request == XCB_ATOM_NONE || !Offers(c, root, supported, request)) return {};
+  if (request == XCB_ATOM_NONE || !Offers(c, root, supported, request)) return std::nullopt;
   // A window of the same kind that is never shown: its type and hints decide the frame.
-  QWidget probe(nullptr, flags);
-  auto window = xcb_window_t(probe.winId());
+  Question q;
+  q.probe = std::make_unique<QWidget>(nullptr, flags);
+  q.window = xcb_window_t(q.probe->winId());
+  q.extents = extents;
   xcb_client_message_event_t event;
   std::memset(&event, 0, sizeof event);
   event.response_type = XCB_CLIENT_MESSAGE;
   event.format = 32;
-  event.window = window;
+  event.window = q.window;
   event.type = request;
   xcb_send_event(c, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&event));
   xcb_flush(c);
-  // The answer is a property on the probe; a window manager that offers it answers at once,
-  // within a millisecond or so. Looking every tenth of a millisecond keeps start-up from waiting
-  // much longer than that; after a tenth of a second it is given up.
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
-  do {
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  q.asked = Clock::now();
+  return q;
+}
+
+// The answer is a property on the probe; a window manager that offers it answers within a
+// millisecond or so. Looking every tenth of a millisecond keeps start-up from waiting much longer
+// than that; a tenth of a second after the question it is given up.
+QMargins Answer(xcb_connection_t* c, const Question& q) {
+  const Clock::time_point giveUp = q.asked + std::chrono::milliseconds(100);
+  for (Clock::time_point look = q.asked + std::chrono::microseconds(100);;
+       look = Clock::now() + std::chrono::microseconds(100)) {
+    std::this_thread::sleep_until(look); // no wait when the question went out a while ago
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+        c, xcb_get_property(c, 0, q.window, q.extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
     QMargins margins;
     bool answered = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
     if (answered) {
@@ -84,26 +125,45 @@ QMargins AskWindowManager(xcb_connection_t* c, Qt::WindowFlags flags) {
     }
     std::free(reply);
     if (answered) return margins;
-  } while (Clock::now() < giveUp);
-  return {};
+    if (Clock::now() >= giveUp) return {};
+  }
 }
 
 } // namespace
 
+bool AskFrameAhead(Qt::WindowFlags flags) {
+  flags = KindOf(flags);
+  const int kind = int(flags);
+  if (Pending().contains(kind)) return true;
+  if (Known().contains(kind)) return false;
+  xcb_connection_t* c = X11Connection();
+  if (!c) return false;
+  std::optional<Question> q = Ask(c, flags);
+  if (!q) return false;
+  Pending().emplace(kind, std::move(*q));
+  return true;
+}
+
 QMargins ExpectedFrame(Qt::WindowFlags flags) {
-  flags &= ~Qt::WindowStaysOnTopHint; // stacking does not change the frame
-  static std::map<int, QMargins> known;
-  if (auto it = known.find(int(flags)); it != known.end()) return it->second;
+  flags = KindOf(flags);
+  const int kind = int(flags);
+  if (auto it = Known().find(kind); it != Known().end()) return it->second;
   QMargins margins;
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 && x11->connection()) {
-    margins = AskWindowManager(x11->connection(), flags);
+  if (xcb_connection_t* c = X11Connection()) {
+    if (AskFrameAhead(flags)) {
+      auto pending = Pending().extract(kind);
+      margins = Answer(c, pending.mapped());
+    }
   } else if (qGuiApp) {
     // Elsewhere the platform may know the frame of a window that is not shown yet.
     QWidget probe(nullptr, flags);
     probe.winId();
     if (QWindow* window = probe.windowHandle()) margins = window->frameMargins();
   }
-  known[int(flags)] = margins;
+  Known()[kind] = margins;
   return margins;
+}
+
+void DropFrameQuestions() {
+  Pending().clear();
 }
