@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -779,18 +780,22 @@ void TCustomPanel::SetBevelOuter(TBevelCut value) {
   if (value == FBevelOuter) return;
   FBevelOuter = value;
   Invalidate();
+  Realign(); // the bevels take their share of the client area
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut value) {
   if (value == FBevelInner) return;
   FBevelInner = value;
   Invalidate();
+  Realign(); // the bevels take their share of the client area
 }
 
 void TCustomPanel::SetBevelWidth(int value) {
+  if (value < 0) throw EComponentError("a bevel width cannot be negative");
   if (value == FBevelWidth) return;
   FBevelWidth = value;
   Invalidate();
+  Realign();
 }
 
 void TCustomPanel::SetAlignment(TAlignment value) {
@@ -821,10 +826,14 @@ int TCustomPanel::BorderEdge() const {
 }
 
 void TCustomPanel::AdjustClientRect(TRect& rect) const {
-  int inset = BorderEdge() + FBorderWidth;
+  // Summed wide: the widths a description gives may add up past int.
+  int64_t inset = int64_t(BorderEdge()) + FBorderWidth;
   if (FBevelOuter != bvNone) inset += FBevelWidth;
   if (FBevelInner != bvNone) inset += FBevelWidth;
-  rect = {rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
+  // A frame wider than the panel fills it: the children keep its centre, never more than the panel.
+  const int dx = int(std::min<int64_t>(inset, rect.Width() / 2));
+  const int dy = int(std::min<int64_t>(inset, rect.Height() / 2));
+  rect = {rect.Left + dx, rect.Top + dy, rect.Right - dx, rect.Bottom - dy};
 }
 
 void TCustomPanel::Paint() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +341,33 @@ TEST(Controls, APanelsFrameBevelsAndBorderBandAreDrawnAndKeptClearByAlignedChild
       EXPECT_EQ(surface.Canvas().Pixels(int(i), int(i)), c.diagonal[i]) << i;
     EXPECT_EQ(surface.Canvas().Pixels(39, 29), c.bottomRight);
   }
+}
+
+TEST(Controls, APanelsChildrenFollowItsFrameAndNeverLieOutsideIt) {
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 40, 30);
+  panel.SetBevelOuter(bvNone);
+  auto* child = new TTestPanel(&panel);
+  child->SetParent(&panel);
+  child->SetAlign(alClient);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    TRect expected;
+  } cases[] = {
+      {"no frame", [] {}, Rect(0, 0, 40, 30)},
+      {"an outer bevel", [&] { panel.SetBevelOuter(bvRaised); }, Rect(1, 1, 39, 29)},
+      {"a wider bevel", [&] { panel.SetBevelWidth(3); }, Rect(3, 3, 37, 27)},
+      {"an inner bevel too", [&] { panel.SetBevelInner(bvLowered); }, Rect(6, 6, 34, 24)},
+      // Wider than the panel: the frame fills it, and the children keep its centre.
+      {"a band wider than the panel", [&] { panel.SetBorderWidth(6666661); }, Rect(20, 15, 20, 15)},
+      {"widths past int together", [&] { panel.SetBevelWidth(INT_MAX); }, Rect(20, 15, 20, 15)},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_EQ(child->BoundsRect(), c.expected) << c.what;
+  }
+  EXPECT_THROW(panel.SetBevelWidth(-1), EComponentError);
 }
 
 TEST(Controls, TheHintShownIsTheNearestOneThatShows) {
