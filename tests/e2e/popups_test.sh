@@ -16,15 +16,12 @@ work=$(mktemp -d)
 
 fail() { echo "$*" >&2; cat "$work/out" >&2; exit 1; }
 
-# The id of the visible window with this title, or nothing.
-visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1 || true; }
-
 # Waits until the window with this title is shown (or, with "hidden", gone).
 wait_for() {
   local title=$1 want=${2:-shown} i
   for i in $(seq 50); do
-    if [[ $want == shown ]]; then [[ -n $(visible "$title") ]] && return 0
-    else [[ -z $(visible "$title") ]] && return 0; fi
+    if [[ $want == shown ]]; then [[ -n $(x11_visible "$title") ]] && return 0
+    else [[ -z $(x11_visible "$title") ]] && return 0; fi
     sleep 0.1
   done
   fail "'$title' is not $want"
@@ -33,7 +30,7 @@ wait_for() {
 # Stays true for a while: the window with this title is still shown.
 still_shown() {
   sleep 0.6
-  [[ -n $(visible "$1") ]] || fail "'$1' closed: $2"
+  [[ -n $(x11_visible "$1") ]] || fail "'$1' closed: $2"
 }
 
 "$program" >"$work/out" 2>&1 &

@@ -2,6 +2,8 @@
 # and small helpers around xdotool. Source it; it cleans up after itself on exit.
 
 X11_PIDS=()
+# How many times longer than usual the waits for windows last: a program under valgrind needs it.
+X11_PATIENCE=${X11_PATIENCE:-1}
 
 x11_cleanup() {
   local pid
@@ -57,7 +59,7 @@ x11_start_wm() {
 # Prints the id of the first visible window with exactly this title, waiting for it to appear.
 x11_window() {
   local title=$1 i id
-  for i in $(seq 150); do
+  for i in $(seq $((150 * X11_PATIENCE))); do
     id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1)
     [[ -n $id ]] && { echo "$id"; return 0; }
     sleep 0.1
@@ -72,7 +74,7 @@ x11_visible() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -
 # Waits until no window with this title is shown.
 x11_wait_gone() {
   local i
-  for i in $(seq 50); do
+  for i in $(seq $((50 * X11_PATIENCE))); do
     [[ -z $(x11_visible "$1") ]] && return 0
     sleep 0.1
   done

@@ -9,6 +9,7 @@ program=$1
 photo=$2
 out=${3:-.}
 here=$(cd "$(dirname "$0")" && pwd)
+X11_PATIENCE=8 # windows come slowly under memcheck
 source "$here/../e2e/x11.sh"
 source "$here/../e2e/board.sh"
 x11_start 1280x800
@@ -22,25 +23,6 @@ fail() {
   exit 1
 }
 
-# Like x11_window, but with the patience that a program under memcheck needs.
-slow_window() {
-  local i id
-  for i in $(seq 600); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    [[ -n $id ]] && { echo "$id"; return 0; }
-    sleep 0.2
-  done
-  return 1
-}
-slow_gone() {
-  local i
-  for i in $(seq 300); do
-    [[ -z $(x11_visible "$1") ]] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 start=$(date +%s)
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
   --errors-for-leak-kinds=definite --num-callers=40 --child-silent-after-fork=yes \
@@ -49,10 +31,10 @@ valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
 pid=$!
 X11_PIDS+=("$pid")
 
-window=$(slow_window "Setup") || fail "no main window"
-help=$(slow_window "Instructions for Settings utility") || fail "the help window did not show"
+window=$(x11_window "Setup") || fail "no main window"
+help=$(x11_window "Instructions for Settings utility") || fail "the help window did not show"
 wmctrl -i -c "$help"
-slow_gone "Instructions for Settings utility" || fail "the help window stayed"
+x11_wait_gone "Instructions for Settings utility" || fail "the help window stayed"
 
 for attempt in $(seq 60); do
   find_board "$window" "$photo" "$work" 2>/dev/null && break
@@ -61,7 +43,7 @@ for attempt in $(seq 60); do
 done
 # Over the first circle of Output Termination; the popup opens, a click pins it.
 xdotool mousemove $((bx + 59)) $((by + 74))
-popup=$(slow_window "Output Termination") || fail "hovering the circle opened no popup"
+popup=$(x11_window "Output Termination") || fail "hovering the circle opened no popup"
 xdotool click 1
 sleep 2
 # Off the circles a pinned popup stays.
@@ -69,7 +51,7 @@ xdotool mousemove $((bx + 520)) $((by + 120))
 sleep 3
 [[ -n $(x11_visible "Output Termination") ]] || fail "the clicked popup was not pinned"
 wmctrl -i -c "$popup"
-slow_gone "Output Termination" || fail "the popup did not close"
+x11_wait_gone "Output Termination" || fail "the popup did not close"
 
 xdotool windowactivate --sync "$window"
 xdotool key --clearmodifiers alt+f

@@ -21,6 +21,7 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 #include "tests/unit/app/option_page.h"
+#include "tests/unit/menu_text.h"
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
@@ -77,34 +78,17 @@ struct EightPortCard : testing::Test {
   }
 };
 
-// The menu bar: "Caption=Name" for each top-level item, with its sub-items in brackets.
-std::string MenuBar(const TMainMenu& menu) {
-  std::string shown;
-  auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
-  for (int i = 0; i < menu.Items()->Count(); ++i) {
-    const TMenuItem* top = menu.Items()->Items(i);
-    shown += i ? " " : "";
-    shown += describe(top) + " [";
-    for (int j = 0; j < top->Count(); ++j) {
-      shown += j ? " " : "";
-      shown += describe(top->Items(j));
-    }
-    shown += "]";
-  }
-  return shown;
-}
-
 } // namespace
 
 TEST_F(EightPortCard, EachKindOfCircleGetsItsMenuInItsPlaceBeforeHelp) {
   const std::string file = "&File=File1 [&Exit=Exit1]";
   const std::string help =
       "&Help=Help1 [H&ow to use this program=HowToUse1 &Technical Support=TechnicalSupport1]";
-  EXPECT_EQ(MenuBar(*menu), file + " " + help);
+  EXPECT_EQ(MenuText(*menu), file + " " + help);
   // The first circle is an options circle, the second a calibration one: each later menu goes
   // before the earlier ones.
   Paint();
-  EXPECT_EQ(MenuBar(*menu),
+  EXPECT_EQ(MenuText(*menu),
             file +
                 " &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
                 "Termination=InputTermination1 Clock &Rate=ClockRate1 &Transmit "

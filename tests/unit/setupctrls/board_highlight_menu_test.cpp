@@ -8,6 +8,7 @@
 #include "platform/menus.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
+#include "tests/unit/menu_text.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
 namespace {
@@ -17,8 +18,7 @@ struct TNewHighlight {
   std::string title;
 };
 
-// The menu bar after the first paint of a board with these highlights: "Caption=Name" for each
-// top-level item, with its sub-items in brackets.
+// The menu bar after the first paint of a board with these highlights, as MenuText gives it.
 std::string MenuAfterFirstPaint(const std::vector<std::string>& bar,
                                 const std::vector<std::string>& takenNames,
                                 const std::vector<TNewHighlight>& highlights) {
@@ -42,21 +42,7 @@ std::string MenuAfterFirstPaint(const std::vector<std::string>& bar,
   }
   TBitmap surface(board->Width(), board->Height());
   board->PaintWindow(surface.Surface(), Rect(0, 0, board->Width(), board->Height()));
-  std::string shown;
-  auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
-  for (int i = 0; i < menu->Items()->Count(); ++i) {
-    const TMenuItem* top = menu->Items()->Items(i);
-    shown += i ? " " : "";
-    shown += describe(top);
-    if (top->Count() == 0) continue;
-    shown += " [";
-    for (int j = 0; j < top->Count(); ++j) {
-      shown += j ? " " : "";
-      shown += describe(top->Items(j));
-    }
-    shown += "]";
-  }
-  return shown;
+  return MenuText(*menu);
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// A menu bar as one line for tests: "Caption=Name" for each top-level item, with its sub-items in
+// brackets when it has any.
+#include <string>
+
+#include "platform/menus.h"
+
+inline std::string MenuText(const TMainMenu& menu) {
+  auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
+  std::string shown;
+  for (int i = 0; i < menu.Items()->Count(); ++i) {
+    const TMenuItem* top = menu.Items()->Items(i);
+    shown += i ? " " : "";
+    shown += describe(top);
+    if (top->Count() == 0) continue;
+    shown += " [";
+    for (int j = 0; j < top->Count(); ++j) {
+      shown += j ? " " : "";
+      shown += describe(top->Items(j));
+    }
+    shown += "]";
+  }
+  return shown;
+}
