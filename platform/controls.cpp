@@ -779,23 +779,20 @@ TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
 void TCustomPanel::SetBevelOuter(TBevelCut value) {
   if (value == FBevelOuter) return;
   FBevelOuter = value;
-  Invalidate();
-  Realign(); // the bevels take their share of the client area
+  FrameChanged();
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut value) {
   if (value == FBevelInner) return;
   FBevelInner = value;
-  Invalidate();
-  Realign(); // the bevels take their share of the client area
+  FrameChanged();
 }
 
 void TCustomPanel::SetBevelWidth(int value) {
   if (value < 0) throw EComponentError("a bevel width cannot be negative");
   if (value == FBevelWidth) return;
   FBevelWidth = value;
-  Invalidate();
-  Realign();
+  FrameChanged();
 }
 
 void TCustomPanel::SetAlignment(TAlignment value) {
@@ -808,13 +805,16 @@ void TCustomPanel::SetBorderWidth(int value) {
   if (value < 0) throw EComponentError("a border width cannot be negative");
   if (value == FBorderWidth) return;
   FBorderWidth = value;
-  Invalidate();
-  Realign();
+  FrameChanged();
 }
 
 void TCustomPanel::SetBorderStyle(TBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
+  FrameChanged();
+}
+
+void TCustomPanel::FrameChanged() {
   Invalidate();
   Realign();
 }

@@ -418,6 +418,7 @@ protected:
 
 private:
   int BorderEdge() const;
+  void FrameChanged(); // repaints, and re-aligns the children inside the new frame
   TBevelCut FBevelOuter = bvRaised;
   TBevelCut FBevelInner = bvNone;
   int FBevelWidth = 1;
