@@ -98,7 +98,8 @@ TColor ColorToRGB(TColor color) {
 
 uint32_t ColorToPixel(TColor color) {
   const TColor c = ColorToRGB(color);
-  return kPixelOpaque | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | uint32_t(GetBValue(c));
+  return kPixelOpaque | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 |
+         uint32_t(GetBValue(c));
 }
 
 void TPen::Assign(const TPen& source) {
