@@ -421,16 +421,20 @@ void TControl::MouseMove(int x, int y) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-  // Child controls go with their parent window, as a window system would take them.
-  while (!FControls.empty()) delete FControls.back();
+  // The window goes first and takes its child windows with it, as a window system would; then
+  // the child controls.
   DestroyPeer();
+  while (!FControls.empty()) delete FControls.back();
 }
 
 void TWinControl::DestroyPeer() {
   if (!FPeer) return;
+  // Ours first: the toolkit then takes the child windows down with it at once, rather than one by
+  // one from a window still on screen (which asks the display server where the pointer is, to
+  // tell the child under it that the pointer left).
+  FPeer.reset();
   for (TControl* c : FControls)
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyPeer();
-  FPeer.reset();
 }
 
 void TWinControl::GetChildren(const std::function<void(TComponent*)>& proc) const {

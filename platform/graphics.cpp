@@ -98,7 +98,8 @@ TColor ColorToRGB(TColor color) {
 
 uint32_t ColorToPixel(TColor color) {
   const TColor c = ColorToRGB(color);
-  return uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 | uint32_t(GetBValue(c));
+  return kPixelOpaque | uint32_t(GetRValue(c)) << 16 | uint32_t(GetGValue(c)) << 8 |
+         uint32_t(GetBValue(c));
 }
 
 void TPen::Assign(const TPen& source) {
@@ -418,7 +419,7 @@ void TCanvas::CopyStretched(const TRect& d, const TSurface& s, const TRect& sour
       const int sx = columns[size_t(x - area.Left)];
       if (sx < readable.Left || sx >= readable.Right) continue;
       const uint32_t pixel = in[sx];
-      if (!key || (pixel & 0xFFFFFF) != *key) out[x] = pixel;
+      if (!key || ((pixel ^ *key) & 0xFFFFFF) != 0) out[x] = pixel;
     }
   }
 }
@@ -469,7 +470,7 @@ void TBitmap::SetSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == FWidth && height == FHeight) return;
-  std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+  std::vector<uint32_t> pixels(size_t(width) * size_t(height), kPixelOpaque); // black
   const int w = std::min(width, FWidth);
   for (int y = 0; y < std::min(height, FHeight); ++y)
     std::memcpy(&pixels[size_t(y) * size_t(width)], &FPixels[size_t(y) * size_t(FWidth)],

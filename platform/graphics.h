@@ -2,8 +2,9 @@
 // Colours, pens, brushes, fonts, the canvas that draws on 32-bit pixel memory, and the graphics
 // that a canvas can draw (bitmaps, JPEG pictures through TPicture).
 //
-// Pixels are 32-bit values 0x00RRGGBB, so in memory a pixel is the bytes B, G, R, x. Byte x is
-// never shown; everything drawn here leaves it 0.
+// Pixels are 32-bit values 0xFFRRGGBB, so in memory a pixel is the bytes B, G, R, x. Byte x is
+// never shown; everything drawn here sets it to 255, which is what a window's buffer takes for
+// opaque, so pixels go there as they are.
 
 #include <cstdint>
 #include <functional>
@@ -88,8 +89,10 @@ constexpr int GetBValue(TColor c) {
   return (c >> 16) & 255;
 }
 
-// TColor (system colours resolved) to the 0x00RRGGBB pixel value, and back.
+// TColor (system colours resolved) to the 0xFFRRGGBB pixel value, and back (byte x ignored).
 uint32_t ColorToPixel(TColor color);
+// Byte x of every pixel drawn here.
+constexpr uint32_t kPixelOpaque = 0xFF000000u;
 constexpr TColor PixelToColor(uint32_t pixel) {
   return RGB(int(pixel >> 16) & 255, int(pixel >> 8) & 255, int(pixel) & 255);
 }
@@ -388,7 +391,7 @@ public:
   int Height() const override { return FHeight; }
   void SetWidth(int value) { SetSize(value, FHeight); }
   void SetHeight(int value) { SetSize(FWidth, value); }
-  // Keeps the pixels of the overlap; new pixels are 0 (black).
+  // Keeps the pixels of the overlap; new pixels are black.
   void SetSize(int width, int height);
   TPixelFormat PixelFormat() const { return FPixelFormat; }
   void SetPixelFormat(TPixelFormat value);

@@ -91,15 +91,11 @@ std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t f
 
   auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
   bitmap->SetPixelFormat(pf24bit);
-  if (fill != 0)
-    for (int y = 0; y < int(h); ++y) std::fill_n(reinterpret_cast<uint32_t*>(bitmap->ScanLine(y)), w, fill);
+  if (fill != kPixelOpaque) // a new bitmap is opaque black already
+    for (int y = 0; y < int(h); ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(bitmap->ScanLine(y)), w, fill);
+  // libjpeg writes byte x as 255, as our pixels have it.
   if (!Decompress(&d, bitmap->ScanLine(0), size_t(w) * 4)) throw EInvalidGraphic(d.Errors.Message);
-  // libjpeg fills byte x with 255; our pixels keep it 0.
-  for (int y = 0; y < int(h); ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(bitmap->ScanLine(y));
-    for (int x = 0; x < int(w); ++x)
-      row[x] &= 0xFFFFFF;
-  }
   return bitmap;
 }
 

@@ -9,11 +9,11 @@
 
 #include "platform/graphics.h"
 
-// Decodes JPEG data into pixels (bytes B, G, R, 0). The pixels start out as `fill`, and a
+// Decodes JPEG data into pixels (bytes B, G, R, 255). The pixels start out as `fill`, and a
 // successful decode writes every one of them, so the result never depends on it. Corrupt,
 // truncated or oversized data raises EInvalidGraphic, with the decoder's own message where it
 // has one.
-std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t fill = 0);
+std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t fill = kPixelOpaque);
 
 class TJPEGImage : public TGraphic {
   T_CLASS(TJPEGImage)

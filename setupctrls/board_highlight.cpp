@@ -633,8 +633,7 @@ void ShadeGlow(TBitmap& Bitmap, int A, int B, float Alpha, TColor Color, bool Ho
           h = 2 * h;
           if (h > 1) {
             // Folded: from white at the ring's centre line back to the colour.
-            pixel[0] = pixel[1] = pixel[2] = 0xFF;
-            pixel[3] = 0;
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0xFF;
             h = float(2.0 - h);
           }
         }

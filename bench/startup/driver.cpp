@@ -1,7 +1,8 @@
 // Starts the program and the reference in turn, several times each, and reports the median wall
-// time to the first complete paint, the median processor time (user and system; on a busy machine
-// it varies less than the wall time, but leaves out the waits for the display server) and the
-// median peak memory, with their ratios.
+// time to the first complete paint, the median processor time (user and system; it leaves out the
+// waits for the display server) and the median peak memory, with their ratios. On a shared machine
+// one ratio moves by several hundredths from run to run, so each comes with the range in which
+// nine in ten of its resamplings fall (the runs drawn again, with replacement).
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -46,6 +48,26 @@ template <class T> T Median(std::vector<T> values) {
   return values[values.size() / 2];
 }
 
+struct Ratio {
+  double value, low, high;
+};
+
+// The ratio of the medians, and the 5th and 95th percentiles of it over resamplings of the runs.
+template <class T> Ratio RatioOfMedians(const std::vector<T>& ours, const std::vector<T>& theirs) {
+  std::mt19937 random(12345); // the same resamplings every time: only the runs vary
+  std::uniform_int_distribution<size_t> pick(0, ours.size() - 1);
+  std::vector<double> ratios;
+  std::vector<T> a(ours.size()), b(theirs.size());
+  for (int k = 0; k < 2000; ++k) {
+    for (size_t i = 0; i < a.size(); ++i) a[i] = ours[pick(random)];
+    for (size_t i = 0; i < b.size(); ++i) b[i] = theirs[pick(random)];
+    ratios.push_back(double(Median(a)) / double(Median(b)));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  return {double(Median(ours)) / double(Median(theirs)), ratios[ratios.size() / 20],
+          ratios[ratios.size() - 1 - ratios.size() / 20]};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,7 +75,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PROGRAM REFERENCE [RUNS]\n", argv[0]);
     return 2;
   }
-  int runs = argc > 3 ? std::atoi(argv[3]) : 9;
+  const int runs = argc > 3 ? std::atoi(argv[3]) : 31;
+  if (runs < 1) {
+    std::fprintf(stderr, "%s: RUNS must be a positive number\n", argv[0]);
+    return 2;
+  }
   std::vector<double> ours, theirs, oursCpu, theirsCpu;
   std::vector<long> oursMem, theirsMem;
   RunOnce(argv[1]); // warm the caches for both
@@ -67,13 +93,14 @@ int main(int argc, char** argv) {
     theirs.push_back(b.seconds);
     theirsMem.push_back(b.peakKiB);
   }
-  double t = Median(ours), tr = Median(theirs);
-  double c = Median(oursCpu), cr = Median(theirsCpu);
-  long m = Median(oursMem), mr = Median(theirsMem);
-  std::printf(
-      "start-up to the first complete picture: program %.1f ms, reference %.1f ms, ratio %.2f\n",
-      t * 1e3, tr * 1e3, t / tr);
-  std::printf("processor time: program %.1f ms, reference %.1f ms, ratio %.2f\n", c * 1e3, cr * 1e3, c / cr);
-  std::printf("peak memory: program %ld KiB, reference %ld KiB, ratio %.2f\n", m, mr, double(m) / double(mr));
+  const Ratio wall = RatioOfMedians(ours, theirs), cpu = RatioOfMedians(oursCpu, theirsCpu),
+              mem = RatioOfMedians(oursMem, theirsMem);
+  std::printf("start-up to the first complete picture: program %.1f ms, reference %.1f ms, "
+              "ratio %.2f (%.2f-%.2f)\n",
+              Median(ours) * 1e3, Median(theirs) * 1e3, wall.value, wall.low, wall.high);
+  std::printf("processor time: program %.1f ms, reference %.1f ms, ratio %.2f (%.2f-%.2f)\n",
+              Median(oursCpu) * 1e3, Median(theirsCpu) * 1e3, cpu.value, cpu.low, cpu.high);
+  std::printf("peak memory: program %ld KiB, reference %ld KiB, ratio %.2f (%.2f-%.2f)\n",
+              Median(oursMem), Median(theirsMem), mem.value, mem.low, mem.high);
   return 0;
 }

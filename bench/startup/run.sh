@@ -6,4 +6,4 @@ here=$(dirname "$0")
 source "@PROJECT_SOURCE_DIR@/tests/e2e/x11.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-"$here/startup_driver" "$here/jumper-setup-startup" "$here/startup_reference" "${1:-9}"
+"$here/startup_driver" "$here/jumper-setup-startup" "$here/startup_reference" "${1:-31}"

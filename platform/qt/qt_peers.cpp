@@ -22,7 +22,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -135,7 +134,6 @@ protected:
       for (const QRect& area : event->region()) {
         const TRect clip = FromQRect(area.intersected(QRect(0, 0, surface->Width, surface->Height)));
         Guarded(&m_control, [&] { m_control.PaintWindow(*surface, clip); });
-        MakeOpaque(*surface, clip);
       }
       return;
     }
@@ -193,34 +191,6 @@ private:
     const int stride = int(image->bytesPerLine() / 4);
     auto* bits = reinterpret_cast<uint32_t*>(image->bits());
     return TSurface{bits + ptrdiff_t(origin.y()) * stride + origin.x(), width, height, stride};
-  }
-
-  // Our pixels leave byte x at 0; in the window's buffer that byte is alpha, and a window is
-  // opaque. A whole window is a million pixels: sixteen at a time.
-  static void MakeOpaque(const TSurface& surface, const TRect& area) {
-    using Pixels4 = uint32_t __attribute__((vector_size(16)));
-    constexpr uint32_t kOpaque = 0xFF000000u;
-    constexpr Pixels4 kOpaque4 = {kOpaque, kOpaque, kOpaque, kOpaque};
-    for (int y = area.Top; y < area.Bottom; ++y) {
-      uint32_t* row = surface.Row(y);
-      int x = area.Left;
-      for (; x + 16 <= area.Right; x += 16) {
-        Pixels4 a, b, c, d;
-        std::memcpy(&a, row + x, sizeof a);
-        std::memcpy(&b, row + x + 4, sizeof b);
-        std::memcpy(&c, row + x + 8, sizeof c);
-        std::memcpy(&d, row + x + 12, sizeof d);
-        a |= kOpaque4;
-        b |= kOpaque4;
-        c |= kOpaque4;
-        d |= kOpaque4;
-        std::memcpy(row + x, &a, sizeof a);
-        std::memcpy(row + x + 4, &b, sizeof b);
-        std::memcpy(row + x + 8, &c, sizeof c);
-        std::memcpy(row + x + 12, &d, sizeof d);
-      }
-      for (; x < area.Right; ++x) row[x] |= kOpaque;
-    }
   }
 
   TWinControl& m_control;

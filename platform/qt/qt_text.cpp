@@ -46,15 +46,6 @@ void RequireApplication() {
   if (!qGuiApp) throw Exception("Text cannot be measured or drawn before the application exists");
 }
 
-// Qt's RGB32 writes 255 into byte x; our pixels keep it 0.
-void ClearUnusedByte(const TSurface& surface, const QRect& area) {
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    uint32_t* row = surface.Row(y);
-    for (int x = area.left(); x <= area.right(); ++x)
-      row[x] &= 0xFFFFFF;
-  }
-}
-
 class TQtTextBackend final : public TTextBackend {
 public:
   TTextSize Measure(const TFont& font, std::string_view text) override {
@@ -67,25 +58,17 @@ public:
             std::string_view text) override {
     RequireApplication();
     // Paint straight into the surface's memory: no copy in or out.
+    // Qt's RGB32 keeps byte x at 255, as our pixels have it.
     QImage image(reinterpret_cast<uchar*>(surface.Bits), surface.Width, surface.Height,
                  qsizetype(surface.Stride) * 4, QImage::Format_RGB32);
-    const QRect clipRect(clip.Left, clip.Top, clip.Width(), clip.Height());
     const QFont qfont = ToQFont(font);
     const QFontMetrics metrics(qfont);
-    const QString string = ToQString(text);
-    const QPoint baseline(x, y + metrics.ascent());
-    {
-      QPainter painter(&image);
-      painter.setClipRect(clipRect);
-      painter.setFont(qfont);
-      const TColor c = ColorToRGB(font.Color());
-      painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-      painter.drawText(baseline, string);
-    }
-    // Everything the glyphs, underline or strike-out can have touched.
-    const QRect cell(x, y, metrics.horizontalAdvance(string), metrics.height());
-    const QRect ink = metrics.boundingRect(string).translated(baseline);
-    ClearUnusedByte(surface, cell.united(ink).adjusted(-2, -2, 2, 2).intersected(clipRect));
+    QPainter painter(&image);
+    painter.setClipRect(QRect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+    painter.setFont(qfont);
+    const TColor c = ColorToRGB(font.Color());
+    painter.setPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    painter.drawText(QPoint(x, y + metrics.ascent()), ToQString(text));
   }
 };
 

@@ -70,9 +70,10 @@ TEST(Color, SystemColoursResolveAndPixelsAreRedGreenBlue) {
   for (const auto& c : cases)
     EXPECT_EQ(ColorToRGB(c.Color), c.Rgb) << std::hex << c.Color;
 
-  EXPECT_EQ(ColorToPixel(RGB(0x12, 0x34, 0x56)), 0x123456u);
-  EXPECT_EQ(ColorToPixel(clHighlight), 0x0078D7u);
+  EXPECT_EQ(ColorToPixel(RGB(0x12, 0x34, 0x56)), 0xFF123456u);
+  EXPECT_EQ(ColorToPixel(clHighlight), 0xFF0078D7u);
   EXPECT_EQ(PixelToColor(0xFF123456u), RGB(0x12, 0x34, 0x56));
+  EXPECT_EQ(PixelToColor(0x00123456u), RGB(0x12, 0x34, 0x56));
 }
 
 TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
@@ -124,11 +125,11 @@ TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
 // ---------------------------------------------------------------------------------------------
 // Bitmaps
 
-TEST(Bitmap, ScanLineHoldsBlueGreenRedThenZero) {
+TEST(Bitmap, ScanLineHoldsBlueGreenRedThenOpaque) {
   TBitmap bitmap(3, 2);
   bitmap.Canvas().SetPixel(2, 1, RGB(10, 20, 30));
   const uint8_t* row = bitmap.ScanLine(1);
-  EXPECT_THAT(std::vector<int>(row + 8, row + 12), testing::ElementsAre(30, 20, 10, 0));
+  EXPECT_THAT(std::vector<int>(row + 8, row + 12), testing::ElementsAre(30, 20, 10, 255));
   EXPECT_EQ(bitmap.ScanLine(1) - bitmap.ScanLine(0), 3 * 4);
 
   bitmap.ScanLine(0)[0] = 200; // blue of pixel (0, 0)
@@ -145,6 +146,7 @@ TEST(Bitmap, CanvasStaysValidAcrossResizesAndNewPixelsAreBlack) {
   canvas.SetPixel(5, 4, clLime);
   EXPECT_EQ(bitmap.Canvas().Pixels(5, 4), clLime);
   EXPECT_EQ(canvas.Pixels(3, 3), clBlack);
+  EXPECT_EQ(bitmap.ScanLine(3)[3 * 4 + 3], 255); // opaque, as every pixel
   EXPECT_EQ(canvas.Pixels(6, 0), clNone);
   EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 6, 5));
 }
@@ -583,11 +585,11 @@ TEST(JPEGImage, DecodesSizeAndColours) {
     EXPECT_NEAR(GetGValue(c), s.G, 12) << s.X << "," << s.Y;
     EXPECT_NEAR(GetBValue(c), s.B, 12) << s.X << "," << s.Y;
   }
-  int unusedByteSet = 0;
+  int notOpaque = 0;
   for (int y = 0; y < jpeg.Height(); ++y)
     for (int x = 0; x < jpeg.Width(); ++x)
-      unusedByteSet += jpeg.Bitmap().ScanLine(y)[x * 4 + 3] != 0;
-  EXPECT_EQ(unusedByteSet, 0);
+      notOpaque += jpeg.Bitmap().ScanLine(y)[x * 4 + 3] != 255;
+  EXPECT_EQ(notOpaque, 0);
 }
 
 TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
@@ -708,16 +710,16 @@ TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
     UseTextFont(canvas);
     canvas.Brush().SetStyle(bsClear);
     c.Draw(canvas);
-    int inside = 0, outside = 0, unusedByteSet = 0;
+    int inside = 0, outside = 0, notOpaque = 0;
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 120; ++x) {
         const bool changed = back->Canvas().Pixels(x, y) != clWhite;
         (c.Allowed.Contains({x, y}) ? inside : outside) += changed;
-        unusedByteSet += back->ScanLine(y)[x * 4 + 3] != 0;
+        notOpaque += back->ScanLine(y)[x * 4 + 3] != 255;
       }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(unusedByteSet, 0);
+    EXPECT_EQ(notOpaque, 0);
   }
 }
 

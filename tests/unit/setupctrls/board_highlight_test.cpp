@@ -18,7 +18,7 @@ namespace {
 
 using Probe = TBoardHighlightProbe;
 
-constexpr uint32_t kWhite = 0x00FFFFFF;
+constexpr uint32_t kWhite = 0xFFFFFFFF; // opaque, as every pixel
 
 // The whole 32-bit pixel, byte 3 included.
 uint32_t Pixel(const TBitmap& b, int x, int y) {
@@ -235,7 +235,7 @@ TEST(HighlightShadeGlow, ChannelHalvesRoundToTheEvenNeighbour) {
   // Colour R 2, G 4, B 1: red 128.5 -> 128, green 129.5 -> 130, blue 128 exactly.
   TBitmap bitmap(65, 65);
   ShadeGlow(bitmap, 64, 64, 1.0f, RGB(2, 4, 1), true);
-  EXPECT_EQ(Pixel(bitmap, 59, 32), 0x00808280u);
+  EXPECT_EQ(Pixel(bitmap, 59, 32), 0xFF808280u);
 }
 
 TEST(HighlightShadeGlow, OnePixelAxesLieOnTheRingsCentreLineAndEmptyOnesShadeNothing) {
@@ -364,7 +364,7 @@ TEST_F(BoardHighlightFixture, ARunTimeChangeRepaintsWithTheFirstPaintsImages) {
   board->Picture()->SetGraphic(std::make_unique<TBitmap>(140, 90)); // a black picture now
   PaintBoard();
   EXPECT_EQ(Differences(*h, first), 0); // still yellow over the old picture
-  EXPECT_EQ(Pixel(surface, 0, 0), 0u);  // while the board did repaint
+  EXPECT_EQ(Pixel(surface, 0, 0), ColorToPixel(clBlack)); // while the board did repaint
 }
 
 TEST_F(BoardHighlightFixture, InTheDesignerEveryPaintRendersAndTheMenuIsLeftAlone) {
