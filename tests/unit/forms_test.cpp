@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
@@ -523,4 +525,44 @@ TEST(Forms, AControlsHintShowsAsATooltip) {
   EXPECT_EQ(tipAt({250, 150}), "");
   form.SetShowHint(false);
   EXPECT_EQ(tipAt({120, 30}), "");
+}
+
+// A form goes with its window first and the child windows with it: on the way, no window is told
+// that the pointer left it or entered another (which on X11 costs asking the server where the
+// pointer is), and no mouse handler runs on a form, or a control of it, being destroyed.
+TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
+  auto* form = new TForm(Application);
+  form->SetCaption("Under the pointer");
+  form->SetBounds(100, 100, 300, 200);
+  auto* panel = new TPanel(form);
+  panel->SetParent(form);
+  panel->SetBounds(20, 20, 200, 120);
+  int moves = 0;
+  form->OnMouseMove = [&](TObject*, int, int) { ++moves; };
+  panel->OnMouseMove = [&](TObject*, int, int) { ++moves; };
+  form->Show();
+  QWidget* window = WindowTitled("Under the pointer");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunLoopUntil([&] { return window->windowHandle()->isExposed(); }));
+  // The pointer comes to rest on the panel through the window system, as a real one would.
+  QWidget* client = window->childAt(window->width() / 2, window->height() - 1);
+  ASSERT_TRUE(client);
+  const QPoint global = window->mapToGlobal(client->mapTo(window, QPoint(100, 60)));
+  QCursor::setPos(global);
+  QTest::mouseMove(window->windowHandle(), window->windowHandle()->mapFromGlobal(global));
+  RunLoopFor(20);
+  ASSERT_GT(moves, 0); // the panel heard it
+  moves = 0;
+  struct Crossings : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      count += e->type() == QEvent::Enter || e->type() == QEvent::Leave;
+      return false;
+    }
+  } crossings;
+  qApp->installEventFilter(&crossings);
+  delete form;
+  qApp->removeEventFilter(&crossings);
+  EXPECT_EQ(crossings.count, 0);
+  EXPECT_EQ(moves, 0);
 }

@@ -516,6 +516,8 @@ TEST(CanvasStretchDraw, BitmapSameSizeScaledAndTransparent) {
     auto picture = Numbered(c.Width, c.Height);
     const TColor bottomLeft = NumberedColor(0, c.Height - 1);
     picture->Canvas().SetPixel(2, 1, bottomLeft); // one more pixel of the transparent colour
+    picture->Canvas().SetPixel(3, 2, bottomLeft); // and one whose byte x, never shown, is 0
+    picture->ScanLine(2)[3 * 4 + 3] = 0;
     picture->SetTransparent(c.Transparent);
     auto target = Filled(18, 14, Background);
     target->Canvas().StretchDraw(c.Dest, *picture);
