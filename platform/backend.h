@@ -42,9 +42,15 @@ public:
 
 enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };
 
+// A main window stands alone; a secondary one stands over the application's main window (a tool
+// window as a utility window of it, any other as a dialog of it).
+enum class TWindowRole { Main, Secondary };
+
 class IFormPeer : public virtual IWindowPeer {
 public:
   virtual void SetFrame(TWindowFrame frame, bool stayOnTop) = 0;
+  // The main window a secondary window stands over; nullptr for a main window.
+  virtual void SetOwner(IFormPeer* owner) = 0;
   // Until the first show, leave the window's place to the window manager.
   virtual void SetSystemPlacement(bool on) = 0;
   virtual void ShowWindow(bool maximized) = 0;
@@ -106,7 +112,7 @@ TRect WorkArea();     // the screen less panels and docks
 TPoint CursorPos();
 // The frame, title and borders the window manager will put around a window of this kind, asked
 // before such a window is shown; zero where the window system cannot tell in advance.
-TRect ExpectedFrame(TWindowFrame frame);
+TRect ExpectedFrame(TWindowFrame frame, TWindowRole role);
 // Data embedded in the program, by name; nothing when there is no such resource.
 std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);

@@ -72,7 +72,7 @@ void TForm::DoCreate() {
 TRect TForm::Margins() const {
   if (IFormPeer* peer = FormPeer()) return peer->FrameMargins();
   // No window yet: the frame its kind will get, so that outer and client sizes agree from the start.
-  return backend::ExpectedFrame(FrameOf(FBorderStyle));
+  return backend::ExpectedFrame(FrameOf(FBorderStyle), Role());
 }
 
 int TForm::ClientWidth() const {
@@ -164,8 +164,22 @@ void TForm::SetBorderStyle(TFormBorderStyle value) {
   ApplyFrame();
 }
 
+TForm* TForm::OwnerWindow() const {
+  TForm* main = Application ? Application->MainForm() : nullptr;
+  return main != this ? main : nullptr;
+}
+
+TWindowRole TForm::Role() const {
+  return OwnerWindow() ? TWindowRole::Secondary : TWindowRole::Main;
+}
+
 void TForm::ApplyFrame() {
-  if (IFormPeer* peer = FormPeer()) peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
+  IFormPeer* peer = FormPeer();
+  if (!peer) return;
+  TForm* owner = OwnerWindow();
+  if (owner) owner->HandleNeeded();
+  peer->SetOwner(owner ? owner->FormPeer() : nullptr);
+  peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
 }
 
 void TForm::ApplyMinimumSize() {
@@ -198,6 +212,9 @@ void TForm::InitializePeer() {
 void TForm::Resize() {
   ApplyMinimumSize();
   TCustomControl::Resize();
+  // Redrawn whole at a change of size, the frame's alone included: controls may place themselves
+  // by the window's outer size.
+  Invalidate();
 }
 
 void TForm::ConstraintsChanged() {
@@ -221,6 +238,7 @@ void TForm::PlaceForShow() {
 void TForm::VisibleChanged() {
   if (Visible()) {
     HandleNeeded();
+    ApplyFrame(); // the main window may have come after this window was made
     PlaceForShow();
     FormPeer()->ShowWindow(FWindowState == wsMaximized);
     FormPeer()->Activate();
@@ -326,6 +344,17 @@ void TForm::WindowActivated(bool active) {
 }
 
 void TForm::WindowMoved(const TRect& frame) { SetBoundsRaw(frame.Left, frame.Top, frame.Width(), frame.Height()); }
+
+void TForm::WindowReframed(const TRect& frame) {
+  const int dw = frame.Width() - Width(), dh = frame.Height() - Height();
+  auto shift = [](int limit, int by) { return limit > 0 ? std::max(1, limit + by) : limit; };
+  TSizeConstraints& limits = Constraints();
+  limits.SetMinWidth(shift(limits.MinWidth(), dw));
+  limits.SetMinHeight(shift(limits.MinHeight(), dh));
+  limits.SetMaxWidth(shift(limits.MaxWidth(), dw));
+  limits.SetMaxHeight(shift(limits.MaxHeight(), dh));
+  WindowMoved(frame);
+}
 
 void TForm::WindowKey(int key) {
   constexpr int kEnter = 13, kEscape = 27;

@@ -79,6 +79,9 @@ public:
   void WindowFocusChanged(TWinControl* control);
   void WindowCloseRequested() { Close(); }
   void WindowMoved(const TRect& frame);
+  // The window manager framed the window otherwise than foretold: the client area keeps the size
+  // the form gave it, so the outer size and its limits change by the difference.
+  void WindowReframed(const TRect& frame);
   void WindowKey(int key);
   void MenuChanged();
   void ControlRemoved(TControl* control);
@@ -100,6 +103,9 @@ protected:
 
 private:
   TRect Margins() const;
+  // The application's main window, which every other window stands over; none for the main one.
+  TForm* OwnerWindow() const;
+  TWindowRole Role() const;
   void PlaceForShow();
   void ApplyFrame();
   void ApplyMinimumSize();

@@ -141,6 +141,7 @@ void Initialize() {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
   qtpeers::WatchFocus();
+  WatchFrames(&qtpeers::FormFramed);
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                    &RunIdleHook);
 }

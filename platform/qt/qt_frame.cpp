@@ -4,7 +4,9 @@
 
 #include "platform/qt/qt_frame.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -82,19 +84,26 @@ struct Question {
   xcb_window_t window = 0;
   xcb_atom_t request = XCB_ATOM_NONE;
   xcb_atom_t extents = XCB_ATOM_NONE;
+  bool standsOver = false; // over another window
   PendingReply supported;
   Clock::time_point asked;
 };
 
+// A kind of window: its flags, and whether it stands over another window.
+using Kind = std::pair<int, bool>;
+
 // Never destroyed: a probe still in them must not be deleted after the application object.
-std::map<int, QMargins>& Known() {
-  static auto* known = new std::map<int, QMargins>;
+std::map<Kind, QMargins>& Known() {
+  static auto* known = new std::map<Kind, QMargins>;
   return *known;
 }
-std::map<int, Question>& Pending() {
-  static auto* pending = new std::map<int, Question>;
+std::map<Kind, Question>& Pending() {
+  static auto* pending = new std::map<Kind, Question>;
   return *pending;
 }
+// The frame last seen around a window of ours: the best guess where the window manager cannot
+// tell beforehand.
+std::optional<QMargins> gLastSeen;
 
 xcb_connection_t* X11Connection() {
   auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -102,14 +111,14 @@ xcb_connection_t* X11Connection() {
 }
 
 // Stacking does not change the frame: windows that differ only in it are of one kind.
-Qt::WindowFlags KindOf(Qt::WindowFlags flags) {
+Qt::WindowFlags FrameFlags(Qt::WindowFlags flags) {
   return flags & ~Qt::WindowStaysOnTopHint;
 }
 
 // Sends _NET_REQUEST_FRAME_EXTENTS about a probe of this kind. Nothing here waits for the server
 // beyond what Qt does to make the probe: whether the window manager offers the request at all is
 // read with its answer (a window manager that does not ignores the message).
-std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags) {
+std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags, QWidget* owner) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   const auto atomCookies =
       AskAtoms(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
@@ -117,6 +126,13 @@ std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags) {
   Question q;
   q.probe = std::make_unique<QWidget>(nullptr, flags);
   q.window = xcb_window_t(q.probe->winId());
+  q.standsOver = owner != nullptr;
+  if (owner) {
+    // As Qt names the owner of a window it shows.
+    const auto ownerWindow = xcb_window_t(owner->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, q.window, XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
+  }
   const auto [supported, request, extents] = TakeAtoms(c, atomCookies);
   if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
     return std::nullopt;
@@ -154,11 +170,14 @@ bool Offered(xcb_connection_t* c, Question& q) {
 }
 
 // The answer is a property on the probe; a window manager that offers it answers within a
-// millisecond or so. Looking every tenth of a millisecond keeps start-up from waiting much longer
-// than that; a tenth of a second after the question it is given up.
-QMargins Answer(xcb_connection_t* c, Question& q) {
-  if (!Offered(c, q)) return {};
-  const Clock::time_point giveUp = q.asked + std::chrono::milliseconds(100);
+// millisecond or so, but a busy one may take a few hundred. Looking every tenth of a millisecond
+// keeps start-up from waiting much longer than the answer takes. A main window is given up
+// after a tenth of a second (its frame, learnt once it is mapped, changes no place: it is
+// maximised or placed by its client area); a window standing over another is placed by its
+// frame, worth half a second.
+std::optional<QMargins> Answer(xcb_connection_t* c, Question& q) {
+  if (!Offered(c, q)) return std::nullopt;
+  const Clock::time_point giveUp = q.asked + std::chrono::milliseconds(q.standsOver ? 500 : 100);
   for (Clock::time_point look = q.asked + std::chrono::microseconds(100);;
        look = Clock::now() + std::chrono::microseconds(100)) {
     std::this_thread::sleep_until(look); // no wait when the question went out a while ago
@@ -172,35 +191,45 @@ QMargins Answer(xcb_connection_t* c, Question& q) {
     }
     std::free(reply);
     if (answered) return margins;
-    if (Clock::now() >= giveUp) return {};
+    if (Clock::now() >= giveUp) return std::nullopt;
   }
 }
 
 } // namespace
 
-bool AskFrameAhead(Qt::WindowFlags flags) {
-  flags = KindOf(flags);
-  const int kind = int(flags);
+namespace {
+
+bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner) {
+  flags = FrameFlags(flags);
+  const Kind kind{int(flags), owner != nullptr};
   if (Pending().contains(kind)) return true;
   if (Known().contains(kind)) return false;
   xcb_connection_t* c = X11Connection();
   if (!c) return false;
-  std::optional<Question> q = Ask(c, flags);
+  std::optional<Question> q = Ask(c, flags, owner);
   if (!q) return false;
   Pending().emplace(kind, std::move(*q));
   return true;
 }
 
-QMargins ExpectedFrame(Qt::WindowFlags flags) {
-  flags = KindOf(flags);
-  const int kind = int(flags);
+} // namespace
+
+bool AskFrameAhead(Qt::WindowFlags flags) {
+  return AskFrameAhead(flags, nullptr);
+}
+
+QMargins ExpectedFrame(Qt::WindowFlags flags, QWidget* owner) {
+  flags = FrameFlags(flags);
+  const Kind kind{int(flags), owner != nullptr};
   if (auto it = Known().find(kind); it != Known().end()) return it->second;
   QMargins margins;
   if (xcb_connection_t* c = X11Connection()) {
-    if (AskFrameAhead(flags)) {
+    std::optional<QMargins> answer;
+    if (AskFrameAhead(flags, owner)) {
       auto pending = Pending().extract(kind);
-      margins = Answer(c, pending.mapped());
+      answer = Answer(c, pending.mapped());
     }
+    margins = answer.value_or(gLastSeen.value_or(QMargins()));
   } else if (qGuiApp) {
     // Elsewhere the platform may know the frame of a window that is not shown yet.
     QWidget probe(nullptr, flags);
@@ -209,6 +238,107 @@ QMargins ExpectedFrame(Qt::WindowFlags flags) {
   }
   Known()[kind] = margins;
   return margins;
+}
+
+void FrameSeen(Qt::WindowFlags flags, QWidget* owner, const QMargins& frame) {
+  Known()[Kind{int(FrameFlags(flags)), owner != nullptr}] = frame;
+  gLastSeen = frame;
+}
+
+namespace {
+
+class FrameWatch : public QAbstractNativeEventFilter {
+public:
+  FrameWatch(xcb_atom_t extents, void (*framed)(QWidget*)) : m_extents(extents), m_framed(framed) {}
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    xcb_window_t window = 0;
+    switch (event->response_type & 0x7f) {
+    case XCB_REPARENT_NOTIFY:
+      window = reinterpret_cast<xcb_reparent_notify_event_t*>(event)->window;
+      break;
+    case XCB_PROPERTY_NOTIFY: {
+      auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
+      if (notify->atom == m_extents) window = notify->window;
+      break;
+    }
+    default:
+      return false;
+    }
+    QPointer<QWidget> widget = window ? QWidget::find(WId(window)) : nullptr;
+    if (widget && widget->isWindow())
+      QMetaObject::invokeMethod(
+          widget,
+          [widget, framed = m_framed] {
+            if (widget) framed(widget);
+          },
+          Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  xcb_atom_t m_extents;
+  void (*m_framed)(QWidget*);
+};
+
+} // namespace
+
+void WatchFrames(void (*framed)(QWidget* window)) {
+  static FrameWatch* watch = nullptr; // lives as long as the application
+  xcb_connection_t* c = X11Connection();
+  if (watch || !c) return;
+  const auto [extents] = TakeAtoms(c, AskAtoms(c, {"_NET_FRAME_EXTENTS"}));
+  watch = new FrameWatch(extents, framed);
+  qApp->installNativeEventFilter(watch);
+}
+
+std::optional<QMargins> FrameAround(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c) {
+    const QRect outer = window->frameGeometry(), inner = window->geometry();
+    if (outer == inner) return std::nullopt;
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  }
+  if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
+  static const auto [extents] = TakeAtoms(c, AskAtoms(c, {"_NET_FRAME_EXTENTS"}));
+  xcb_get_property_reply_t* reply = xcb_get_property_reply(
+      c, xcb_get_property(c, 0, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
+      nullptr);
+  std::optional<QMargins> frame;
+  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+    auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
+  }
+  std::free(reply);
+  return frame;
+}
+
+void AwaitWithdrawn(QWidget* window) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->testAttribute(Qt::WA_WState_Created)) return;
+  const auto [wmState] = TakeAtoms(c, AskAtoms(c, {"WM_STATE"}));
+  const auto id = xcb_window_t(window->winId());
+  const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
+  for (;;) {
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
+    const bool managed =
+        reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
+        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != 0; // not WithdrawnState
+    std::free(reply);
+    if (!managed || Clock::now() >= giveUp) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+void PlaceClientWindow(QWidget* window, QPoint place) {
+  xcb_connection_t* c = X11Connection();
+  if (!c || !window->testAttribute(Qt::WA_WState_Created)) return;
+  const uint32_t xy[] = {uint32_t(place.x()), uint32_t(place.y())};
+  xcb_configure_window(c, xcb_window_t(window->winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                       xy);
 }
 
 void DropFrameQuestions() {

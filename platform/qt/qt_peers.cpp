@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/guard.h"
@@ -34,6 +35,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_rich_edit.h"
+#include "platform/qt/window_place.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {
@@ -262,12 +264,20 @@ public:
 
 class FormPeer;
 
-Qt::WindowFlags FlagsOf(TWindowFrame frame, bool stayOnTop) {
-  Qt::WindowFlags flags = Qt::Window;
+// The window's type and the buttons asked of the window manager, which decides the rest. A
+// utility or dialog window has a title and a close button, nothing to minimise or maximise.
+Qt::WindowFlags FlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
+  constexpr Qt::WindowFlags closeOnly =
+      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
   switch (frame) {
   case TWindowFrame::ToolWindow:
-  case TWindowFrame::SizeToolWindow: flags = Qt::Tool; break;
-  case TWindowFrame::Dialog: flags = Qt::Dialog; break;
+  case TWindowFrame::SizeToolWindow:
+    flags = Qt::Tool | closeOnly;
+    break;
+  case TWindowFrame::Dialog:
+    flags = Qt::Dialog | closeOnly;
+    break;
   case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
   default: break;
   }
@@ -315,20 +325,15 @@ public:
   void SetBounds(const TRect& bounds) override {
     FormWindow* w = Window();
     if (!w) return;
-    TRect frame = FrameOnly();
-    QSize inner(std::max(0, bounds.Width() - frame.Left - frame.Right),
-                std::max(0, bounds.Height() - frame.Top - frame.Bottom));
     // A window that the system places moves only when asked to: a change of size alone keeps
     // the place that the window manager chose, which the form may not have heard of yet.
     const bool moved = bounds.Left != m_givenBounds.Left || bounds.Top != m_givenBounds.Top;
     m_givenBounds = bounds;
-    w->m_syncing = true;
-    // Placed by its client area, which does not depend on whether Qt knows the frame yet.
+    const TRect client = Place().Ask(bounds);
     if (!m_systemPlacement || (m_shown && moved))
-      w->setGeometry(QRect(QPoint(bounds.Left + frame.Left, bounds.Top + frame.Top), inner));
-    else if (w->size() != inner)
-      w->resize(inner);
-    w->m_syncing = false;
+      PutClient(ToQRect(client));
+    else
+      PutSize(ToQRect(client).size());
   }
   void SetVisible(bool visible) override {
     if (!visible) HideWindow();
@@ -348,26 +353,45 @@ public:
   }
 
   void SetFrame(TWindowFrame frame, bool stayOnTop) override {
-    FormWindow* w = Window();
-    if (!w) return;
-    Qt::WindowFlags flags = FlagsOf(frame, stayOnTop);
-    if (m_flags == flags) return;
-    m_flags = flags;
-    bool wasVisible = w->isVisible();
-    w->setWindowFlags(flags);
-    if (wasVisible) w->show();
+    m_frame = frame;
+    m_stayOnTop = stayOnTop;
+    ApplyFlags();
+  }
+  void SetOwner(IFormPeer* owner) override {
+    auto* peer = dynamic_cast<FormPeer*>(owner);
+    m_owner = peer ? peer->m_widget : nullptr;
+    ApplyFlags();
   }
   void SetSystemPlacement(bool on) override { m_systemPlacement = on; }
   void ShowWindow(bool maximized) override {
     FormWindow* w = Window();
     if (!w) return;
-    if (maximized) w->showMaximized();
-    else w->showNormal();
-    if (!m_shown && w->windowHandle()) w->windowHandle()->installEventFilter(&m_firstExpose);
+    if (maximized) {
+      Place().Showing(WindowPlace::PlacedBy::System);
+      w->showMaximized();
+    } else {
+      // Shown again where the form last had it: the window manager may have moved the hidden
+      // window to where its frame was.
+      const bool systemPlaces = m_systemPlacement && !m_shown;
+      if (m_shown) AwaitWithdrawn(w);
+      const TRect client = Place().Showing(systemPlaces ? WindowPlace::PlacedBy::System
+                                                        : WindowPlace::PlacedBy::Form);
+      if (!systemPlaces) PutClient(ToQRect(client));
+      if (!systemPlaces && m_shown) PlaceClientWindow(w, ToQRect(client).topLeft());
+      StandOverOwner();
+      w->showNormal();
+    }
+    if (QWindow* window = w->windowHandle()) {
+      if (!m_shown) window->installEventFilter(&m_firstExpose);
+      window->installEventFilter(&m_framedWatch);
+    }
     m_shown = true;
   }
   void HideWindow() override {
     if (m_leaveWatch) m_leaveWatch->stop();
+    m_place.Hidden();
+    m_frameAround.reset();
+    m_mapped = false;
     if (m_widget) m_widget->hide();
   }
   void Activate() override {
@@ -411,6 +435,33 @@ public:
     return {inner.Left - frame.Left, inner.Top - frame.Top, inner.Right + frame.Right, inner.Bottom + frame.Bottom};
   }
 
+  // The window manager framed the window, or told its frame anew. Only once the window is
+  // mapped: in between, a window manager letting go of it or taking it up may tell no frame.
+  void Framed() {
+    FormWindow* w = Window();
+    if (!w || !m_place.Shown() || !m_mapped) return;
+    if (std::optional<QMargins> m = FrameAround(w))
+      m_frameAround = TRect{m->left(), m->top(), m->right(), m->bottom()};
+    Reported();
+  }
+
+  // The window system moved, resized or framed the window: the form hears of it, unless it is
+  // no place the user chose, or the frame needs the window moved to stand where it was asked.
+  void Reported() {
+    FormWindow* w = Window();
+    if (!w || w->m_syncing) return;
+    const std::optional<TRect> seen = SeenFrame();
+    if (seen)
+      FrameSeen(m_flags, m_owner, QMargins(seen->Left, seen->Top, seen->Right, seen->Bottom));
+    const WindowPlace::Heard heard = Place().Report(FromQRect(w->geometry()), seen);
+    if (heard.MoveClient) {
+      PutClient(ToQRect(*heard.MoveClient));
+      Guarded(&m_form, [&] { m_form.WindowReframed(*heard.Outer); });
+    } else if (heard.Outer) {
+      Guarded(&m_form, [&] { m_form.WindowMoved(*heard.Outer); });
+    }
+  }
+
   // The pointer left our widgets but may still be over the window's frame or title bar, which
   // send us nothing: look until it is outside the outer frame, then tell the form it has left.
   void WatchPointerLeaving() {
@@ -436,18 +487,61 @@ public:
   }
 
 private:
-  // The window manager's frame around the window, without the menu bar. Until the window manager
-  // has reported it for this window, the frame its kind gets.
+  // The window manager's frame around the window, without the menu bar: as Qt sees it around
+  // the shown window, else as last seen, else the frame its kind gets.
   TRect FrameOnly() const {
+    if (std::optional<TRect> seen = SeenFrame()) return *seen;
+    return Place().Frame();
+  }
+  // The frame around the shown window, once the window manager has put one there.
+  std::optional<TRect> SeenFrame() const {
     FormWindow* w = Window();
-    if (!w) return {};
-    QRect outer = w->frameGeometry(), inner = w->geometry();
-    if (outer != inner)
-      return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-              outer.bottom() - inner.bottom()};
-    // The flags as asked, not as Qt filled them in: each kind of window is asked about once.
-    QMargins expected = ExpectedFrame(m_flags);
-    return {expected.left(), expected.top(), expected.right(), expected.bottom()};
+    if (!w || !m_place.Shown() || !w->isVisible()) return std::nullopt;
+    return m_frameAround;
+  }
+  // The place, told the frame this kind of window gets (the flags as asked, not as Qt filled
+  // them in: each kind is asked about once).
+  WindowPlace& Place() const {
+    QMargins expected = ExpectedFrame(m_flags, m_owner);
+    m_place.SetExpectedFrame(
+        {expected.left(), expected.top(), expected.right(), expected.bottom()});
+    return m_place;
+  }
+  // Moves and sizes the client area without hearing of it as a change the user made.
+  void PutClient(const QRect& client) {
+    FormWindow* w = Window();
+    w->m_syncing = true;
+    if (w->geometry() != client) w->setGeometry(client);
+    w->m_syncing = false;
+  }
+  // Sizes it only, leaving the place to the window manager where it chooses it.
+  void PutSize(const QSize& size) {
+    FormWindow* w = Window();
+    w->m_syncing = true;
+    if (w->size() != size) w->resize(size);
+    w->m_syncing = false;
+  }
+
+  void ApplyFlags() {
+    FormWindow* w = Window();
+    if (!w) return;
+    const TWindowRole role = m_owner ? TWindowRole::Secondary : TWindowRole::Main;
+    Qt::WindowFlags flags = FlagsOf(m_frame, role, m_stayOnTop);
+    if (m_flags == flags) return;
+    m_flags = flags;
+    bool wasVisible = w->isVisible();
+    w->setWindowFlags(flags);
+    if (wasVisible) {
+      StandOverOwner();
+      w->show();
+    }
+  }
+  // Named as the window this one is transient for, which Qt writes when the window is shown.
+  void StandOverOwner() {
+    FormWindow* w = Window();
+    if (m_owner) m_owner->winId(); // a window to name, even before the main window is shown
+    w->winId();
+    w->windowHandle()->setTransientParent(m_owner ? m_owner->windowHandle() : nullptr);
   }
 
   void CheckPointerLeft() {
@@ -512,9 +606,16 @@ private:
         }
       }
     }
-    // The menu bar takes its room outside the client area, as a frame would.
+    // The menu bar takes its room outside the client area, as a frame would: the window grows
+    // by it, and the form with it.
     int grow = MenuBarHeight() - before;
-    if (grow != 0 && !w->isMaximized() && !w->isFullScreen()) w->resize(w->width(), w->height() + grow);
+    if (grow != 0 && !w->isMaximized() && !w->isFullScreen()) {
+      TRect outer = m_form.BoundsRect();
+      outer.Bottom += grow;
+      Place().Ask(outer);
+      PutSize(QSize(w->width(), w->height() + grow));
+      Guarded(&m_form, [&] { m_form.WindowMoved(outer); });
+    }
     w->LayOut();
     Guarded(&m_form, [&] { m_form.Realign(); });
   }
@@ -549,8 +650,32 @@ private:
     FormPeer& m_peer;
   };
 
+  // Each time the window is exposed after a show, the window manager has framed it.
+  class FramedWatch : public QObject {
+  public:
+    explicit FramedWatch(FormPeer& peer) : m_peer(peer) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        m_peer.m_mapped = true;
+        m_peer.Framed();
+      }
+      return false;
+    }
+
+  private:
+    FormPeer& m_peer;
+  };
+
   TForm& m_form;
   FirstExposeFilter m_firstExpose{*this};
+  FramedWatch m_framedWatch{*this};
+  mutable WindowPlace m_place;
+  std::optional<TRect> m_frameAround; // as the window manager said while the window is shown
+  bool m_mapped = false;              // shown, and exposed since
+  TWindowFrame m_frame = TWindowFrame::Sizeable;
+  bool m_stayOnTop = false;
+  QPointer<QWidget> m_owner; // the main window this one stands over
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   std::vector<QPointer<QMenu>> m_menus; // the bar's menus as last built
@@ -580,8 +705,7 @@ void FormWindow::LayOut() {
 }
 
 void FormWindow::Report() {
-  if (m_syncing) return;
-  Guarded(&m_form, [&] { m_form.WindowMoved(m_peer.OuterRect()); });
+  m_peer.Reported();
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
@@ -717,12 +841,23 @@ private:
 
 } // namespace
 
+QWidget* WindowOf(TForm& form) {
+  auto* peer = dynamic_cast<FormPeer*>(form.Peer());
+  return peer ? peer->Widget() : nullptr;
+}
+
 TWinControl* ControlOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     QVariant tag = w->property(kControlProperty);
     if (tag.isValid()) return reinterpret_cast<TWinControl*>(tag.value<quintptr>());
   }
   return nullptr;
+}
+
+void FormFramed(QWidget* window) {
+  auto* form = dynamic_cast<TForm*>(ControlOf(window));
+  auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr;
+  if (peer && peer->Widget() == window) peer->Framed();
 }
 
 void WatchFocus() {
@@ -736,9 +871,15 @@ void WatchFocus() {
 
 } // namespace qtpeers
 
-TRect backend::ExpectedFrame(TWindowFrame frame) {
+TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
   if (!qApp) return {};
-  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, false));
+  QWidget* owner = nullptr;
+  if (TForm* main =
+          role == TWindowRole::Secondary && Application ? Application->MainForm() : nullptr) {
+    main->HandleNeeded();
+    owner = qtpeers::WindowOf(*main);
+  }
+  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 

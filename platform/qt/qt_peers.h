@@ -2,11 +2,16 @@
 // Qt widgets standing in for our windowed controls.
 
 class QWidget;
+class TForm;
 class TWinControl;
 
 namespace qtpeers {
 // Follows Qt's focus and tells the form whose control now has it.
 void WatchFocus();
+// Tells a form when the window manager frames its window.
+void FormFramed(QWidget* window);
 // The control a widget (or its nearest tagged ancestor) stands for.
 TWinControl* ControlOf(QWidget* widget);
+// The top-level window of a form that has one.
+QWidget* WindowOf(TForm& form);
 } // namespace qtpeers

@@ -199,6 +199,53 @@ TEST(Forms, MinimumSizeReachesTheWindowAtOnce) {
   }
 }
 
+TEST(Forms, AFrameOtherThanForetoldKeepsTheClientAreaAndItsLimits) {
+  TForm form(Application);
+  form.SetBounds(10, 20, 225, 211);
+  form.Constraints().SetMinWidth(225);
+  form.Constraints().SetMinHeight(211);
+  // Foretold 37 pixels of title, framed with 35: two fewer around the same client area.
+  form.WindowReframed(Bounds(10, 20, 225, 209));
+  EXPECT_EQ(form.BoundsRect(), Bounds(10, 20, 225, 209));
+  EXPECT_EQ(form.Constraints().MinWidth(), 225);
+  EXPECT_EQ(form.Constraints().MinHeight(), 209);
+  EXPECT_EQ(form.Constraints().MaxHeight(), 0) << "no limit stays no limit";
+}
+
+TEST(Forms, EveryOtherWindowStandsOverTheMainWindow) {
+  struct Role {
+    TFormBorderStyle border;
+    Qt::WindowType type;
+  };
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetCaption("Main");
+  main->Show();
+  for (Role role : {Role{bsSizeToolWin, Qt::Tool}, Role{bsToolWindow, Qt::Tool},
+                    Role{bsSizeable, Qt::Dialog}, Role{bsDialog, Qt::Dialog}}) {
+    TForm form(Application);
+    form.SetCaption("Secondary");
+    form.SetBorderStyle(role.border);
+    form.SetFormStyle(fsStayOnTop);
+    form.Show();
+    QWidget* window = WindowTitled("Secondary");
+    ASSERT_TRUE(window && window->windowHandle());
+    EXPECT_EQ(window->windowType(), role.type) << role.border;
+    EXPECT_EQ(window->windowHandle()->transientParent(), WindowTitled("Main")->windowHandle())
+        << role.border;
+    // Nothing to minimise or maximise on a utility or a dialog window.
+    EXPECT_FALSE(window->windowFlags() &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << role.border;
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint) << role.border;
+  }
+  QWidget* mainWindow = WindowTitled("Main");
+  EXPECT_EQ(mainWindow->windowType(), Qt::Window);
+  EXPECT_EQ(mainWindow->windowHandle()->transientParent(), nullptr);
+  delete main;
+  EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
 TEST(Forms, CloseHidesByDefaultAndHonoursTheAction) {
   TForm form(Application);
   form.Show();
