@@ -18,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/application.h"
@@ -39,6 +41,53 @@ std::map<int, QTimer*> gTimers;
 int gLastTimerId = 0;
 TProgramInfo gProgram{.Name = program_invocation_short_name};
 std::vector<std::string> gToolkitArguments;
+
+// Qt's messages while it connects to the display are held back, and passed on once it has: when
+// no display answers, Qt ends the program with advice to reinstall it, which is wrong; one line
+// that says what is missing takes their place.
+struct HeldMessage {
+  QtMsgType type;
+  const char* file;
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+std::vector<HeldMessage> gHeldMessages;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg && text.contains("platform plugin")) {
+    std::fprintf(stderr, "%s\n", qtstartup::NoDisplayMessage(gProgram.Name, &getenv).c_str());
+    std::_Exit(1);
+  }
+  if (type == QtFatalMsg) {
+    qInstallMessageHandler(nullptr);
+    QMessageLogger(context.file, context.line, context.function, context.category)
+        .fatal("%s", qUtf8Printable(text));
+  }
+  gHeldMessages.push_back(
+      {type, context.file, context.line, context.function, context.category, text});
+}
+
+void PassHeldMessagesOn() {
+  for (const HeldMessage& m : std::exchange(gHeldMessages, {})) {
+    QMessageLogger logger(m.file, m.line, m.function, m.category);
+    switch (m.type) {
+    case QtDebugMsg:
+      logger.debug("%s", qUtf8Printable(m.text));
+      break;
+    case QtInfoMsg:
+      logger.info("%s", qUtf8Printable(m.text));
+      break;
+    case QtWarningMsg:
+      logger.warning("%s", qUtf8Printable(m.text));
+      break;
+    default:
+      logger.critical("%s", qUtf8Printable(m.text));
+      break;
+    }
+  }
+}
 
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
@@ -124,7 +173,10 @@ void Initialize() {
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
     argc = int(args.size());
+    QtMessageHandler previous = qInstallMessageHandler(&HoldMessage);
     gOwnApp = new QApplication(argc, argv.data());
+    qInstallMessageHandler(previous);
+    PassHeldMessagesOn();
     // The window manager takes a moment to tell the frame of a main window; the fonts, which the
     // first window needs too, load meanwhile.
     if (AskFrameAhead(Qt::Window)) QFontDatabase::families();

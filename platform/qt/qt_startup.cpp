@@ -18,6 +18,20 @@ bool CompositorPlacesWindows(std::string_view platformName) {
   return platformName.starts_with("wayland");
 }
 
+std::string NoDisplayMessage(std::string_view program, const TGetEnv& getenv) {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = getenv(name);
+    if (!value || !*value) continue;
+    named += named.empty() ? " " : " or ";
+    named += std::string(name) + "=" + value;
+  }
+  std::string text(program);
+  if (named.empty())
+    return text + ": no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+  return text + ": cannot open the display named by" + named;
+}
+
 std::span<const TToolkitOption> Options() {
   using enum TOptionValue;
   // Those of Qt's core, GUI and widgets, and of its X11 plugin. Qt reads "--name" as "-name".

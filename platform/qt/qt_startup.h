@@ -22,6 +22,9 @@ std::string ChoosePlatform(const TGetEnv& getenv);
 // stays on top.
 bool CompositorPlacesWindows(std::string_view platformName);
 
+// What to tell the user, in one line, when Qt finds no display to show windows on.
+std::string NoDisplayMessage(std::string_view program, const TGetEnv& getenv);
+
 // The options that Qt's application object takes from the command line.
 std::span<const TToolkitOption> Options();
 

@@ -38,6 +38,32 @@ TEST(QtStartup, WaylandSessionsGoThroughXWaylandUnlessThePlatformIsChosen) {
   }
 }
 
+TEST(QtStartup, WithoutADisplayOneLineSaysWhichWasTried) {
+  struct Case {
+    const char* display;
+    const char* waylandDisplay;
+    std::string message;
+  } cases[] = {
+      {nullptr, nullptr,
+       "jumper-setup: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {"", "",
+       "jumper-setup: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set)"},
+      {":99", nullptr, "jumper-setup: cannot open the display named by DISPLAY=:99"},
+      {":99", "wayland-9",
+       "jumper-setup: cannot open the display named by DISPLAY=:99 or WAYLAND_DISPLAY=wayland-9"},
+      {nullptr, "wayland-9",
+       "jumper-setup: cannot open the display named by WAYLAND_DISPLAY=wayland-9"},
+  };
+  for (const Case& c : cases) {
+    auto getenv = [&](const char* name) {
+      return std::string(name) == "DISPLAY"           ? c.display
+             : std::string(name) == "WAYLAND_DISPLAY" ? c.waylandDisplay
+                                                      : nullptr;
+    };
+    EXPECT_EQ(qtstartup::NoDisplayMessage("jumper-setup", getenv), c.message);
+  }
+}
+
 TEST(QtStartup, OnlyWaylandLeavesPlacementToTheCompositor) {
   for (const char* name : {"wayland", "wayland-egl"})
     EXPECT_TRUE(qtstartup::CompositorPlacesWindows(name));
