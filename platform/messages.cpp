@@ -1,5 +1,6 @@
 #include "platform/messages.h"
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <utility>
@@ -33,6 +34,11 @@ TTimerFilter& TimerFilter() {
 
 TCursorPosProvider& CursorProvider() {
   static auto* provider = new TCursorPosProvider;
+  return *provider;
+}
+
+TTickCountProvider& TickCountProvider() {
+  static auto* provider = new TTickCountProvider;
   return *provider;
 }
 
@@ -123,3 +129,13 @@ bool GetCursorPos(TPoint& point) {
 }
 
 void SetCursorPosProvider(TCursorPosProvider provider) { CursorProvider() = std::move(provider); }
+
+unsigned GetTickCount() {
+  if (TickCountProvider()) return TickCountProvider()();
+  using namespace std::chrono;
+  return unsigned(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SetTickCountProvider(TTickCountProvider provider) {
+  TickCountProvider() = std::move(provider);
+}

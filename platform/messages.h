@@ -70,3 +70,9 @@ void SetTimerFilter(TTimerFilter filter);
 bool GetCursorPos(TPoint& point);
 using TCursorPosProvider = std::function<TPoint()>;
 void SetCursorPosProvider(TCursorPosProvider provider); // empty restores the real pointer
+
+// Milliseconds on a steady clock since some moment before the first call; tests may replace the
+// clock.
+unsigned GetTickCount();
+using TTickCountProvider = std::function<unsigned()>;
+void SetTickCountProvider(TTickCountProvider provider); // empty restores the real clock

@@ -11,6 +11,7 @@
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/pointer_corridor.h"
 #include "setupctrls/radio_panel.h"
 
 namespace {
@@ -61,6 +62,7 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
 TBoardHighlight::~TBoardHighlight() {
   // The menu outlives us: its item must not call a freed highlight.
   if (FTitleItem) FTitleItem->OnClick = nullptr;
+  if (FAwaitWindow) DeallocateHWnd(FAwaitWindow);
 }
 
 namespace {
@@ -214,6 +216,12 @@ void TBoardHighlight::WndProc(TMessage& message) {
 }
 
 void TBoardHighlight::HandleMouseEnter(TMessage& message) {
+  // Back on a member before reaching the popup: hovered as before.
+  if (message.WParam == 0) {
+    StopAwaiting();
+    for (TBoardHighlight* member : Group())
+      member->StopAwaiting();
+  }
   if (FLit) return;
   FLit = true;
   Invalidate();
@@ -233,13 +241,70 @@ void TBoardHighlight::HandleMouseLeave(TMessage& message) {
       // Gone into the popup: it stays until the pointer leaves it.
       FPopup->FCloseOnLeave = true;
       Pin();
-    } else {
+    } else if (!AwaitPointer(p)) {
       FPopup->Close();
     }
   }
   if (message.WParam == 1) return;
   for (TBoardHighlight* member : Group())
     member->Perform(CM_MOUSELEAVE, 1, 0);
+}
+
+bool TBoardHighlight::AwaitPointer(TPoint p) {
+  if (FCorridor) return true; // the group's copy of the same leave
+  if (!FPopup->Visible()) return false;
+  const TRect popup = Bounds(FPopup->Left(), FPopup->Top(), FPopup->Width(), FPopup->Height());
+  // The member just left is the one the pointer is nearest to.
+  const TBoardHighlight* left = this;
+  long long nearest = -1;
+  for (const TBoardHighlight* member : Group()) {
+    const TPoint origin = member->ClientToScreen({0, 0});
+    const long long dx = std::max({origin.X - p.X, 0, p.X - (origin.X + member->Width() - 1)});
+    const long long dy = std::max({origin.Y - p.Y, 0, p.Y - (origin.Y + member->Height() - 1)});
+    if (nearest < 0 || dx * dx + dy * dy < nearest) {
+      nearest = dx * dx + dy * dy;
+      left = member;
+    }
+  }
+  const TPoint origin = left->ClientToScreen({0, 0});
+  auto corridor = std::make_unique<TPointerCorridor>(
+      Bounds(origin.X, origin.Y, left->Width(), left->Height()), popup);
+  if (!corridor->Contains(p)) return false;
+  corridor->Start(p, GetTickCount());
+  FCorridor = std::move(corridor);
+  if (!FAwaitWindow)
+    FAwaitWindow = AllocateHWnd([this](TMessage& message) {
+      if (message.Msg == WM_TIMER) AwaitTick();
+    });
+  // Refused, the popup closes as it would have without waiting.
+  if (!SetTimer(FAwaitWindow, 1, 20)) {
+    FCorridor.reset();
+    return false;
+  }
+  return true;
+}
+
+void TBoardHighlight::AwaitTick() {
+  if (!FCorridor) return;
+  TPoint p;
+  GetCursorPos(p);
+  const TPointerCorridor::TVerdict verdict = FCorridor->Step(p, GetTickCount());
+  if (verdict == TPointerCorridor::pvWait) return;
+  StopAwaiting();
+  if (!FPopup || FPinned) return;
+  if (verdict == TPointerCorridor::pvArrived) {
+    // As if it had gone straight in.
+    FPopup->FCloseOnLeave = true;
+    Pin();
+  } else {
+    FPopup->Close();
+  }
+}
+
+void TBoardHighlight::StopAwaiting() {
+  if (!FCorridor) return;
+  FCorridor.reset();
+  KillTimer(FAwaitWindow, 1);
 }
 
 void TBoardHighlight::Click() {
@@ -441,6 +506,7 @@ void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
 }
 
 void TBoardHighlight::PopupClose(TObject* Sender, TCloseAction&) {
+  StopAwaiting();
   SetMenuCheck(false);
   if (auto* popup = dynamic_cast<TPopupForm*>(Sender)) popup->FCloseOnLeave = false;
   Unlight();

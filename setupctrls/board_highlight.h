@@ -15,6 +15,7 @@
 
 class TBoardHighlight;
 class TMainMenu;
+class TPointerCorridor;
 class TMenuItem;
 class TRadioPanel;
 class TStatusBar;
@@ -94,6 +95,11 @@ private:
   void Pin();
   void PinPopup();
   void SetMenuCheck(bool Value);
+  // The pointer left a member of the group on its way to the popup, which waits for it a moment:
+  // true when it does.
+  bool AwaitPointer(TPoint p);
+  void AwaitTick();
+  void StopAwaiting();
   void SetPopupActive(bool Value) { UpdateActive(Value, true); }
   void UpdateActive(bool Value, bool ToGroup);
   void PopupClose(TObject* Sender, TCloseAction& Action);
@@ -129,6 +135,8 @@ private:
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
+  std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
+  HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
 };
 
 // The title without its "&" marks: the popup's caption.
