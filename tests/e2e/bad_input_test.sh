@@ -12,7 +12,7 @@ artifacts=${5:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 
 fail() {
   echo "$*" >&2

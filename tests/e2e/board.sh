@@ -19,7 +19,7 @@ frame_of() {
 # it is stored). The menu bar's height is not known here, so the rows below the client's top are
 # searched. Screenshots go to the given folder.
 find_board() {
-  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at pw ph
+  local window=$1 photo=$2 work=$3 fx fy fw fh cx cy at distance pw ph
   read -r fx fy fw fh cx cy _ < <(frame_of "$window")
   read -r pw ph < <(identify -format '%w %h\n' "$photo")
   board_left=${4:-$(((fw - pw) / 2))}
@@ -27,9 +27,12 @@ find_board() {
   x11_screenshot "$work/plain.png"
   convert "$work/plain.png" -crop "${pw}x$((ph + 60))+$((cx + board_left))+$((cy + board_top))" +repage "$work/strip.png"
   convert "$photo" "$work/photo.png"
-  at=$(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/strip.png" "$work/photo.png" null: 2>&1 |
-    sed -n 's/.*@ //p' || true)
-  [[ $at == "0,"* ]] || { echo "photograph not found: $at" >&2; return 1; }
+  # The best place, and how far it is from the photograph (0 to 1; the circles drawn over the
+  # photograph make up the little that differs where it is shown).
+  read -r distance at < <(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/strip.png" \
+    "$work/photo.png" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)) @ \(.*\)/\1 \2/p' || true)
+  [[ $at == "0,"* ]] && awk -v d="${distance:-1}" 'BEGIN {exit !(d < 0.05)}' ||
+    { echo "photograph not found: ${distance:-?} at ${at:-?}" >&2; return 1; }
   bx=$((cx + board_left))
   by=$((cy + ${at#0,} + board_top))
 }
@@ -64,4 +67,48 @@ list_text() {
     [[ $text != 'nothing copied' ]] && break
   done
   echo "$text"
+}
+
+# A jumper drawing in a popup, read from screenshots. They take the popup's client place (pcx,
+# pcy), the drawing's place and size in it (jumper_x, jumper_y, jumper_w, jumper_h) and its kind
+# (two or three pins); screenshots go to $work, a failing one to $artifacts, and a failure names
+# $title.
+
+# Maroon pixels of a rectangle of the drawing, "x y w h" relative to the drawing.
+maroon_in() {
+  convert "$work/shot.png" -crop "$3x$4+$((pcx + jumper_x + $1))+$((pcy + jumper_y + $2))" +repage txt:- |
+    grep -c '#800000' || true
+}
+
+# What the drawing shows: "left" or "right" for the three-pin jumper (the cap over the left or
+# right pair, the other end bare), "closed" or "open" for the two-pin one (the cap over all, or
+# none at all).
+cap_of() {
+  local left right all
+  if [[ $kind == three ]]; then
+    # Beyond the outer pins and inside the outline, one end of the drawing only: 4 x 14 each.
+    left=$(maroon_in 2 2 4 14)
+    right=$(maroon_in $((jumper_w - 6)) 2 4 14)
+    if ((left == 56 && right == 0)); then echo left
+    elif ((left == 0 && right == 56)); then echo right
+    else echo "unclear (maroon: $left left, $right right)"; fi
+  else
+    all=$(maroon_in 0 0 "$jumper_w" "$jumper_h")
+    if ((all == 0)); then echo open
+    elif ((all * 2 > jumper_w * jumper_h)); then echo closed
+    else echo "unclear ($all maroon pixels)"; fi
+  fi
+}
+
+# The drawing may not have repainted yet: look again a few times.
+expect_cap() {
+  local i cap
+  for i in $(seq 20); do
+    x11_screenshot "$work/shot.png"
+    cap=$(cap_of)
+    [[ $cap == "$1" ]] && return 0
+    sleep 0.1
+  done
+  cp "$work/shot.png" "$artifacts/cap_failed.png"
+  fail "$title: the drawing shows $cap, expected $1 $2"
 }

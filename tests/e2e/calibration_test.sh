@@ -9,7 +9,7 @@ artifacts=${2:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 out=$work/out
 
 fail() { echo "$*" >&2; cat "$out" >&2; exit 1; }

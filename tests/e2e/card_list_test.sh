@@ -12,7 +12,7 @@ artifacts=${3:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 mkdir "$work/empty"
 
 fail() {
@@ -60,7 +60,9 @@ on_screen() {
 exit_by_menu() {
   local pid=$1 window
   window=$(x11_window "Card list demo")
-  xdotool windowactivate --sync "$window" key --clearmodifiers alt+f
+  xdotool windowactivate "$window"
+  x11_wait_active "$window" || fail "the main window could not be activated"
+  xdotool key --clearmodifiers alt+f
   sleep 0.5
   xdotool key x
   x11_wait_exit "$pid" 10 || fail "File > Exit did not end the program"
@@ -83,10 +85,12 @@ for entry in "${cases[@]}"; do
   X11_PIDS+=("$pid")
   cards=$(x11_window "Demo/4 Cards installed") || fail "$library: no cards window"
   on_screen "$cards" || fail "$library: the cards window's frame is off the screen"
+  # The help window opens by itself, maybe over the cards window (both are the main window's
+  # dialogs, and the window manager places them): the user closes it.
+  x11_close "Instructions for Settings utility" || fail "$library: no help window"
   text=$(memo_text "$cards") || fail "$library: the cards window's text could not be selected"
   [[ $text == "${lines//,/$'\n'}" ]] || fail "$library: the cards window lists '$text'"
   x11_wait_for_line "$work/out" "^ready $title\$" || fail "$library: the title is not '$title'"
-  x11_window "Instructions for Settings utility" >/dev/null || fail "$library: no help window"
   x11_screenshot "$artifacts/card_list_$library.png"
   exit_by_menu "$pid"
   echo "$library: listed '${lines}', titled '$title'"

@@ -16,7 +16,7 @@ source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 
 fail() {
   echo "$*" >&2
@@ -47,45 +47,6 @@ expect_list() {
   text=$(list_text)
   [[ $text == 'nothing copied' ]] && text='nothing (empty, or not focused)'
   [[ $text == "$1" ]] || fail "$title: the list gave '$text', expected '$1' $2"
-}
-
-# Maroon pixels of a rectangle of the drawing, "x y w h" relative to the drawing.
-maroon_in() {
-  convert "$work/shot.png" -crop "$3x$4+$((pcx + jumper_x + $1))+$((pcy + jumper_y + $2))" +repage txt:- |
-    grep -c '#800000' || true
-}
-
-# What the drawing shows: "left" or "right" for the three-pin jumper (the cap over the left or
-# right pair, the other end bare), "closed" or "open" for the two-pin one (the cap over all, or
-# none at all).
-cap_of() {
-  local left right all
-  if [[ $kind == three ]]; then
-    # Beyond the outer pins and inside the outline, one end of the drawing only: 4 x 14 each.
-    left=$(maroon_in 2 2 4 14)
-    right=$(maroon_in $((jumper_w - 6)) 2 4 14)
-    if ((left == 56 && right == 0)); then echo left
-    elif ((left == 0 && right == 56)); then echo right
-    else echo "unclear (maroon: $left left, $right right)"; fi
-  else
-    all=$(maroon_in 0 0 "$jumper_w" "$jumper_h")
-    if ((all == 0)); then echo open
-    elif ((all * 2 > jumper_w * jumper_h)); then echo closed
-    else echo "unclear ($all maroon pixels)"; fi
-  fi
-}
-
-# The drawing may not have repainted yet: look again a few times.
-expect_cap() {
-  local i cap
-  for i in $(seq 20); do
-    x11_screenshot "$work/shot.png"
-    cap=$(cap_of)
-    [[ $cap == "$1" ]] && return 0
-    sleep 0.1
-  done
-  cp "$work/shot.png" "$artifacts/card_page_failed.png"
-  fail "$title: the drawing shows $cap, expected $1 $2"
 }
 
 # One row per option: the popup's title; a circle of its group on the board "x y w h"; the

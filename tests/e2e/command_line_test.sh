@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # The program's command line: --help and --version answer without any display, an unknown
-# option ends with status 2, and Qt's own options still reach Qt (-platform overriding the
-# environment, --display naming the X server).
+# option ends with status 2, without a display the program says so in one line, and Qt's own
+# options still reach Qt (-platform overriding the environment, --display naming the X server).
 set -euo pipefail
 program=$1
 version=$2
 source "$(dirname "$0")/x11.sh"
-work=$(mktemp -d)
-trap 'x11_cleanup; rm -rf "$work"' EXIT
+work=$X11_WORK
 
 # Runs the program without a display; leaves its status in status, its output in out and err.
 run_bare() {
@@ -26,6 +25,15 @@ run_bare --version
 run_bare --bogus
 [[ $status -eq 2 && -z $out && $err == *"unknown option '--bogus'"* ]] ||
   { echo "--bogus: status $status, out '$out', err '$err'" >&2; exit 1; }
+
+# Without a display: one line that says so, and status 1 (not Qt's abort and its advice).
+for display in "" ":$((1000 + RANDOM % 1000))"; do
+  status=0
+  env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$display" "$program" >"$work/out" 2>"$work/err" || status=$?
+  err=$(<"$work/err")
+  [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 && $err == "jumper-setup: "*display* && ! -s $work/out ]] ||
+    { echo "no display '$display': status $status, err '$err'" >&2; exit 1; }
+done
 
 x11_start 1280x800
 display=$DISPLAY

@@ -10,7 +10,7 @@ artifacts=${3:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 
 fail() { echo "$*" >&2; cat "$work/out" >&2; exit 1; }
 

@@ -11,7 +11,7 @@ source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 
 start_program() {
   "$program" >"$work/out" 2>&1 &

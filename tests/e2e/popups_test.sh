@@ -1,20 +1,31 @@
 #!/usr/bin/env bash
-# The popups of the main window under a real X server and window manager, driven by the real
-# pointer and keyboard: hovering a circle opens its group's stay-on-top tool window where it
-# belongs; the board closes it; the pointer inside keeps it until it leaves by any edge, title bar
-# included; a click pins it and checks its Settings item; Done closes and unchecks; Settings opens
-# a group pinned; Next walks on; and while a popup is active its whole group glows hot.
+# One journey through the main window's popups under a real X server and one window manager
+# (openbox unless named: xfwm4, metacity, mutter and kwin too), driven by the real pointer and
+# keyboard. Hovering a circle opens its group's stay-on-top utility window of the main window
+# where it belongs, and it comes back exactly there every time; the pointer gliding from the
+# circle into it keeps it; a click pins it and checks its Settings item; the list moves the
+# jumper drawing; Next, Previous and Done walk and close; the Settings menu opens and closes a
+# group from the keyboard; the help window comes back where it was.
 set -euo pipefail
 program=$1
 photo=$2
 artifacts=${3:-.}
+wm=${4:-openbox}
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
-x11_start 1280x800
+x11_start 1280x1024 "$wm"
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
+artifacts=$artifacts/popups_$wm
+mkdir -p "$artifacts"
 
-fail() { echo "$*" >&2; cat "$work/out" >&2; exit 1; }
+fail() {
+  echo "$wm: $*" >&2
+  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
+  cp "$work/plain.png" "$artifacts/plain.png" 2>/dev/null || true
+  cat "$work/out" >&2
+  exit 1
+}
 
 # Waits until the window with this title is shown (or, with "hidden", gone).
 wait_for() {
@@ -33,110 +44,201 @@ still_shown() {
   [[ -n $(x11_visible "$1") ]] || fail "'$1' closed: $2"
 }
 
+# The outer frame of a window once it has stopped moving: a window manager may place, frame and
+# move a new window in several steps (and a window manager that could not tell its frame
+# beforehand sees the window moved to where it belongs once framed).
+settled_frame() {
+  local now last="" same=0 i
+  for i in $(seq 40); do
+    now=$(frame_of "$1")
+    if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
+    ((same >= 3)) && break
+    last=$now
+    sleep 0.15
+  done
+  echo "$now"
+}
+
+# Whether window $2 stands above window $1 in the window manager's stacking order.
+stacked_above() {
+  local list
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  awk -v low="$(printf '0x%x' "$1")" -v high="$(printf '0x%x' "$2")" \
+    '{for (i = 1; i <= NF; i++) {if ($i == low) l = i; if ($i == high) h = i}} END {exit !(l && h && h > l)}' <<<"$list"
+}
+
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
 window=$(x11_window "Setup")
-# The help window opens by itself over the board: the user closes it.
-x11_close "Instructions for Settings utility"
-sleep 1
-find_board "$window" "$photo" "$work" || fail "the board is not shown"
 
-# "Output Termination" is TermoutPanel's popup: its stored place and size.
+# The help window opens by itself, centred over the main window: the user closes it.
+help_title="Instructions for Settings utility"
+help=$(x11_window "$help_title") || fail "the help window did not open"
+help_frame=$(settled_frame "$help")
+xprop -id "$help" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the help window is no dialog"
+xprop -id "$help" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" || fail "the help window stands over no main window"
+x11_close "$help_title"
+settled_frame "$window" >/dev/null # maximised, perhaps in steps
+xdotool mousemove 1270 1010 # off the board, where no circle opens a popup
+for attempt in $(seq 10); do
+  find_board "$window" "$photo" "$work" && break
+  ((attempt < 10)) || fail "the board is not shown"
+  sleep 0.5
+done
+
+# "Output Termination" is TermoutPanel's popup: its stored place and size, and its list and
+# drawing inside it.
 termout_panel="248 24 225 65"
-
-# Screen points on the board: over the first circle of each group, and off every circle.
 output_circle="$((bx + 52 + 7)) $((by + 63 + 11))"
 input_circle="$((bx + 62 + 11)) $((by + 8 + 7))"
 off_circles="$((bx + 520)) $((by + 120))"
 point() { xdotool mousemove $1 $2; }
 
-# Pixels of a circle that are near white in every channel: the hot ring's core.
-white_in() {
-  convert "$1" -crop "$4x$5+$((bx + $2))+$((by + $3))" +repage -separate -evaluate-sequence min \
-    -threshold 85% -format "%[fx:round(mean*w*h)]" info:
-}
-
-output_circles=("52 115 14 22" "52 63 14 22" "52 7 14 22" "178 6 14 22")
-
-# Hover: the popup appears where it belongs, a stay-on-top tool window.
+# Hover: the popup appears where it belongs, a stay-on-top utility window of the main window,
+# above it.
 point $output_circle
 popup=$(x11_window "Output Termination")
 await_popup_place "$popup" $termout_panel || fail "the popup is out of place"
+first_place=$(settled_frame "$popup")
 xprop -id "$popup" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the popup is not kept on top"
-xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY || fail "the popup is no tool window"
+xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY || fail "the popup is no utility window"
+xprop -id "$popup" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" || fail "the popup stands over no main window"
+stacked_above "$window" "$popup" || fail "the popup is not above the main window"
 
-# While it is active, the whole group shows the hot ring; another group stays as it was.
-for i in $(seq 50); do
-  xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$popup")" && break
+# The whole group shows the hot ring exactly while the popup is the active window (whether a
+# hovered window is made active is the window manager's choice); another group stays as it was.
+white_in() { # screenshot x y w h: pixels near white in every channel, the hot ring's core
+  convert "$1" -crop "$4x$5+$((bx + $2))+$((by + $3))" +repage -separate -evaluate-sequence min \
+    -threshold 85% -format "%[fx:round(mean*w*h)]" info:
+}
+# The colour of one pixel of the board in a screenshot.
+pixel_in() { convert "$1" -crop "1x1+$((bx + $2))+$((by + $3))" -format '%[pixel:p{0,0}]' info:; }
+# How the group's circles and another look in a screenshot: "hot" when all four show more white
+# than on the plain board, "plain" when none changed, else what each shows. A circle whose
+# surroundings the window manager has darkened (a popup's shadow) cannot be read, and is left out.
+rings_in() {
+  local c x y w h before now hot=0 plain=0 read=0 report=""
+  for c in "52 115 14 22" "52 63 14 22" "52 7 14 22" "178 6 14 22"; do
+    read -r x y w h <<<"$c"
+    [[ $(pixel_in "$work/plain.png" $((x + w + 3)) $((y + h / 2))) == $(pixel_in "$1" $((x + w + 3)) $((y + h / 2))) ]] ||
+      { report+="$x,$y: shadowed; "; continue; }
+    ((read += 1))
+    before=$(white_in "$work/plain.png" $x $y $w $h)
+    now=$(white_in "$1" $x $y $w $h)
+    ((now >= before + 4)) && ((hot += 1))
+    ((now == before)) && ((plain += 1))
+    report+="$x,$y: $before -> $now; "
+  done
+  [[ $(white_in "$work/plain.png" 300 77 32 18) == $(white_in "$1" 300 77 32 18) ]] || report+="the clock circle changed"
+  if ((read >= 2 && hot == read)) && [[ $report != *clock* ]]; then echo hot
+  elif ((read >= 2 && plain == read)) && [[ $report != *clock* ]]; then echo plain
+  else echo "$report"; fi
+}
+for i in $(seq 30); do
+  active=no
+  xprop -root _NET_ACTIVE_WINDOW 2>/dev/null | grep -qi "$(printf '0x%x' "$popup")" && active=yes
+  x11_screenshot "$artifacts/hovered.png"
+  rings=$(rings_in "$artifacts/hovered.png")
+  [[ $active == yes && $rings == hot || $active == no && $rings == plain ]] && break
+  ((i < 30)) || fail "the popup is active: $active, but the rings show: $rings"
   sleep 0.1
 done
-sleep 0.3
-x11_screenshot "$artifacts/popups_hot.png"
-for c in "${output_circles[@]}"; do
-  read -r x y w h <<<"$c"
-  before=$(white_in "$work/plain.png" $x $y $w $h)
-  now=$(white_in "$artifacts/popups_hot.png" $x $y $w $h)
-  (( now >= before + 4 )) || fail "no hot ring at $x,$y: $before white pixels before, $now now"
-done
-[[ $(white_in "$work/plain.png" 300 77 32 18) == $(white_in "$artifacts/popups_hot.png" 300 77 32 18) ]] ||
-  fail "the clock circle changed"
-
-# Onto the board: closed.
-point $off_circles
-wait_for "Output Termination" hidden
+echo "$wm: the hovered popup is active: $active"
 
 # Into the popup: it stays while the pointer is inside, title bar included, and closes once the
 # pointer has left over the title bar.
-point $output_circle
-wait_for "Output Termination"
-read -r px py pw ph pcx pcy pcw pch < <(frame_of "$popup")
+read -r px py pw ph pcx pcy pcw pch <<<"$first_place"
 point $((pcx + pcw / 2)) $((pcy + 20))
 still_shown "Output Termination" "the pointer is inside it"
 point $((px + 40)) $((py + 3))
 still_shown "Output Termination" "the pointer is on its title bar"
 point $((px + 40)) $((py - 30))
 wait_for "Output Termination" hidden
+point $output_circle
+wait_for "Output Termination"
 
-# A click pins it: the board no longer closes it, and its menu item is checked, so choosing the
-# item closes it.
+# Off the circles it closes; hovered again, it comes back exactly where it was, every time.
+for round in $(seq 6); do
+  point $off_circles
+  wait_for "Output Termination" hidden
+  point $output_circle
+  wait_for "Output Termination"
+  place=$(settled_frame "$popup")
+  [[ $place == "$first_place" ]] || fail "shown again ($round), the popup stands at $place, not $first_place"
+done
+
+# The pointer glides from the circle into the popup, twelve steps 30 ms apart: it stays, held,
+# and closes once the pointer leaves it for the board.
+read -r px py pw ph pcx pcy pcw pch <<<"$first_place"
+read -r from_x from_y <<<"$output_circle"
+to_x=$((pcx + 40)) to_y=$((pcy + pch - 60))
+glide=()
+for k in $(seq 12); do
+  glide+=(mousemove $((from_x + (to_x - from_x) * k / 12)) $((from_y + (to_y - from_y) * k / 12)) sleep 0.03)
+done
+xdotool "${glide[@]}"
+still_shown "Output Termination" "the pointer glided into it"
+point $off_circles
+wait_for "Output Termination" hidden
+
+# A click pins it: the board no longer closes it.
 point $output_circle
 wait_for "Output Termination"
 xdotool click 1
 point $off_circles
 still_shown "Output Termination" "it is pinned"
-choose_settings_item() {
-  xdotool windowactivate --sync "$window"
-  xdotool key --clearmodifiers alt+s
-  sleep 0.5
-  xdotool key "$1"
-}
-choose_settings_item o
+
+# The list moves the drawing: the second item opens the two-pin jumper.
+title="Output Termination" kind=two jumper_x=177 jumper_y=22 jumper_w=18 jumper_h=34
+expect_cap closed "at the first opening"
+point $((pcx + 17 + 20)) $((pcy + 16 + 10))
+xdotool click 1
+xdotool key --clearmodifiers alt+Down Down Return
+expect_cap open "after the second item was chosen"
+
+# Next walks to the next group, Previous back, Done closes; each opens its group pinned.
+button() { echo "$((pcx + $1 + 29)) $((pcy + pch - 44 + 12))"; }
+point $(button $(((pcw - 58) / 2)))
+xdotool click 1
+wait_for "Input Termination"
+wait_for "Output Termination" hidden
+input=$(x11_window "Input Termination")
+read -r _ _ _ _ icx icy icw ich < <(settled_frame "$input")
+point $((icx + 6 + 20)) $((icy + ich - 44 + 12))
+xdotool click 1
+wait_for "Output Termination"
+wait_for "Input Termination" hidden
+[[ $(settled_frame "$popup") == "$first_place" ]] || fail "Previous brought the popup back elsewhere"
+point $off_circles
+still_shown "Output Termination" "Previous opens it pinned"
+point $(button $((pcw - 64)))
+xdotool click 1
 wait_for "Output Termination" hidden
 
-# Unchecked now: the item opens the group pinned.
-choose_settings_item o
+# The Settings menu from the keyboard opens the group pinned, and closes it while checked.
+menu_key() {
+  xdotool windowactivate --sync "$window"
+  x11_wait_active "$window"
+  xdotool key --clearmodifiers "alt+$1"
+  sleep 0.5
+  xdotool key --clearmodifiers "$2"
+}
+menu_key s o
 wait_for "Output Termination"
 point $output_circle
 point $off_circles
 still_shown "Output Termination" "opened from the menu, it is pinned"
-
-# Done closes it and clears the check: the item opens it again.
-done_button() { echo "$((pcx + pcw - 64 + 29)) $((pcy + pch - 44 + 12))"; }
-next_button() { echo "$((pcx + (pcw - 58) / 2 + 29)) $((pcy + pch - 44 + 12))"; }
-read -r px py pw ph pcx pcy pcw pch < <(frame_of "$popup")
-point $(done_button)
-xdotool click 1
+[[ $(settled_frame "$popup") == "$first_place" ]] || fail "opened from the menu, the popup stands elsewhere"
+menu_key s o
 wait_for "Output Termination" hidden
-choose_settings_item o
-wait_for "Output Termination"
 
-# Next walks to the next group, pinned.
-read -r px py pw ph pcx pcy pcw pch < <(frame_of "$popup")
-point $(next_button)
-xdotool click 1
-wait_for "Input Termination"
-wait_for "Output Termination" hidden
-point $off_circles
-still_shown "Input Termination" "Next opens it pinned"
-x11_screenshot "$artifacts/popups_next.png"
-echo "popups test passed"
+# The help window, shown again from the Help menu, comes back where it opened, every time.
+for round in 1 2; do
+  menu_key h o
+  wait_for "$help_title"
+  place=$(settled_frame "$help")
+  [[ $place == "$help_frame" ]] || fail "shown again ($round), the help window stands at $place, not $help_frame"
+  x11_close "$help_title"
+done
+x11_screenshot "$artifacts/done.png"
+echo "popups test passed under $wm"

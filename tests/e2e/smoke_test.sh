@@ -7,7 +7,7 @@ artifacts=${2:-.}
 source "$(dirname "$0")/x11.sh"
 x11_start
 
-out=$(mktemp)
+out=$X11_WORK/out
 "$demo" >"$out" 2>&1 &
 pid=$!
 X11_PIDS+=("$pid")

@@ -5,12 +5,8 @@
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/x11.sh"
-work=$(mktemp -d)
-trap 'x11_cleanup; rm -rf "$work"' EXIT
-XDG_RUNTIME_DIR=$work/runtime
-mkdir "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-export XDG_RUNTIME_DIR XDG_SESSION_TYPE=wayland
+work=$X11_WORK
+export XDG_SESSION_TYPE=wayland
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 weston --backend=headless-backend.so --shell=desktop-shell.so --xwayland --socket=wayland-test \

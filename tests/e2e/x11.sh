@@ -1,49 +1,93 @@
 # Shared by the end-to-end tests and scripts/run: a private X server with a window manager,
-# and small helpers around xdotool. Source it; it cleans up after itself on exit.
+# and small helpers around xdotool. Source it; it cleans up after itself on exit: the processes
+# it started end, and its folder X11_WORK goes, which holds the caller's own files and the home,
+# cache, configuration and runtime folders of everything started from here (window managers
+# keep caches and logs), so that nothing is left in /tmp or the home folder.
 
 X11_PIDS=()
 # How many times longer than usual the waits for windows last: a program under valgrind needs it.
 X11_PATIENCE=${X11_PATIENCE:-1}
+X11_WORK=$(mktemp -d "${TMPDIR:-/tmp}/jumper-setup.XXXXXX")
+export HOME=$X11_WORK/home XDG_CONFIG_HOME=$X11_WORK/home/.config XDG_CACHE_HOME=$X11_WORK/home/.cache \
+  XDG_DATA_HOME=$X11_WORK/home/.local/share XDG_STATE_HOME=$X11_WORK/home/.local/state \
+  XDG_RUNTIME_DIR=$X11_WORK/runtime
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# No session bus unless a window manager wants one (x11_start makes it then): an address where
+# none listens, since without any address the bus library would start one that outlives the test.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$X11_WORK/no-session-bus
 
+# Ends what was started here, the last started first (programs before their window manager and
+# X server); the caller may go on and start more.
 x11_cleanup() {
-  local pid
-  for pid in "${X11_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${X11_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  local i pid
+  for ((i = ${#X11_PIDS[@]} - 1; i >= 0; i--)); do
+    pid=${X11_PIDS[i]}
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
   X11_PIDS=()
 }
-trap x11_cleanup EXIT
+x11_leave() {
+  x11_cleanup
+  rm -rf "$X11_WORK"
+}
+trap x11_leave EXIT
 
-# Starts Xvfb on a free display and openbox on it; exports DISPLAY (and a private runtime
-# directory, which Qt expects).
+# The window managers the tests run under; all but openbox want a session bus (xfwm4 for its
+# settings).
+X11_WINDOW_MANAGERS=(openbox xfwm4 metacity mutter kwin)
+x11_wm_command() {
+  case $1 in
+  openbox) echo openbox ;;
+  xfwm4) echo "xfwm4 --compositor=off" ;;
+  metacity) echo metacity ;;
+  mutter) echo "mutter --x11 --replace" ;;
+  kwin) echo "kwin_x11 --replace" ;;
+  *) return 1 ;;
+  esac
+}
+x11_wm_wants_bus() { [[ $1 != openbox ]]; }
+
+# Starts Xvfb on a free display of this size and a window manager on it (openbox unless named);
+# exports DISPLAY, and a private session bus for a window manager that wants one.
 x11_start() {
   local size=${1:-1280x800}
-  if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
-    XDG_RUNTIME_DIR=$(mktemp -d)
-    chmod 700 "$XDG_RUNTIME_DIR"
-    export XDG_RUNTIME_DIR
-  fi
-  local fifo
-  fifo=$(mktemp -u)
+  X11_WM=${2:-openbox}
+  x11_wm_command "$X11_WM" >/dev/null || { echo "x11: unknown window manager '$X11_WM'" >&2; return 1; }
+  local fifo=$X11_WORK/displayfd number
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   X11_PIDS+=($!)
-  local number
   read -r -t 20 number <"$fifo" || { echo "x11: Xvfb did not start" >&2; rm -f "$fifo"; return 1; }
   rm -f "$fifo"
   export DISPLAY=":$number"
+  if x11_wm_wants_bus "$X11_WM"; then x11_start_bus || return 1; fi
   # A window manager now and then fails to come up when several start at once: try again.
   local attempt
   for attempt in 1 2 3; do
     x11_start_wm && return 0
   done
-  echo "x11: openbox did not start:" >&2
+  echo "x11: $X11_WM did not start:" >&2
   cat "$X11_WM_LOG" >&2
   return 1
 }
 
+x11_start_bus() {
+  local fifo=$X11_WORK/busfd
+  mkfifo "$fifo"
+  dbus-daemon --session --nofork --print-address=3 3>"$fifo" >/dev/null 2>&1 &
+  X11_PIDS+=($!)
+  read -r -t 20 DBUS_SESSION_BUS_ADDRESS <"$fifo" || { echo "x11: no session bus" >&2; rm -f "$fifo"; return 1; }
+  rm -f "$fifo"
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 x11_start_wm() {
-  X11_WM_LOG=$(mktemp)
-  openbox >"$X11_WM_LOG" 2>&1 &
+  X11_WM_LOG=$X11_WORK/$X11_WM.log
+  # Without the accessibility bridge of their toolkit, which would start services of its own.
+  # shellcheck disable=SC2046
+  NO_AT_BRIDGE=1 $(x11_wm_command "$X11_WM") >"$X11_WM_LOG" 2>&1 &
   local wm=$!
   X11_PIDS+=("$wm")
   local i

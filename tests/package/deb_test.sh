@@ -7,7 +7,7 @@ binary_dir=$1
 app_id=$2
 version=$3
 source "$(dirname "$0")/../e2e/x11.sh"
-work=$(mktemp -d)
+work=$X11_WORK
 as_root=()
 [[ $(id -u) -eq 0 ]] || as_root=(sudo -n)
 installed=0

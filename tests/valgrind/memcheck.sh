@@ -14,7 +14,7 @@ source "$here/../e2e/x11.sh"
 source "$here/../e2e/board.sh"
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
+work=$X11_WORK
 log=$out/memcheck.log
 
 fail() {
