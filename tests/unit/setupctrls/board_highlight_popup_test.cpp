@@ -149,9 +149,11 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
       {Held, ThroughA, ClickA, Held, Focused},
       {Held, ThroughA, MenuItem, Closed, Quiet},
       {Held, ThroughA, LeaveOutside, Held, Quiet},
+      {Held, ThroughA, EnterA, Held, Quiet}, // back on the circle: still lit, nothing
       {Held, ThroughA, Done, Closed, Quiet},
       {Pinned, ThroughA, LeaveOutside, Pinned, Quiet},
       {Pinned, ThroughA, PopupLeftOutside, Pinned, Quiet},
+      {Pinned, ThroughA, EnterA, Pinned, Quiet},
       {Pinned, ThroughA, EnterB, Pinned, Quiet},
       {Pinned, ThroughA, ClickB, Pinned, Focused},
       {Pinned, ThroughA, MenuItem, Closed, Quiet},
