@@ -253,9 +253,8 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
   if (flags & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
   if (flags & MB_SETFOREGROUND) {
-    // Even while the program is in the background: raised, and activation asked for the standard
-    // way (on X11 a _NET_ACTIVE_WINDOW request once the box is mapped); the window manager grants
-    // it.
+    // Also for a program in the background: raised, and activation asked for the standard way
+    // (on X11 a _NET_ACTIVE_WINDOW request once the box is mapped); the window manager decides.
     box.show();
     box.raise();
     box.activateWindow();
