@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
@@ -125,7 +126,7 @@ TCardForm::TCardForm(TComponent* AOwner, const TCardFile& File) try
                   return ReadFileInFolder(folder, name);
                 }) {
 } catch (const EReadError& e) {
-  throw EReadError(File.Path + ": " + e.Message());
+  throw EReadError(PrintableText(File.Path) + ": " + e.Message());
 }
 
 void TCardForm::ListChange(TObject* Sender) {

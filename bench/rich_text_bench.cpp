@@ -35,8 +35,13 @@ std::string Input(int kind, size_t bytes) {
     return "{\\rtf1 " + std::string(bytes / 2, '{') + "x" + std::string(bytes / 2, '}');
   case 2:
     return "{\\rtf1 " + Repeat("\\b x\\b0 y", bytes) + "}";
-  default:
+  case 3:
     return "{\\rtf1\\uc1 " + Repeat("\\u8212?\\'e9", bytes) + "}";
+  case 4:
+    return "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Liberation Sans;}}" +
+           Repeat("\\f0 ab\\f1 cd", bytes) + "}";
+  default:
+    return "{\\rtf1\\ansi\\ansicpg1251 " + Repeat("\\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 ", bytes) + "}";
   }
 }
 
@@ -45,8 +50,9 @@ void BM_ReadRichText(benchmark::State& state) {
   AgainstMemcpy(state, rtf.size(), [&] { benchmark::DoNotOptimize(ReadRichText(rtf)); });
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(rtf.size()));
 }
-// Kinds: 0 help-like text, 1 deep nesting, 2 a run per character, 3 escapes only.
-BENCHMARK(BM_ReadRichText)->ArgsProduct({{0, 1, 2, 3}, {64 << 10, 1 << 20}});
+// Kinds: 0 help-like text, 1 deep nesting, 2 a run per character, 3 escapes only, 4 a font
+// change every few bytes, 5 text in a code page read through iconv.
+BENCHMARK(BM_ReadRichText)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {64 << 10, 1 << 20}});
 
 } // namespace
 

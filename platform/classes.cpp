@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 
 bool IsValidIdent(std::string_view name) {
   auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
@@ -55,7 +56,7 @@ void TComponent::DestroyComponents() {
 void TComponent::SetName(const std::string& value) {
   if (value == FName) return;
   if (!value.empty() && !IsValidIdent(value))
-    throw EComponentError("\"" + value + "\" is not a valid component name");
+    throw EComponentError("\"" + PrintableText(value) + "\" is not a valid component name");
   if (!value.empty() && FOwner) {
     TComponent* clash = FOwner->FindComponent(value);
     if (clash && clash != this)

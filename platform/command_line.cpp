@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/backend.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& args, std
   FToolkitArguments.clear();
   auto fail = [&](const auto&... message) {
     err << FProgram.Name << ": ";
-    (err << ... << message);
+    ((err << PrintableText(message)), ...); // the arguments quoted may hold any bytes
     err << "\nTry '" << FProgram.Name << " --help' for more information.\n";
     return 2;
   };

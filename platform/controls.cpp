@@ -36,7 +36,7 @@ void SetMouseControl(TControl* control) {
 void TSizeConstraints::Set(int& field, int value) {
   if (field == value) return;
   field = value;
-  if (OnChange) OnChange();
+  Fire(OnChange);
 }
 
 void TSizeConstraints::Apply(int& width, int& height) const {
@@ -111,14 +111,14 @@ void TControl::CheckNewSize(int& width, int& height) {
   if ((width != FWidth || height != FHeight) && OnCanResize) {
     int w = width, h = height;
     bool resize = true;
-    OnCanResize(this, w, h, resize);
+    Fire(OnCanResize, this, w, h, resize);
     width = resize ? w : FWidth;
     height = resize ? h : FHeight;
   }
   if (!OnConstrainedResize) return FConstraints.Apply(width, height);
   int minWidth = FConstraints.MinWidth(), minHeight = FConstraints.MinHeight();
   int maxWidth = FConstraints.MaxWidth(), maxHeight = FConstraints.MaxHeight();
-  OnConstrainedResize(this, minWidth, minHeight, maxWidth, maxHeight);
+  Fire(OnConstrainedResize, this, minWidth, minHeight, maxWidth, maxHeight);
   TSizeConstraints limits; // this once only
   limits.SetMinWidth(minWidth);
   limits.SetMinHeight(minHeight);
@@ -401,19 +401,19 @@ void TControl::MouseDown(TMouseButton button, int x, int y) {
     gCaptureControl = this;
     FMousePressed = true;
   }
-  if (OnMouseDown) OnMouseDown(this, button, x, y);
+  Fire(OnMouseDown, this, button, x, y);
 }
 
 void TControl::MouseUp(TMouseButton button, int x, int y) {
   bool clicked = button == mbLeft && FMousePressed && gCaptureControl == this;
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
-  if (OnMouseUp) OnMouseUp(this, button, x, y);
+  Fire(OnMouseUp, this, button, x, y);
   if (clicked && HasStyle(csClickEvents) && ClientRect().Contains({x, y}) && FEnabled) Click();
 }
 
 void TControl::MouseMove(int x, int y) {
-  if (OnMouseMove) OnMouseMove(this, x, y);
+  Fire(OnMouseMove, this, x, y);
 }
 
 // --- TWinControl ---

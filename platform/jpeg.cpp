@@ -9,6 +9,7 @@
 #include <jpeglib.h>
 
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void TJPEGImage::LoadFromBytes(const uint8_t* data, size_t size) {
 
 void TJPEGImage::LoadFromFile(const std::string& fileName) {
   std::ifstream file(fileName, std::ios::binary);
-  if (!file) throw Exception("Cannot open file \"" + fileName + "\"");
+  if (!file) throw Exception("Cannot open file \"" + PrintableText(fileName) + "\"");
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                    std::istreambuf_iterator<char>()};
   LoadFromBytes(bytes.data(), bytes.size());

@@ -1,6 +1,6 @@
 #pragma once
-// A rich-text control: shows text in runs, each with its own font, size, weight and colour, as
-// read from RTF by the reader in rich_text.h.
+// A rich-text control: shows text in runs, each with its own font, size, weight, slant, underline
+// and colour, as read from RTF by the reader in rich_text.h.
 
 #include <string>
 #include <vector>

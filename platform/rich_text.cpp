@@ -1,8 +1,12 @@
 #include "platform/rich_text.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <map>
+#include <ostream>
 
 #include "platform/utf8.h"
 
@@ -15,7 +19,9 @@ constexpr size_t kMaxFontName = 64;
 // \fs is in half points: 1 to 1638 points, the range word processors offer.
 constexpr int kMinHalfPoints = 2, kMaxHalfPoints = 3276, kDefaultHalfPoints = 24;
 constexpr char32_t kReplacement = 0xFFFD;
-const std::string kNoFont;
+const TFontName kNoFont;
+// The code page text bytes are read in unless the document or its font says otherwise.
+constexpr int kDefaultCodePage = 1252;
 
 // Code page 1252 from 0x80 to 0x9F; the rest of its upper half is Latin-1. 0 marks the five
 // bytes the code page leaves undefined.
@@ -29,6 +35,113 @@ char32_t FromCp1252(unsigned char byte) {
   char16_t code = kCp1252High[byte - 0x80];
   return code ? code : kReplacement;
 }
+
+// The code pages a document may declare with \ansicpg; any other is read as 1252.
+bool KnownCodePage(int codePage) {
+  return (codePage >= 1250 && codePage <= 1258) || codePage == 874 || codePage == 932 ||
+         codePage == 936 || codePage == 949 || codePage == 950;
+}
+
+// The code page a font's \fcharset stands for; 0 for the document's own (the default and the
+// symbol character sets, and any unknown one).
+int CodePageOfCharset(int charset) {
+  switch (charset) {
+  case 0:
+    return 1252;
+  case 128:
+    return 932;
+  case 129:
+    return 949;
+  case 134:
+    return 936;
+  case 136:
+    return 950;
+  case 161:
+    return 1253;
+  case 162:
+    return 1254;
+  case 163:
+    return 1258;
+  case 177:
+    return 1255;
+  case 178:
+    return 1256;
+  case 186:
+    return 1257;
+  case 204:
+    return 1251;
+  case 222:
+    return 874;
+  case 238:
+    return 1250;
+  default:
+    return 0;
+  }
+}
+
+// Reads bytes in the code pages through the C library's iconv, one converter per code page,
+// opened at its first use. 1252, the common case, is read from the table above; so is any code
+// page the C library cannot convert.
+class TDecoders {
+public:
+  TDecoders() = default;
+  TDecoders(const TDecoders&) = delete;
+  TDecoders& operator=(const TDecoders&) = delete;
+  ~TDecoders() {
+    for (auto& [codePage, converter] : FConverters)
+      if (converter != kNone) iconv_close(converter);
+  }
+
+  // Calls `put` with each character that `bytes` stand for; a byte that starts no character of
+  // the code page gives U+FFFD.
+  template <class Put> void Decode(int codePage, std::string_view bytes, Put&& put) {
+    iconv_t converter = codePage == kDefaultCodePage ? kNone : Converter(codePage);
+    if (converter == kNone) {
+      for (char byte : bytes)
+        put(FromCp1252(static_cast<unsigned char>(byte)));
+      return;
+    }
+    iconv(converter, nullptr, nullptr, nullptr, nullptr); // a fresh start, whatever came before
+    char* in = const_cast<char*>(bytes.data());
+    size_t inLeft = bytes.size();
+    auto convert = [&](char** from, size_t* fromLeft) {
+      char out[256];
+      char* to = out;
+      size_t toLeft = sizeof out;
+      size_t result = iconv(converter, from, fromLeft, &to, &toLeft);
+      const int error = errno;
+      for (const char* c = out; c + 4 <= to; c += 4) {
+        char32_t code = char32_t(static_cast<unsigned char>(c[0])) |
+                        char32_t(static_cast<unsigned char>(c[1])) << 8 |
+                        char32_t(static_cast<unsigned char>(c[2])) << 16 |
+                        char32_t(static_cast<unsigned char>(c[3])) << 24;
+        put(code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ? kReplacement : code);
+      }
+      return result == size_t(-1) ? error : 0;
+    };
+    while (inLeft > 0) {
+      const int error = convert(&in, &inLeft);
+      if (error == 0 || error == E2BIG) continue;
+      // Not a character of the code page, or one cut short at the end.
+      put(kReplacement);
+      ++in;
+      --inLeft;
+    }
+    convert(nullptr, nullptr); // what a converter held back for a combining mark to come
+  }
+
+private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+
+  iconv_t Converter(int codePage) {
+    auto found = FConverters.find(codePage);
+    if (found != FConverters.end()) return found->second;
+    const std::string name = "CP" + std::to_string(codePage);
+    return FConverters[codePage] = iconv_open("UTF-32LE", name.c_str());
+  }
+
+  std::map<int, iconv_t> FConverters;
+};
 
 bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -49,14 +162,26 @@ struct TSymbol {
   std::string_view Word;
   char32_t Text;
 };
-constexpr TSymbol kSymbols[] = {{"par", '\n'},        {"line", '\n'},     {"tab", '\t'},
-                                {"emdash", 0x2014},   {"endash", 0x2013}, {"bullet", 0x2022},
-                                {"lquote", 0x2018},   {"rquote", 0x2019}, {"ldblquote", 0x201C},
-                                {"rdblquote", 0x201D}};
+constexpr TSymbol kSymbols[] = {{"par", '\n'},      {"line", '\n'},        {"page", '\n'},
+                                {"sect", '\n'},     {"tab", '\t'},         {"emdash", 0x2014},
+                                {"endash", 0x2013}, {"bullet", 0x2022},    {"lquote", 0x2018},
+                                {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}};
 
 // Destinations whose text is not document text. Any destination marked \* is skipped as well.
 constexpr std::string_view kSkippedDestinations[] = {
-    "info", "stylesheet", "pict", "object", "header", "footer", "footnote", "falt", "fldinst"};
+    "info",     "stylesheet", "pict",    "object",  "header",  "headerl",
+    "headerr",  "headerf",    "footer",  "footerl", "footerr", "footerf",
+    "footnote", "falt",       "fldinst", "xe",      "tc"};
+
+// The words that switch an underline on: plain, and every kind of line.
+constexpr std::string_view kUnderlines[] = {
+    "ul",         "uld",       "uldash",     "uldashd", "uldashdd", "uldb",
+    "ulhwave",    "ulldash",   "ulth",       "ulthd",   "ulthdash", "ulthdashd",
+    "ulthdashdd", "ulthldash", "ululdbwave", "ulw",     "ulwave"};
+
+template <size_t N> bool OneOf(const std::string_view (&words)[N], std::string_view word) {
+  return std::find(std::begin(words), std::end(words), word) != std::end(words);
+}
 
 enum class TDestination { Text, FontTable, ColorTable, Skip };
 
@@ -66,7 +191,16 @@ struct TState {
   int Color = -1; // colour table index; -1 is no colour named
   int HalfPoints = kDefaultHalfPoints;
   bool Bold = false;
+  bool Italic = false;
+  bool Underline = false;
   int UnicodeSkip = 1; // fallback characters that follow each \u
+};
+
+// A font of the table: its name, which runs share, and the code page of its character set
+// (0: the document's).
+struct TFontEntry {
+  TFontName Name;
+  int CodePage = 0;
 };
 
 class TReader {
@@ -77,15 +211,20 @@ public:
     while (FPos < FIn.size()) {
       char c = FIn[FPos++];
       if (c == '{') {
+        FlushBytes();
         OpenGroup();
       } else if (c == '}') {
+        FlushBytes();
         if (CloseGroup()) break;
       } else if (c == '\\') {
+        // Escaped bytes gather, so that a character of two bytes may come in two escapes.
+        if (FPos >= FIn.size() || FIn[FPos] != '\'') FlushBytes();
         Control();
       } else if (c != '\r' && c != '\n') {
         Byte(static_cast<unsigned char>(c));
       }
     }
+    FlushBytes();
     FlushSurrogate();
     return std::move(FRuns);
   }
@@ -190,15 +329,22 @@ private:
       FState.Destination = TDestination::ColorTable;
       return;
     }
-    if (std::find(std::begin(kSkippedDestinations), std::end(kSkippedDestinations), word) !=
-        std::end(kSkippedDestinations)) {
+    if (OneOf(kSkippedDestinations, word)) {
       FState.Destination = TDestination::Skip;
       return;
     }
+    // Unicode escapes count in font names as in the text.
+    if (word == "uc") {
+      FState.UnicodeSkip = std::max(parameter, 0);
+      return;
+    }
+    if (word == "u" && hasParameter) return Unicode(parameter);
     if (FState.Destination == TDestination::FontTable) {
       if (word == "f") {
         EndFont();
         FFontNumber = parameter;
+      } else if (word == "fcharset") {
+        FFontCodePage = CodePageOfCharset(parameter);
       }
       return;
     }
@@ -217,8 +363,15 @@ private:
     }
     for (const TSymbol& symbol : kSymbols)
       if (word == symbol.Word) return Character(symbol.Text);
+    const bool on = !hasParameter || parameter != 0;
     if (word == "b")
-      FState.Bold = !hasParameter || parameter != 0;
+      FState.Bold = on;
+    else if (word == "i")
+      FState.Italic = on;
+    else if (OneOf(kUnderlines, word))
+      FState.Underline = on;
+    else if (word == "ulnone")
+      FState.Underline = false;
     else if (word == "fs")
       FState.HalfPoints =
           hasParameter ? std::clamp(parameter, kMinHalfPoints, kMaxHalfPoints) : kDefaultHalfPoints;
@@ -228,15 +381,25 @@ private:
       FState.Color = parameter;
     else if (word == "deff")
       FDefaultFont = parameter;
-    else if (word == "uc")
-      FState.UnicodeSkip = std::max(parameter, 0);
-    else if (word == "u" && hasParameter)
-      Unicode(parameter);
-    else if (word == "plain") {
+    else if (word == "ansicpg")
+      FCodePage = KnownCodePage(parameter) ? parameter : kDefaultCodePage;
+    else if (word == "cell" || word == "nestcell")
+      EndCell();
+    else if (word == "row" || word == "nestrow") {
+      FCellEnded = false;
+      Character('\n');
+    } else if (word == "plain") {
       FState.Font = FState.Color = -1;
       FState.HalfPoints = kDefaultHalfPoints;
-      FState.Bold = false;
+      FState.Bold = FState.Italic = FState.Underline = false;
     }
+  }
+
+  // A cell's tab waits for what follows: the last cell of a row is followed by its line break.
+  void EndCell() {
+    if (FState.Destination != TDestination::Text) return;
+    if (FCellEnded) Append('\t'); // an empty cell before this one
+    FCellEnded = true;
   }
 
   // \uN: a signed 16-bit code unit, then the fallback characters for readers without Unicode.
@@ -266,16 +429,54 @@ private:
   void Byte(unsigned char byte) {
     if (SkipFallback()) return;
     if (byte < 0x20 && byte != '\t') return; // control characters carry no text in RTF
-    if (byte == ';' && FState.Destination == TDestination::FontTable) return EndFont();
-    if (byte == ';' && FState.Destination == TDestination::ColorTable) return EndColor();
-    Character(FromCp1252(byte));
+    const bool table = FState.Destination == TDestination::FontTable ||
+                       FState.Destination == TDestination::ColorTable;
+    if (byte == ';' && table) {
+      FlushBytes();
+      return FState.Destination == TDestination::FontTable ? EndFont() : EndColor();
+    }
+    const int codePage = CodePage();
+    // ASCII reads the same in every code page, unless it ends a character of two bytes.
+    if (codePage == kDefaultCodePage || (byte < 0x80 && FBytes.empty())) {
+      FlushBytes();
+      return Character(FromCp1252(byte));
+    }
+    FBytes += char(byte);
+    FBytesCodePage = codePage;
+  }
+
+  // The code page of the bytes at hand: the font's, else the document's.
+  int CodePage() const {
+    int codePage = FFontCodePage;
+    if (FState.Destination != TDestination::FontTable) {
+      const TFontEntry* font = CurrentFont();
+      codePage = font ? font->CodePage : 0;
+    }
+    return codePage ? codePage : FCodePage;
+  }
+
+  void FlushBytes() {
+    if (FBytes.empty()) return;
+    std::string bytes;
+    bytes.swap(FBytes);
+    FDecoders.Decode(FBytesCodePage, bytes, [this](char32_t c) { Character(c); });
   }
 
   void Character(char32_t c) {
     if (c == 0) return;
+    FlushSurrogate();
+    Put(c);
+  }
+
+  void FlushSurrogate() {
+    if (!FHighSurrogate) return;
+    FHighSurrogate = 0;
+    Put(kReplacement);
+  }
+
+  void Put(char32_t c) {
     switch (FState.Destination) {
     case TDestination::Text:
-      FlushSurrogate();
       Emit(c);
       break;
     case TDestination::FontTable: {
@@ -289,28 +490,35 @@ private:
     }
   }
 
-  void FlushSurrogate() {
-    if (!FHighSurrogate) return;
-    FHighSurrogate = 0;
-    Emit(kReplacement);
+  void Emit(char32_t c) {
+    if (FCellEnded) {
+      FCellEnded = false;
+      Append('\t');
+    }
+    Append(c);
   }
 
-  void Emit(char32_t c) {
-    const std::string* font = FontName(FState.Font);
-    if (!font) font = FontName(FDefaultFont);
-    if (!font) font = &kNoFont;
+  // Adds to the last run, or starts a run in the current look.
+  void Append(char32_t c) {
+    const TFontEntry* font = CurrentFont();
+    const TFontName& name = font ? font->Name : kNoFont;
     double size = FState.HalfPoints / 2.0;
     TColor color = FState.Color >= 0 && size_t(FState.Color) < FColors.size()
                        ? FColors[FState.Color]
                        : clWindowText;
-    if (FRuns.empty() || FRuns.back().FontName != *font || FRuns.back().Size != size ||
-        FRuns.back().Bold != FState.Bold || FRuns.back().Color != color)
-      FRuns.push_back({"", *font, size, FState.Bold, color});
+    if (FRuns.empty() || !(FRuns.back().FontName == name) || FRuns.back().Size != size ||
+        FRuns.back().Bold != FState.Bold || FRuns.back().Color != color ||
+        FRuns.back().Italic != FState.Italic || FRuns.back().Underline != FState.Underline)
+      FRuns.push_back({"", name, size, FState.Bold, color, FState.Italic, FState.Underline});
     AppendUtf8(FRuns.back().Text, c);
   }
 
   // A font number missing from the table is read as the default font.
-  const std::string* FontName(int number) const {
+  const TFontEntry* CurrentFont() const {
+    const TFontEntry* font = FontEntry(FState.Font);
+    return font ? font : FontEntry(FDefaultFont);
+  }
+  const TFontEntry* FontEntry(int number) const {
     auto found = FFonts.find(number);
     return found == FFonts.end() ? nullptr : &found->second;
   }
@@ -318,8 +526,10 @@ private:
   void EndFont() {
     size_t first = FFontName.find_first_not_of(' ');
     size_t last = FFontName.find_last_not_of(' ');
-    if (first != std::string::npos) FFonts[FFontNumber] = FFontName.substr(first, last - first + 1);
+    if (first != std::string::npos)
+      FFonts[FFontNumber] = {FFontName.substr(first, last - first + 1), FFontCodePage};
     FFontName.clear();
+    FFontCodePage = 0;
   }
 
   void EndColor() {
@@ -336,10 +546,16 @@ private:
   size_t FOverflow = 0;
   int FFallback = 0;
   char32_t FHighSurrogate = 0;
-  std::map<int, std::string> FFonts;
+  int FCodePage = kDefaultCodePage; // the document's
+  std::string FBytes;               // text bytes not yet read in their code page
+  int FBytesCodePage = kDefaultCodePage;
+  TDecoders FDecoders;
+  bool FCellEnded = false; // a cell ended, and its tab waits for more of the row
+  std::map<int, TFontEntry> FFonts;
   int FDefaultFont = 0;
   int FFontNumber = 0;
   std::string FFontName;
+  int FFontCodePage = 0;
   std::vector<TColor> FColors;
   int FRed = 0, FGreen = 0, FBlue = 0;
   bool FColorNamed = false;
@@ -357,4 +573,34 @@ std::string RichPlainText(const std::vector<TRichRun>& runs) {
   for (const TRichRun& run : runs)
     text += run.Text;
   return text;
+}
+
+const std::string& TFontName::Empty() {
+  static const std::string empty;
+  return empty;
+}
+
+std::ostream& operator<<(std::ostream& out, const TFontName& name) {
+  return out << name.str();
+}
+
+std::string RichTextEscape(std::string_view text) {
+  std::string out;
+  auto unicode = [&](char32_t unit) { out += "\\u" + std::to_string(int16_t(unit)) + "?"; };
+  for (size_t pos = 0; pos < text.size();) {
+    char32_t c = NextUtf8(text, pos);
+    if (c == kNotUtf8) c = kReplacement;
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += char(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += char(c);
+    } else if (c < 0x10000) {
+      unicode(c);
+    } else {
+      unicode(0xD800 + ((c - 0x10000) >> 10));
+      unicode(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return out;
 }

@@ -66,7 +66,7 @@ const TMethodInfo* TClassRegistry::Method(const std::string& className,
 
 std::vector<uint8_t> ReadResourceData(const std::string& name) {
   std::optional<std::vector<uint8_t>> data = backend::ReadResource(name);
-  if (!data) throw EReadError("no embedded resource named '" + name + "'");
+  if (!data) throw EReadError("no embedded resource named '" + PrintableText(name) + "'");
   return *data;
 }
 
@@ -161,7 +161,7 @@ struct TToken {
 [[noreturn]] void Fail(int line, int column, const std::string& message, const std::string& word) {
   std::ostringstream text;
   text << "line " << line << ", column " << column << ": " << message;
-  if (!word.empty()) text << " '" << word << "'";
+  if (!word.empty()) text << " '" << PrintableText(word) << "'"; // input: escape what is not text
   throw EReadError(text.str());
 }
 

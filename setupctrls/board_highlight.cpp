@@ -309,6 +309,17 @@ void TBoardHighlight::StopAwaiting() {
 
 void TBoardHighlight::Click() {
   TGraphicControl::Click();
+  // A click pins what the user sees. A popup closed while the pointer stayed on the circle (from
+  // the keyboard, say) is shown again first, as the pointer's coming would show it; a pin alone
+  // would check its menu item over a window that is not there.
+  if (!FLit) {
+    Perform(CM_MOUSEENTER, 0, 0);
+  } else {
+    std::vector<TBoardHighlight*> group = Group();
+    if (group.empty()) group.push_back(this);
+    for (TBoardHighlight* member : group)
+      if (member->FPopup && !member->FPopup->Visible()) member->ShowPopup();
+  }
   Pin();
 }
 

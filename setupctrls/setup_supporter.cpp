@@ -5,6 +5,7 @@
 #include "driver/llvmrwdm.h"
 #include "platform/menus.h"
 #include "platform/published.h"
+#include "platform/rich_text.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_image.h"
@@ -214,12 +215,14 @@ void TSetupSupporter::InitSupport() {
 }
 
 std::string TSetupSupporter::HelpRichText() const {
-  const std::string card = CardName();
+  // The names are the host's data, not markup: braces and backslashes in them show as they are,
+  // and so does every letter beyond ASCII, whatever code page the text declares.
+  const std::string card = RichTextEscape(CardName());
   std::string rtf =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
       "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
       "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n{\\b ";
-  rtf += FCompanyName + " " + card + (FbSeries ? " Series" : "");
+  rtf += RichTextEscape(FCompanyName) + " " + card + (FbSeries ? " Series" : "");
   rtf += " Settings Program}\\par\\par\\fs24\r\n"
          "This program will help you configure the option jumpers and settings associated with "
          "this product. You should have the product in-hand when first using this "
@@ -357,11 +360,19 @@ bool TSetupSupporter::ListCards(TMemo& Memo) {
   // A copy: the host may change its handler while it answers.
   const TPCIEvent cardString = OnGetCardString;
   std::vector<std::string> lines;
-  for (int index = 0; index < count; ++index)
-    if (std::string line = cardString(this, index); !line.empty()) lines.push_back(line);
+  try {
+    for (int index = 0; index < count; ++index)
+      if (std::string line = cardString(this, index); !line.empty()) lines.push_back(line);
+  } catch (...) {
+    // The cards found before the host's error stay listed.
+    Memo.Lines().SetItems(lines);
+    throw;
+  }
   // One change of the memo, however many cards: the window shows already.
-  if (count > 0) Memo.Lines().SetItems(lines);
-  if (lines.empty()) Memo.SetText("No Card Found");
+  if (lines.empty())
+    Memo.SetText("No Card Found");
+  else
+    Memo.Lines().SetItems(lines);
   return !lines.empty();
 }
 

@@ -305,6 +305,13 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   size_t defaultIndex = (flags >> 8) & 0xF;
   if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
   if (flags & MB_TOPMOST) box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (flags & MB_SETFOREGROUND) {
+    // Also for a program in the background: raised, and activation asked for the standard way
+    // (on X11 a _NET_ACTIVE_WINDOW request once the box is mapped); the window manager decides.
+    box.show();
+    box.raise();
+    box.activateWindow();
+  }
   int answer = box.exec();
   for (const Choice& c : choices)
     if (answer == c.button) return c.id;

@@ -20,6 +20,8 @@ void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs) {
     // Sizes in pixels at the resolution the layouts are made for, as everywhere else.
     format.setProperty(QTextFormat::FontPixelSize, Round(run.Size * TFont::PixelsPerInch / 72));
     format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(run.Italic);
+    format.setFontUnderline(run.Underline);
     format.setForeground(ToQColor(run.Color));
     // A "\n" in the text starts a new paragraph.
     cursor.insertText(ToQString(run.Text), format);

@@ -11,7 +11,8 @@
 
 namespace qtpeers {
 
-// Replaces the content with the runs, each in its own font, size, weight and colour.
+// Replaces the content with the runs, each in its own font, size, weight, slant, underline and
+// colour.
 void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs);
 void SetBackground(QTextEdit& edit, TColor color);
 

@@ -1,7 +1,11 @@
 // A small host of the setup supporter, built in code: three status lists, a gauge that a run
 // hides, and a run button. Start begins a run over four channels that all report failure, and the
 // button reads Stop until the run ends. Every tick and every click of the button is reported on
-// standard output, the click with the caption the button had.
+// standard output, the click with the caption the button had. Given a file name, the demo also
+// starts a run by itself once that file appears, with no click: the way to have it begin while
+// another program's window is active.
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -46,6 +50,20 @@ public:
     Sup->OnStartButtonClick = [this](TObject*) { StartClick(); };
   }
 
+  // Starts a run once `path` exists, looked for every 100 ms.
+  void StartWhenFileAppears(const std::string& path) {
+    FTrigger = path;
+    FWatch = AllocateHWnd([this](TMessage& m) {
+      if (m.Msg != WM_TIMER || access(FTrigger.c_str(), F_OK) != 0) return;
+      KillTimer(FWatch, 1);
+      StartClick();
+    });
+    SetTimer(FWatch, 1, 100);
+  }
+  ~TCalibrationDemo() override {
+    if (FWatch) DeallocateHWnd(FWatch);
+  }
+
 private:
   void StartClick() {
     Report("clicked " + RunButton->Caption());
@@ -63,14 +81,17 @@ private:
   TControl* Gauge = nullptr;
   TButton* RunButton = nullptr;
   TSetupSupporter* Sup = nullptr;
+  std::string FTrigger;
+  HWND FWatch = nullptr;
 };
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
   Application->Initialize();
   TCalibrationDemo* form = nullptr;
   Application->CreateForm(form);
+  if (argc > 1) form->StartWhenFileAppears(argv[1]);
   Application->Run();
   DoneApplication();
   return 0;

@@ -2,7 +2,8 @@
 # A calibration run under a real X server and window manager, in a small host program whose every
 # channel fails: Start brings the "Total A/D failure" box to the front and on top, no tick runs
 # while it is open, Retry goes on with the next tick, and Cancel (the default button) ends the run
-# and gives the run button back its "Start" caption and its start handler.
+# and gives the run button back its "Start" caption and its start handler. A run that begins while
+# another program's window is active still brings its box to the front.
 set -euo pipefail
 demo=$1
 artifacts=${2:-.}
@@ -25,7 +26,7 @@ wait_for_box() {
 
 wait_box_gone() { x11_wait_gone "Total A/D failure" || fail "the failure box stays open"; }
 
-"$demo" >"$out" 2>&1 &
+"$demo" "$work/start" >"$out" 2>&1 &
 X11_PIDS+=("$!")
 window=$(x11_window "Calibration demo")
 sleep 0.5
@@ -61,6 +62,17 @@ for i in $(seq 50); do
 done
 [[ $(grep '^clicked ' "$out" | tail -n 1) == "clicked Start" ]] ||
   fail "the run button did not get Start back"
+wait_for_box
+xdotool key Return
+wait_box_gone
+
+# Another program is active when the next run begins, by itself: its box comes forward all the same.
+xmessage -title "Another program" "another program" &
+X11_PIDS+=("$!")
+other=$(x11_window "Another program")
+xdotool windowactivate "$other"
+x11_wait_active "$other" || fail "the other program's window did not become active"
+touch "$work/start"
 wait_for_box
 xdotool key Return
 wait_box_gone

@@ -52,6 +52,8 @@ TEST(CommandLine, ReadsOptionsAndReportsMistakes) {
       {{"--"}, 2, Hint("unknown option '--'")},
       {{"stray"}, 2, Hint("unexpected argument 'stray'")},
       {{"-"}, 2, Hint("unexpected argument '-'")},
+      // Bytes that are not text are shown, not sent to the terminal.
+      {{"--b\x1b[31mogus\xff"}, 2, Hint("unknown option '--b#27[31mogus\\xFF'")},
       {{"--card"}, 2, Hint("option '--card' needs a value")},
       {{"--verbose=yes"}, 2, Hint("option '--verbose' takes no value")},
       {{"--help=all"}, 2, Hint("option '--help' takes no value")},

@@ -105,6 +105,50 @@ TEST(Controls, ClicksOnAGraphicChildFireItsClickOnlyWhenReleasedOverIt) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST(Controls, AHandlerThatReplacesItsOwnEventStillHasItsCapturesUntilItReturns) {
+  // Long enough to live on the heap: a handler destroyed while it runs reads freed memory.
+  const std::string word(64, 'w');
+  std::vector<std::string> log;
+  TTestPanel panel(nullptr);
+  panel.SetBounds(0, 0, 100, 100);
+  auto* spot = new TSpot(&panel, "Spot", Bounds(10, 10, 20, 20));
+  TMenuItem item(nullptr);
+  TForm form(nullptr);
+  // Each handler clears the event that runs it, then uses what it captured.
+  auto replacing = [&](auto& event) {
+    event = [&event, &log, word](auto&&...) {
+      event = nullptr;
+      log.push_back(word);
+    };
+  };
+  auto press = [&] { panel.WindowMouseDown(mbRight, {15, 15}); };
+  auto release = [&] { panel.WindowMouseUp(mbRight, {15, 15}); };
+  auto move = [&] { panel.WindowMouseMove({16, 16}); };
+  const struct {
+    const char* what;
+    std::function<void()> arm, fire;
+  } cases[] = {
+      {"a click", [&] { replacing(spot->OnClick); }, [&] { spot->Click(); }},
+      {"a press", [&] { replacing(spot->OnMouseDown); }, press},
+      {"a release", [&] { replacing(spot->OnMouseUp); }, release},
+      {"a move", [&] { replacing(spot->OnMouseMove); }, move},
+      {"a resize asked", [&] { replacing(panel.OnCanResize); },
+       [&] { panel.SetBounds(0, 0, 90, 90); }},
+      {"a resize limited", [&] { replacing(panel.OnConstrainedResize); },
+       [&] { panel.SetBounds(0, 0, 80, 80); }},
+      {"a menu command", [&] { replacing(item.OnClick); }, [&] { item.Click(); }},
+      {"a window closing", [&] { replacing(form.OnClose); }, [&] { form.Close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.clear();
+    c.arm();
+    c.fire();
+    c.fire(); // the event is unassigned now
+    EXPECT_EQ(log, std::vector<std::string>{word});
+  }
+}
+
 TEST(Controls, GraphicChildrenPaintOnTheParentsSurfaceWithTheirOwnOriginAndClip) {
   TTestPanel panel(nullptr);
   panel.SetBounds(0, 0, 40, 30);

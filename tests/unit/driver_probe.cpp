@@ -1,5 +1,6 @@
 // Binds the card driver library twice, as a freshly started program would, and reports what each
 // call asked of the system loader, which entry points stayed unbound and what the card count is.
+// With "--later-loads-fail" every load after the first fails, as when the library is taken away.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,12 +18,14 @@ std::string Join(const std::vector<std::string>& names) {
 
 } // namespace
 
-int main() {
-  int loads = 0;
+int main(int argc, char** argv) {
+  const bool laterLoadsFail = argc > 1 && std::string(argv[1]) == "--later-loads-fail";
+  int loads = 0, allLoads = 0;
   std::vector<std::string> lookups;
   LLVMRWDM::SetDriverLoader(
-      [&](const std::string& name) {
+      [&](const std::string& name) -> HMODULE {
         ++loads;
+        if (laterLoadsFail && ++allLoads > 1) return nullptr;
         return LoadLibrary(name);
       },
       [&](HMODULE module, const std::string& name) {

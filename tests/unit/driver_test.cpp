@@ -25,8 +25,11 @@ const std::string kPartial = FAKE_DRIVER_PARTIAL;
 const std::string kNegative = FAKE_DRIVER_NEGATIVE;
 
 std::map<std::string, std::string> Report(const std::optional<std::string>& libraryPath,
-                                          const std::string& directory) {
-  TChildRun run = RunChild(DRIVER_PROBE, {}, libraryPath, directory);
+                                          const std::string& directory, bool laterLoadsFail) {
+  TChildRun run = RunChild(DRIVER_PROBE,
+                           laterLoadsFail ? std::vector<std::string>{"--later-loads-fail"}
+                                          : std::vector<std::string>{},
+                           libraryPath, directory);
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
   std::map<std::string, std::string> report;
   std::istringstream lines(run.Output);
@@ -49,6 +52,7 @@ struct Case {
   std::string unbound;
   std::string count;
   std::string installed;
+  bool laterLoadsFail = false; // the library is gone after the first load
 };
 
 } // namespace
@@ -65,10 +69,13 @@ TEST(Driver, BindingFollowsWhatTheLibraryOffers) {
        "none", "0"},
       {"the current directory named by a relative entry", ".", kComplete, 1, false, false,
        kAllNames, "none", "0"},
+      // A failed load keeps what the earlier one bound.
+      {"one entry point missing, then no library", kPartial, "/", 1, false, false, "WDGPet", "2",
+       "2", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto report = Report(c.libraryPath, c.directory);
+    auto report = Report(c.libraryPath, c.directory, c.laterLoadsFail);
     bool loaded = c.count != "none";
     EXPECT_EQ(report["loads1"], "1");
     EXPECT_EQ(report["lookups1"], loaded ? kAllNames : "");

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -409,6 +411,47 @@ TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
   DeallocateHWnd(window);
   Application->SetMessageBoxFunc({});
   EXPECT_EQ(shown, (std::vector<std::string>{"tick failed"}));
+}
+
+TEST(Application, AMessageBoxAskedToComeForwardIsRaisedAndActiveOnTop) {
+  const struct {
+    const char* what;
+    unsigned flags;
+    bool forward, onTop;
+  } cases[] = {
+      {"foreground and topmost",
+       MB_RETRYCANCEL | MB_ICONWARNING | MB_DEFBUTTON2 | MB_SETFOREGROUND | MB_TOPMOST, true, true},
+      {"topmost only", MB_RETRYCANCEL | MB_TOPMOST, false, true},
+      {"neither", MB_RETRYCANCEL, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Another window of the program is active when the box comes.
+    TForm form(nullptr);
+    form.Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return form.Active(); }));
+    struct RaiseCount : QObject {
+      int raises = 0;
+      bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::ZOrderChange && qobject_cast<QMessageBox*>(object)) ++raises;
+        return false;
+      }
+    } count;
+    qApp->installEventFilter(&count);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = true;
+      EXPECT_EQ(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint), c.onTop);
+      EXPECT_EQ(count.raises > 0, c.forward);
+      EXPECT_TRUE(RunLoopUntil([&] { return box->isActiveWindow(); }));
+      box->button(QMessageBox::Retry)->click();
+    });
+    EXPECT_EQ(Application->MessageBox("Total A/D failure", "Total A/D failure", c.flags), IDRETRY);
+    qApp->removeEventFilter(&count);
+    EXPECT_TRUE(seen);
+  }
 }
 
 TEST(Application, OnIdleFiresOnceTheQueueHasRunEmpty) {

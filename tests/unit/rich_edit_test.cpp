@@ -23,12 +23,14 @@ struct Shown {
   bool bold;
   std::string color; // #rrggbb
   int pixelSize;
+  bool italic = false, underline = false;
   bool operator==(const Shown&) const = default;
 };
 
 void PrintTo(const Shown& s, std::ostream* out) {
   *out << "{\"" << s.text << "\", " << (s.bold ? "bold" : "regular") << ", " << s.color << ", "
-       << s.pixelSize << "px}";
+       << s.pixelSize << "px" << (s.italic ? ", italic" : "") << (s.underline ? ", underlined" : "")
+       << "}";
 }
 
 QTextEdit* WidgetOf(TRichEdit& edit) {
@@ -47,8 +49,8 @@ std::vector<Shown> ShownRuns(QTextEdit& widget) {
       QTextFragment fragment = it.fragment();
       QTextCharFormat format = fragment.charFormat();
       shown.push_back({fragment.text().toStdString(), format.font().bold(),
-                       format.foreground().color().name().toStdString(),
-                       format.font().pixelSize()});
+                       format.foreground().color().name().toStdString(), format.font().pixelSize(),
+                       format.font().italic(), format.font().underline()});
     }
   }
   return shown;
@@ -56,7 +58,8 @@ std::vector<Shown> ShownRuns(QTextEdit& widget) {
 
 const char* const kRtf =
     "{\\rtf1\\deff0{\\fonttbl{\\f0 Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255"
-    "\\blue64;}\\fs32\\cf0{\\b Title}\\par\\fs24{\\cf1\\b Yellow} body}";
+    "\\blue64;}\\fs32\\cf0{\\b Title}\\par\\fs24{\\cf1\\b Yellow} body {\\i slanted}{\\ul "
+    "lined}}";
 
 } // namespace
 
@@ -76,11 +79,13 @@ TEST(RichEdit, TheWindowShowsTheRunsInTheirLooks) {
       {"Title", true, "#404040", 21},
       {"\n", false, "", 0},
       {"Yellow", true, "#ffff40", 16},
-      {" body", false, "#404040", 16},
+      {" body ", false, "#404040", 16},
+      {"slanted", false, "#404040", 16, true, false},
+      {"lined", false, "#404040", 16, false, true},
   };
   EXPECT_EQ(ShownRuns(*widget), expected);
-  EXPECT_EQ(widget->toPlainText().toStdString(), "Title\nYellow body");
-  EXPECT_EQ(edit->Text(), "Title\nYellow body");
+  EXPECT_EQ(widget->toPlainText().toStdString(), "Title\nYellow body slantedlined");
+  EXPECT_EQ(edit->Text(), "Title\nYellow body slantedlined");
   // Verdana, or the installed font that stands in for it.
   const QStringList families =
       widget->document()->begin().begin().fragment().charFormat().fontFamilies().toStringList();

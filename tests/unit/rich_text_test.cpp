@@ -10,7 +10,8 @@
 
 void PrintTo(const TRichRun& run, std::ostream* out) {
   *out << "{\"" << run.Text << "\", \"" << run.FontName << "\", " << run.Size << ", "
-       << (run.Bold ? "bold" : "regular") << ", " << std::hex << run.Color << std::dec << "}";
+       << (run.Bold ? "bold" : "regular") << (run.Italic ? ", italic" : "")
+       << (run.Underline ? ", underlined" : "") << ", " << std::hex << run.Color << std::dec << "}";
 }
 
 namespace {
@@ -23,6 +24,17 @@ constexpr TColor kGrey = RGB(64, 64, 64), kYellow = RGB(255, 255, 64), kBlue = R
 TRichRun Plain(std::string text, double size = 12, bool bold = false, TColor color = clWindowText,
                std::string font = "") {
   return {std::move(text), std::move(font), size, bold, color};
+}
+
+TRichRun Slanted(std::string text, bool italic, bool underline) {
+  TRichRun run = Plain(std::move(text));
+  run.Italic = italic;
+  run.Underline = underline;
+  return run;
+}
+
+TRichRun InFont(std::string text, std::string font) {
+  return Plain(std::move(text), 12, false, clWindowText, std::move(font));
 }
 
 bool ValidUtf8(const std::string& s) {
@@ -185,10 +197,28 @@ TEST(RichText, FormattingTablesAndCharacters) {
        {Plain("\U0001F600|\ufffdx|\ufffdy")}},
       {"a brace ends the fallback early", "{\\rtf1\\uc3 \\u233{}ab}", {Plain("\u00e9ab")}},
       {"unknown words and destinations are passed over",
-       "{\\rtf1{\\*\\generator Riched20;}{\\info{\\title T}}\\unknownword12 a\\i b{\\*\\shppict"
+       "{\\rtf1{\\*\\generator Riched20;}{\\info{\\title T}}\\unknownword12 a\\qc b{\\*\\shppict"
        "{\\pict stuff}}{\\stylesheet{\\s0 Normal;}}c}",
        {Plain("abc")}},
       {"binary data may hold braces", "{\\rtf1 a{\\pict\\bin3 {}\\}b}", {Plain("ab")}},
+      {"italic and underline of every kind, each ended by its own word or by \\plain",
+       "{\\rtf1 a{\\i b}\\ul c\\ulnone d\\uldb e\\ul0 f\\i\\ulwave g\\i0\\ulc2 h\\plain i}",
+       {Plain("a"), Slanted("b", true, false), Slanted("c", false, true), Plain("d"),
+        Slanted("e", false, true), Plain("f"), Slanted("g", true, true), Slanted("h", false, true),
+        Plain("i")}},
+      {"cells end in a tab, except the last of a row; rows, pages and sections in a line break",
+       "{\\rtf1\\trowd\\cellx900\\cellx1800\\cellx2700 a\\cell b\\cell c\\cell\\row\\trowd "
+       "x\\cell\\cell "
+       "z\\cell\\row one\\page two\\sect three\\sectd\\pagebb four}",
+       {Plain("a\tb\tc\nx\t\tz\none\ntwo\nthreefour")}},
+      {"headers and footers of every kind, index and contents entries are not body text",
+       "{\\rtf1{\\header h}{\\headerl l}{\\headerr r}{\\headerf f}{\\footer F}{\\footerl L}"
+       "{\\footerr R}{\\footerf Q}body{\\xe {\\v index entry}}{\\tc contents entry} end}",
+       {Plain("body end")}},
+      {"Unicode escapes in a font's name",
+       "{\\rtf1{\\fonttbl{\\f0\\uc1 Gr\\u252?ne \\u-10179?\\u-8704?;}{\\f1\\uc2 "
+       "\\u937??mega;}}a\\f1 b}",
+       {InFont("a", "Gr\u00fcne \U0001F600"), InFont("b", "\u03a9mega")}},
       {"control characters carry no text",
        std::string("{\\rtf1 a") + '\0' +
            "b\x01"
@@ -197,6 +227,84 @@ TEST(RichText, FormattingTablesAndCharacters) {
   };
   for (const Case& c : cases)
     ExpectRuns(c);
+}
+
+TEST(RichText, BytesAreReadInTheCodePageOfTheirFontOrDocument) {
+  struct CodePageCase {
+    const char* what;
+    std::string rtf;
+    std::string text;
+  } cases[] = {
+      {"1250", "{\\rtf1\\ansi\\ansicpg1250 \\'a5\\'9a}", "\u0104\u0161"},
+      {"1251", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8 x}", "\u041f\u0440\u0438 x"},
+      {"1252", "{\\rtf1\\ansi\\ansicpg1252 \\'e9\\'80}", "\u00e9\u20ac"},
+      {"1253", "{\\rtf1\\ansi\\ansicpg1253 \\'e1\\'e2}", "\u03b1\u03b2"},
+      {"1254", "{\\rtf1\\ansi\\ansicpg1254 \\'f0}", "\u011f"},
+      {"1255", "{\\rtf1\\ansi\\ansicpg1255 \\'e0\\'e1}", "\u05d0\u05d1"},
+      {"1256", "{\\rtf1\\ansi\\ansicpg1256 \\'c7}", "\u0627"},
+      {"1257", "{\\rtf1\\ansi\\ansicpg1257 \\'e0}", "\u0105"},
+      {"1258", "{\\rtf1\\ansi\\ansicpg1258 \\'d0}", "\u0110"},
+      {"874", "{\\rtf1\\ansi\\ansicpg874 \\'a1}", "\u0e01"},
+      {"932, two bytes a character", "{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2a}",
+       "\u3042\u3044a"},
+      {"932, an ASCII byte ends a character", "{\\rtf1\\ansi\\ansicpg932 \\'83\\'5c!}", "\u30bd!"},
+      {"936", "{\\rtf1\\ansi\\ansicpg936 \\'c4\\'e3}", "\u4f60"},
+      {"949", "{\\rtf1\\ansi\\ansicpg949 \\'b0\\'a1}", "\uac00"},
+      {"950", "{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}", "\u4e2d"},
+      {"an unknown code page is read as 1252", "{\\rtf1\\ansi\\ansicpg437 \\'e9}", "\u00e9"},
+      {"a character cut short by a control word or the end",
+       "{\\rtf1\\ansi\\ansicpg932 \\'82\\par a\\'82", "\ufffd\na\ufffd"},
+      {"a byte that is no character of the code page", "{\\rtf1\\ansi\\ansicpg1253 \\'aa\\'e1}",
+       "\ufffd\u03b1"},
+      {"a font's character set before the document's code page, which the others take",
+       "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset204 Arial "
+       "Cyr;}{\\f2\\fcharset2 Symbol;}{\\f3 Plain;}}\\f0\\'cf\\f1\\'cf\\f2\\'cf\\f3\\'cf\\f9\\'cf}",
+       "\u00cf\u041f\u041f\u041f\u00cf"}, // the last in the default font, f0
+      {"a font's name in its character set",
+       "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 \\'82\\'6c\\'82\\'72 Mincho;}}\\f0\\'82\\'a0}",
+       "\u3042"},
+  };
+  for (const CodePageCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RichPlainText(ReadRichText(c.rtf)), c.text) << c.rtf;
+  }
+  // The Japanese font keeps its full-width name.
+  const Runs runs = ReadRichText(cases[std::size(cases) - 1].rtf);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].FontName.str(), "\uff2d\uff33 Mincho");
+}
+
+TEST(RichText, RunsInOneFontShareOneCopyOfItsName) {
+  const Runs runs = ReadRichText(
+      "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}{\\f1 Liberation Sans;}}\\f0 a\\f1 b\\f0 c\\f1 d}");
+  ASSERT_EQ(runs.size(), 4u);
+  EXPECT_EQ(runs[0].FontName.str(), "Liberation Serif");
+  EXPECT_EQ(runs[1].FontName.str(), "Liberation Sans");
+  EXPECT_EQ(&runs[0].FontName.str(), &runs[2].FontName.str());
+  EXPECT_EQ(&runs[1].FontName.str(), &runs[3].FontName.str());
+}
+
+TEST(RichText, EscapedTextReadsBackAsItWas) {
+  const struct {
+    std::string text, read;
+  } cases[] = {
+      {"VELMOR", "VELMOR"},
+      {"M\u00fcller \u20ac", "M\u00fcller \u20ac"},
+      {"\u03a9mega", "\u03a9mega"},
+      {"\u65e5\u672c", "\u65e5\u672c"},
+      {"A{B}C\\par D\\", "A{B}C\\par D\\"},
+      {"\U0001F600 \uffff", "\U0001F600 \uffff"},
+      {"tab\tand line\n", "tab\tand line\n"},
+      {"bad \xff byte", "bad \ufffd byte"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string escaped = RichTextEscape(c.text);
+    for (char byte : escaped)
+      ASSERT_TRUE(byte >= 0x20 && byte < 0x7F) << escaped; // plain ASCII, whatever the code page
+    EXPECT_EQ(RichPlainText(ReadRichText("{\\rtf1\\ansi\\ansicpg1251\\uc1 " + escaped + "}")),
+              c.read);
+  }
 }
 
 TEST(RichText, BadInputShowsWhatCouldBeRead) {

@@ -243,13 +243,22 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
       {"unknown enum", "  WindowState = wsHuge\n", "line 2, column 17", "'wsHuge'"},
       {"unresolved reference", "  Menu = NoMenu\n", "line 2, column 10", "'NoMenu'"},
       {"unknown handler", "  OnCreate = NoSuchHandler\n", "line 2, column 14", "'NoSuchHandler'"},
-      {"duplicate name", "  object A: TPanel\n  end\n  object a: TLabel\n  end\n", "line 4, column 3", "'a'"},
+      {"duplicate name", "  object A: TPanel\n  end\n  object a: TLabel\n  end\n",
+       "line 4, column 3", "'a'"},
       {"unterminated string", "  Caption = 'open\n", "line 2, column 13", "'open'"},
       {"garbage", "  Left = 1 ; 2\n", "line 2, column 12", "';'"},
-      {"reference of the wrong class", "  object P: TPanel\n  end\n  Menu = P\n", "line 4, column 10", "'P'"},
-      {"coordinate far off the screen", "  Left = 2147483647\n", "line 2, column 10", "'2147483647'"},
-      {"control reaching past the edge", "  object P: TPanel\n    Left = 30000\n    Width = 2768\n  end\n",
-       "line 4, column 13", "'2768'"},
+      {"reference of the wrong class", "  object P: TPanel\n  end\n  Menu = P\n",
+       "line 4, column 10", "'P'"},
+      {"coordinate far off the screen", "  Left = 2147483647\n", "line 2, column 10",
+       "'2147483647'"},
+      {"control reaching past the edge",
+       "  object P: TPanel\n    Left = 30000\n    Width = 2768\n  end\n", "line 4, column 13",
+       "'2768'"},
+      // What is quoted of the input shows its bytes that are not text as escapes.
+      {"a photograph read as a description", "  \xff\xd8\xff\xe0 Left = 1\n", "line 2, column 3",
+       "'\\xFF'"},
+      {"a terminal's escape sequence", "  Left = 'a'#27'[2Jb'\n", "line 2, column 10",
+       "'a#27[2Jb'"},
   };
   for (const Case& c : cases) {
     TSampleForm form(Application);
@@ -262,6 +271,7 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
       std::string message = e.what();
       EXPECT_NE(message.find(c.where), std::string::npos) << c.what << ": " << message;
       EXPECT_NE(message.find(c.word), std::string::npos) << c.what << ": " << message;
+      EXPECT_EQ(message.find_first_of("\x1b\xff"), std::string::npos) << c.what << ": " << message;
     }
     EXPECT_EQ(form.ComponentCount(), before) << c.what;
     EXPECT_EQ(form.ControlCount(), 0) << c.what;

@@ -16,6 +16,7 @@
 #include "platform/streaming.h"
 #include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
+#include "tests/unit/window_watch.h"
 
 using namespace option_page;
 
@@ -303,6 +304,41 @@ TEST(MainWindowDescription, EndsWithTheSetupSupporterAndItsCardTexts) {
   EXPECT_FALSE(sup.OnGetCardString);
   EXPECT_FALSE(sup.OnGetCalibString);
   EXPECT_FALSE(sup.OnBeginCalib());
+}
+
+TEST(MainWindowStartUp, TheHelpCommandsLeaveAWindowThatShowsAlone) {
+  Screen->SetSizeOverride(1280, 800);
+  TMainForm* form = nullptr;
+  Application->CreateForm(form);
+  TSetupSupporter& sup = *form->SetSup;
+  form->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return sup.FHelpForm && sup.FHelpForm->Visible(); }));
+  form->TechnicalSupport1->Click();
+  ASSERT_TRUE(sup.FTechForm->Visible());
+  // The user went back to the main window; both windows still show.
+  form->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active(); }));
+  {
+    TWindowWatch watch;
+    form->Howtousethisprogram1->Click();
+    form->TechnicalSupport1->Click();
+    TWindowWatch::Settle();
+    for (TForm* window : {static_cast<TForm*>(sup.FHelpForm), static_cast<TForm*>(sup.FTechForm)}) {
+      SCOPED_TRACE(window->Caption());
+      EXPECT_TRUE(window->Visible());
+      EXPECT_EQ(watch.Shows[window], 0);
+      EXPECT_EQ(watch.Raises[window], 0);
+    }
+    EXPECT_EQ(TWindowWatch::Active(), form);
+  }
+  // A window the user closed comes back.
+  sup.FTechForm->Close();
+  TWindowWatch watch;
+  form->TechnicalSupport1->Click();
+  EXPECT_TRUE(sup.FTechForm->Visible());
+  EXPECT_EQ(watch.Shows[sup.FTechForm], 1);
+  delete form;
+  Screen->SetSizeOverride(0, 0);
 }
 
 TEST(MainWindowStartUp, GreetsTheUserAndConnectsTheHelpMenuToTheSupporter) {

@@ -15,6 +15,7 @@
 #include "setupctrls/setupctrls.h"
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
+#include "tests/unit/window_watch.h"
 
 namespace {
 
@@ -95,8 +96,9 @@ const char* const kStateNames[] = {"Closed", "Hover", "Held", "Pinned"};
 } // namespace
 
 // Two groups: "&Output Termination" (A, B) and "Clock &Rate" (C). Each row starts from a state
-// of the first group, applies one event and checks the whole picture: the state, every
-// member's lit flag, the menu check and whether the popup shows.
+// of the first group, with the main window active, applies one event and checks the whole
+// picture: the state, every member's lit flag, the menu check, whether the popup shows, how
+// often it was shown, and which window is active.
 TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
   enum Event {
     EnterA,
@@ -115,44 +117,56 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
       "enter A", "enter B",   "leave A outside",    "leave A into popup",
       "click A", "click B",   "popup left outside", "popup left over its frame",
       "Done",    "close box", "menu item"};
+  // How the start state is reached: through A; through A after a pinned popup closed, with the
+  // pointer left where it was; or through B, which then holds the popup that A's item names.
+  enum TPath { ThroughA, Reopened, ThroughB };
+  const char* const pathNames[] = {"", " (reopened)", " (through B)"};
+  // What the user sees: nothing new, the popup taking the focus, or the popup shown with it.
+  enum TSeen { Quiet, Focused, Shown };
   struct Row {
     TGroupState from;
-    bool reopened; // the start state was reached again after a pinned popup closed
+    TPath path;
     Event event;
     TGroupState to;
+    TSeen seen;
   } rows[] = {
-      {Closed, false, EnterA, Hover},
-      {Closed, false, EnterB, Hover},
-      {Closed, true, EnterB, Hover}, // shown again, unpinned
-      {Closed, false, MenuItem, Pinned},
-      {Closed, true, MenuItem, Pinned},
-      {Hover, false, LeaveOutside, Closed},
-      {Hover, false, LeaveIntoPopup, Held},
-      {Hover, false, ClickA, Pinned},
-      {Hover, false, ClickB, Pinned},
-      {Hover, false, MenuItem, Pinned},
-      {Hover, false, EnterB, Hover}, // already lit: nothing
-      {Hover, false, Done, Closed},
-      {Hover, true, CloseBox, Closed},
-      {Held, false, PopupLeftOutside, Closed},
-      {Held, false, PopupLeftOverFrame, Held},
-      {Held, false, ClickA, Held},
-      {Held, false, MenuItem, Closed},
-      {Held, false, LeaveOutside, Held},
-      {Held, false, Done, Closed},
-      {Pinned, false, LeaveOutside, Pinned},
-      {Pinned, false, PopupLeftOutside, Pinned},
-      {Pinned, false, EnterB, Pinned},
-      {Pinned, false, ClickB, Pinned},
-      {Pinned, false, MenuItem, Closed},
-      {Pinned, false, CloseBox, Closed},
-      {Pinned, true, Done, Closed},
+      {Closed, ThroughA, EnterA, Hover, Shown},
+      {Closed, ThroughA, EnterB, Hover, Shown},
+      {Closed, Reopened, EnterB, Hover, Shown}, // shown again, unpinned
+      {Closed, ThroughA, MenuItem, Pinned, Shown},
+      {Closed, Reopened, MenuItem, Pinned, Shown},
+      {Closed, Reopened, ClickA, Pinned, Shown}, // the pointer never left A
+      {Hover, ThroughA, LeaveOutside, Closed, Quiet},
+      {Hover, ThroughA, LeaveIntoPopup, Held, Focused},
+      {Hover, ThroughA, ClickA, Pinned, Focused},
+      {Hover, ThroughA, ClickB, Pinned, Focused},
+      {Hover, ThroughA, MenuItem, Pinned, Focused},
+      {Hover, ThroughA, EnterB, Hover, Quiet}, // already lit: nothing
+      {Hover, ThroughA, Done, Closed, Quiet},
+      {Hover, Reopened, CloseBox, Closed, Quiet},
+      {Held, ThroughA, PopupLeftOutside, Closed, Quiet},
+      {Held, ThroughA, PopupLeftOverFrame, Held, Quiet},
+      {Held, ThroughA, ClickA, Held, Focused},
+      {Held, ThroughA, MenuItem, Closed, Quiet},
+      {Held, ThroughA, LeaveOutside, Held, Quiet},
+      {Held, ThroughA, EnterA, Held, Quiet}, // back on the circle: still lit, nothing
+      {Held, ThroughA, Done, Closed, Quiet},
+      {Pinned, ThroughA, LeaveOutside, Pinned, Quiet},
+      {Pinned, ThroughA, PopupLeftOutside, Pinned, Quiet},
+      {Pinned, ThroughA, EnterA, Pinned, Quiet},
+      {Pinned, ThroughA, EnterB, Pinned, Quiet},
+      {Pinned, ThroughA, ClickB, Pinned, Focused},
+      {Pinned, ThroughA, MenuItem, Closed, Quiet},
+      {Pinned, ThroughB, MenuItem, Closed, Quiet}, // A's item hands on to B
+      {Pinned, ThroughA, CloseBox, Closed, Quiet},
+      {Pinned, Reopened, Done, Closed, Quiet},
   };
   for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << kStateNames[row.from] << (row.reopened ? " (reopened)" : "")
-                                    << " + " << eventNames[row.event]);
+    SCOPED_TRACE(testing::Message()
+                 << kStateNames[row.from] << pathNames[row.path] << " + " << eventNames[row.event]);
     delete form;
     form = new TForm(Application);
+    form->SetBounds(0, 0, 900, 700);
     board = new TBoardImage(form);
     board->SetAutoSize(false);
     board->SetBounds(150, 184, 600, 206);
@@ -166,19 +180,25 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
     Paint();
     TMenuItem* item = Item("&Settings", "&Output Termination");
     ASSERT_TRUE(item);
+    form->Show();
     PointOutside();
-    if (row.reopened) {
+    if (row.path == Reopened) {
       Enter(a);
       a->Click();
       Probe::Popup(*a)->Close();
     }
-    if (row.from != Closed) Enter(a);
+    TBoardHighlight* first = row.path == ThroughB ? b : a;
+    if (row.from != Closed) Enter(first);
     if (row.from == Held) {
-      PointInto(Probe::Popup(*a));
-      Leave(a);
+      PointInto(Probe::Popup(*first));
+      Leave(first);
     }
-    if (row.from == Pinned) a->Click();
-    TPopupForm* popup = Probe::Popup(*a);
+    if (row.from == Pinned) first->Click();
+    TPopupForm* popup = Probe::Popup(*first);
+    // The user is back in the main window.
+    form->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return form->Active(); }));
+    TWindowWatch watch;
     switch (row.event) {
     case EnterA:
       Enter(a);
@@ -223,8 +243,18 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
     popup = Probe::Popup(*holder);
     ASSERT_TRUE(popup);
     EXPECT_EQ(Probe::Popup(holder == a ? *b : *a), nullptr);
+    if (row.path == ThroughB) {
+      EXPECT_EQ(holder, b); // not A, whose item the menu row clicks
+    }
     const bool open = row.to != Closed;
     EXPECT_EQ(popup->Visible(), open);
+    TWindowWatch::Settle();
+    EXPECT_EQ(watch.Shows[popup], row.seen == Shown ? 1 : 0);
+    EXPECT_EQ(watch.Shows[form], 0);
+    EXPECT_EQ(TWindowWatch::Active(), row.seen == Quiet ? static_cast<TControl*>(form) : popup);
+    if (row.seen == Quiet) {
+      EXPECT_EQ(watch.Raises[popup], 0);
+    }
     EXPECT_EQ(Probe::Lit(*a), open);
     EXPECT_EQ(Probe::Lit(*b), open);
     EXPECT_FALSE(Probe::Lit(*c));
@@ -421,6 +451,21 @@ TEST_F(PopupFixture, ClosingAHiddenPopupStillUnchecksAndUnlights) {
   popup->Close();
   EXPECT_FALSE(Item("&Settings", "&Output Termination")->Checked());
   EXPECT_FALSE(Probe::Lit(*h));
+}
+
+TEST_F(PopupFixture, AClickOnALitCircleWhosePopupIsHiddenShowsItPinned) {
+  TBoardHighlight* holder = Add("&Output Termination");
+  TBoardHighlight* member = Add("&Output Termination");
+  Paint();
+  Enter(holder);
+  TPopupForm* popup = Probe::Popup(*holder);
+  ASSERT_TRUE(popup);
+  popup->Hide(); // hidden behind the group's back: the group stays lit
+  member->Click();
+  EXPECT_TRUE(popup->Visible());
+  EXPECT_TRUE(Probe::Pinned(*holder));
+  EXPECT_TRUE(Item("&Settings", "&Output Termination")->Checked());
+  EXPECT_TRUE(RunLoopUntil([&] { return popup->Active(); }));
 }
 
 TEST_F(PopupFixture, PreviousAndNextWalkTheMenuRoundItsEnds) {

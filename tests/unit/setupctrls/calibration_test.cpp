@@ -289,3 +289,20 @@ TEST_F(CalibrationFixture, AHostStartsARunAndEndsItWithRestoreButtons) {
   EXPECT_THROW(sup->StartCalibration(std::vector<TCalibControls>(257)), EComponentError);
   EXPECT_FALSE(sup->Calibrating());
 }
+
+TEST_F(CalibrationFixture, AStopButtonThatEndsTheRunHasItsCapturesUntilItReturns) {
+  MakeHost("    OnGetCalibString = CalibString\n"); // no start handler: the button gets none back
+  sup->StartCalibration(Table());
+  // Long enough to live on the heap: a handler destroyed while it runs reads freed memory.
+  const std::string word(64, 's');
+  std::string said;
+  buttons[0]->OnClick = [this, &said, word](TObject*) {
+    sup->RestoreButtons(); // replaces this very handler
+    said = word;
+  };
+  buttons[0]->Click();
+  EXPECT_EQ(said, word);
+  EXPECT_FALSE(buttons[0]->OnClick);
+  EXPECT_EQ(buttons[0]->Caption(), "Start");
+  EXPECT_FALSE(sup->Calibrating());
+}

@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
 #include "platform/streaming.h"
+#include "platform/sysutils.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
+
+// A card line that makes the host's handler raise.
+inline const std::string kUnreadable = "<unreadable>";
 
 class TSupportHost : public TForm {
   T_CLASS(TSupportHost)
@@ -22,9 +27,11 @@ public:
 
   TSetupSupporter* Sup = nullptr;
 
-  // The installed cards' lines by index ("card N" past the end), and the indexes asked for.
+  // The installed cards' lines by index ("card N" past the end; kUnreadable raises), the indexes
+  // asked for, and what runs after each question.
   std::vector<std::string> Cards;
   std::vector<int> CardsAsked;
+  std::function<void()> OnCardsAsked;
   // Each channel's answer, and whether that call clears the shared flag; what was called.
   std::vector<std::string> ChannelTexts;
   std::vector<bool> ChannelGood;
@@ -79,8 +86,11 @@ inline TSupportHost::TSupportHost(TComponent* owner) : TForm(owner) {
 inline std::string TSupportHost::CardString(TObject* Sender, int CardIndex) {
   EXPECT_EQ(Sender, Sup);
   CardsAsked.push_back(CardIndex);
-  return size_t(CardIndex) < Cards.size() ? Cards[size_t(CardIndex)]
-                                          : "card " + std::to_string(CardIndex);
+  if (OnCardsAsked) OnCardsAsked();
+  const std::string line = size_t(CardIndex) < Cards.size() ? Cards[size_t(CardIndex)]
+                                                            : "card " + std::to_string(CardIndex);
+  if (line == kUnreadable) throw Exception("card " + std::to_string(CardIndex) + " cannot be read");
+  return line;
 }
 
 inline std::string TSupportHost::CalibString(TObject* Sender, uint8_t Channel, bool& ItsAllBad) {

@@ -407,6 +407,9 @@ TEST_F(SupporterTest, TheListingShowsEachCardThatHasALine) {
       {"a negative count", {true, -7}, {}, {}, {"No Card Found"}},
       {"no card count in the library", {true, std::nullopt}, {}, {}, {"No Card Found"}},
       {"no library", {false, std::nullopt}, {}, {}, {"No Card Found"}},
+      // The host's error ends the set-up; the cards found before it stay listed.
+      {"an error at the third card", {true, 4}, {"A", "", kUnreadable, "D"}, {0, 1, 2}, {"A"}},
+      {"an error at the first card", {true, 2}, {kUnreadable, "B"}, {0}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -414,12 +417,44 @@ TEST_F(SupporterTest, TheListingShowsEachCardThatHasALine) {
         HostDescription(Line("CardNameA", "'Alpha/4'") + Line("OnGetCardString", "CardString")));
     host->Cards = c.cards;
     gDriver = c.driver;
-    host->Sup->InitSupport();
+    int repaints = 0;
+    const bool raises = c.asked.size() < c.cards.size();
+    host->OnCardsAsked = [&] {
+      if (host->CardsAsked.size() == 1)
+        host->Sup->FPCIForm->PCIMemo->Lines().OnChange = [&](TObject*) { ++repaints; };
+    };
+    if (raises) {
+      EXPECT_THROW(host->Sup->InitSupport(), Exception);
+      EXPECT_EQ(Header(*host.Form)->Caption(), "");
+    } else {
+      host->Sup->InitSupport();
+      EXPECT_EQ(Header(*host.Form)->Caption(), c.lines[0] == "No Card Found"
+                                                   ? "No Alpha/4 Series Card Found"
+                                                   : "Alpha/4 Series Settings Program");
+    }
     EXPECT_EQ(host->CardsAsked, c.asked);
     EXPECT_EQ(host->Sup->FPCIForm->PCIMemo->Lines().Items(), c.lines);
-    EXPECT_EQ(Header(*host.Form)->Caption(), c.lines[0] == "No Card Found"
-                                                 ? "No Alpha/4 Series Card Found"
-                                                 : "Alpha/4 Series Settings Program");
+    if (!c.asked.empty()) {
+      EXPECT_EQ(repaints, 1) << "one change of the memo, however many cards";
+    }
+  }
+}
+
+TEST_F(SupporterTest, NamesInTheHelpTextShowAsTheyAre) {
+  const std::string names[] = {"VELMOR",       "M\u00fcller \u20ac", "\u03a9mega", "\u65e5\u672c",
+                               "A{B}C\\par D", "\\'e9\\u65?",        "\U0001F600"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    THostWindow host(HostDescription(Line("OnGetCardString", "CardString")));
+    host->Sup->SetCompanyName(name);
+    host->Sup->SetCardNameA(name + "/4");
+    host->Sup->InitSupport();
+    const std::string text = host->Sup->FHelpForm->HelpRich->Text();
+    EXPECT_EQ(text.substr(0, text.find('\n')), name + " " + name + "/4 Series Settings Program");
+    EXPECT_NE(text.find("To see a list of " + name + "/4 cards installed, click \"Display " + name +
+                        "/4 Cards Installed\""),
+              std::string::npos)
+        << text;
   }
 }
 
