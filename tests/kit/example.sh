@@ -12,8 +12,9 @@ fail() {
   exit 1
 }
 
-# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt or the Qt backend, and
-# every one compiles from there with the flags pkg-config gives (PKG_CONFIG_PATH set by the caller).
+# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt or the Qt backend, and all
+# of them, included as <jumpersetup/...> in one file, compile with the flags pkg-config gives
+# (PKG_CONFIG_PATH set by the caller): their own includes are found from where they are installed.
 kit_headers_check() {
   local include=$1 work=$2
   [[ -f $include/jumpersetup/setupctrls/board_highlight.h ]] || fail "no headers in $include/jumpersetup"
