@@ -111,5 +111,7 @@ struct CardLayout {
 CardLayout FourPortCard();
 // A second card for the tests: eight ports, 800 x 300.
 CardLayout EightPortCard();
+// The card of the example card maker's program: two ports, 460 x 206.
+CardLayout TwoPortCard();
 
 } // namespace board

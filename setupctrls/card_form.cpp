@@ -1,4 +1,4 @@
-#include "app/card_form.h"
+#include "setupctrls/card_form.h"
 
 #include <filesystem>
 #include <vector>
@@ -113,20 +113,33 @@ std::string FolderOf(const std::string& path) {
 
 } // namespace
 
-TCardForm::TCardForm(TComponent* AOwner, const std::string& Description, TResourceReader Resources)
-    : TForm(AOwner) {
+TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner) {
   RegisterCardForm();
+}
+
+TCardForm::TCardForm(TComponent* AOwner, const std::string& Description, TResourceReader Resources)
+    : TCardForm(AOwner) {
+  ReadCard(Description, std::move(Resources));
+}
+
+TCardForm::TCardForm(TComponent* AOwner, const TCardFile& File) : TCardForm(AOwner) {
+  ReadCard(File);
+}
+
+void TCardForm::ReadCard(const std::string& Description, TResourceReader Resources) {
   ReadComponent(this, Description, std::move(Resources));
 }
 
 // The reader's messages give line and column; the file's name goes in front of them.
-TCardForm::TCardForm(TComponent* AOwner, const TCardFile& File) try
-    : TCardForm(AOwner, ReadTextFile(File.Path),
-                [folder = FolderOf(File.Path)](const std::string& name) {
-                  return ReadFileInFolder(folder, name);
-                }) {
-} catch (const EReadError& e) {
-  throw EReadError(PrintableText(File.Path) + ": " + e.Message());
+void TCardForm::ReadCard(const TCardFile& File) {
+  std::string description = ReadTextFile(File.Path);
+  try {
+    ReadCard(description, [folder = FolderOf(File.Path)](const std::string& name) {
+      return ReadFileInFolder(folder, name);
+    });
+  } catch (const EReadError& e) {
+    throw EReadError(PrintableText(File.Path) + ": " + e.Message());
+  }
 }
 
 void TCardForm::ListChange(TObject* Sender) {

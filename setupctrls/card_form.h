@@ -40,6 +40,15 @@ public:
   // Hands the first idle moment to the card's setup supporter, when it has one.
   void FormCreate(TObject* Sender);
 
+protected:
+  // For a card's own form class derived from this one, with handlers of its own: an empty page,
+  // which its constructor fills with ReadCard. The description names the derived class, which the
+  // object is only once this constructor has returned.
+  explicit TCardForm(TComponent* AOwner);
+  // Read the page as the constructors above do.
+  void ReadCard(const std::string& Description, TResourceReader Resources = {});
+  void ReadCard(const TCardFile& File);
+
 private:
   TSetupSupporter* Supporter() const;
 };
