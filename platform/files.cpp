@@ -136,7 +136,8 @@ std::string ReadTextFile(const std::string& path) {
 }
 
 std::vector<uint8_t> ReadFileInFolder(const std::string& folder, const std::string& name) {
-  const std::string shown = "'" + PrintableText(name) + "'";
+  // Appending (not "'" + temporary + "'") keeps GCC 12 at -O3 from a false -Wrestrict.
+  const std::string shown = "'" + PrintableText(name).append("'");
   const std::string shownFolder = PrintableText(folder);
   auto refuse = [&](const std::string& why) -> std::vector<uint8_t> {
     throw EFOpenError("cannot read " + shown + ": " + why);
