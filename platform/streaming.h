@@ -141,6 +141,23 @@ using TResourceReader = std::function<std::vector<uint8_t>(const std::string& na
 // EReadError naming line, column and the offending word; the components already made are freed.
 // Named data comes from `resources`, or from the program's own embedded resources when it is empty.
 void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources = {});
+
+// A fault of a description: its place and what is wrong, naming the offending word.
+struct TReadFault {
+  int Line = 0, Column = 0;
+  std::string Message;
+  bool operator==(const TReadFault&) const = default;
+};
+
+// Reads as ReadComponent does, but goes on after a fault where it can: an unknown property or a
+// value that does not fit is left unset, an object of an unknown class or one that cannot stand
+// where it is left out with what it holds, a picture that cannot be read is left empty, and a
+// reference or handler that does not resolve is left unset. A fault in the text itself ends the
+// reading; the part before it is read all the same. The first fault is the one ReadComponent
+// raises. Returns the faults in the order read, at most `mostFaults`; when there are none, `root`
+// is built as ReadComponent builds it, and otherwise nothing of the description stays behind.
+std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
+                                            TResourceReader resources = {}, size_t mostFaults = 20);
 std::string WriteComponent(TComponent* root);
 
 // Typed shorthands for registering the published properties of class T.
