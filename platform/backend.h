@@ -19,6 +19,10 @@ class TForm;
 class TMenuItem;
 struct TProgramInfo;
 
+// Whether the program shows its windows on a display, or only reads and measures (text, pictures)
+// with its windows on no screen at all, needing no display.
+enum class TWindowSystem { Display, None };
+
 // The kinds of window a control can stand on.
 enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
 
@@ -91,8 +95,8 @@ std::span<const TToolkitOption> ToolkitOptions();
 // What Initialize tells the toolkit about the program, and the toolkit's options from its
 // command line; before Initialize.
 void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArguments);
-// Starts the toolkit; safe to call more than once.
-void Initialize();
+// Starts the toolkit; safe to call more than once, the first call decides.
+void Initialize(TWindowSystem windowSystem = TWindowSystem::Display);
 // Ends the toolkit once every window is gone.
 void Finalize();
 std::unique_ptr<IWindowPeer> CreatePeer(TWinControl& control, TPeerKind kind);
