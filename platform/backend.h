@@ -81,6 +81,13 @@ public:
   virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
 };
 
+// Watches files, and the folders that hold them, for the toolkit's change notices.
+class IFileWatchPeer {
+public:
+  virtual ~IFileWatchPeer() = default;
+  virtual void SetFiles(const std::vector<std::string>& paths) = 0;
+};
+
 // How one of the toolkit's own command-line options takes its value: none, the next argument, or
 // either that or the rest of the same argument after "=".
 enum class TOptionValue { None, Next, NextOrJoined };
@@ -121,4 +128,7 @@ void PostTask(std::function<void()> task);
 // Calls `tick` every `milliseconds` from the message loop; 0 means the toolkit refused.
 int StartTimer(unsigned milliseconds, std::function<void()> tick);
 void StopTimer(int timerId);
+// Calls `settled` from the message loop a moment after the last of a burst of changes to the
+// files or their folders (a save is often several: a new file written, then renamed).
+std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled);
 } // namespace backend
