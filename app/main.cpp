@@ -3,10 +3,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/card_form.h"
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
+#include "setupctrls/card_form.h"
 
 int main(int argc, char** argv) {
   TCommandLine commandLine({

@@ -11,10 +11,10 @@
 #include <memory>
 #include <string>
 
-#include "app/card_form.h"
 #include "platform/application.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/card_form.h"
 #include "setupctrls/jumpers.h"
 #include "tests/unit/app/option_page.h"
 

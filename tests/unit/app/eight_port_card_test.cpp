@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "app/card_form.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/menus.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/card_form.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"

@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/card_form.h"
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/streaming.h"
+#include "setupctrls/card_form.h"
 #include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
 

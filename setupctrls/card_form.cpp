@@ -1,4 +1,4 @@
-#include "app/card_form.h"
+#include "setupctrls/card_form.h"
 
 #include <filesystem>
 #include <vector>
