@@ -45,6 +45,13 @@ std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& clas
   return list;
 }
 
+std::vector<const TClassInfo*> TClassRegistry::Classes() const {
+  std::vector<const TClassInfo*> all;
+  for (const auto& [name, info] : FClasses)
+    all.push_back(&info);
+  return all;
+}
+
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
   // The most derived declaration wins, as in Properties, and within one class the last; asked
   // once per value read, so without building the whole list.
@@ -988,30 +995,7 @@ private:
 
   std::string Value(const TPropInfo& prop, const TPropValue& value,
                     const std::string& indent) const {
-    switch (prop.Kind) {
-    case TPropKind::Integer:
-      return std::to_string(std::get<int64_t>(value));
-    case TPropKind::Float:
-      return FormatFloat(prop, std::get<double>(value));
-    case TPropKind::Boolean:
-      return std::get<bool>(value) ? "True" : "False";
-    case TPropKind::String:
-    case TPropKind::Resource:
-      return Quote(std::get<std::string>(value));
-    case TPropKind::Event:
-      return std::get<std::string>(value);
-    case TPropKind::Enum:
-      return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
-    case TPropKind::Set: {
-      std::string out = "[";
-      int64_t bits = std::get<int64_t>(value);
-      for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
-        if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
-      return out + "]";
-    }
-    case TPropKind::Color:
-      return FormatColor(TColor(std::get<int64_t>(value)));
-    case TPropKind::Reference: {
+    if (prop.Kind == TPropKind::Reference) {
       // Written by a name the reader finds again among the root's components.
       TComponent* target = std::get<TComponent*>(value);
       const bool found = target == FRoot || (!target->Name().empty() &&
@@ -1021,16 +1005,13 @@ private:
                           target->ClassName() + " it refers to");
       return target->Name();
     }
-    case TPropKind::Strings: {
+    if (prop.Kind == TPropKind::Strings) {
       std::string out = "(";
       for (const std::string& line : std::get<std::vector<std::string>>(value))
         out += "\n" + indent + "  " + Quote(line);
       return out + ")";
     }
-    case TPropKind::Collection:
-      break;
-    }
-    return {};
+    return FormatValue(prop, value);
   }
 
   // Whether a value equals a declared default; handlers and data never do.
@@ -1053,6 +1034,43 @@ private:
 };
 
 } // namespace
+
+std::string FormatValue(const TPropInfo& prop, const TPropValue& value) {
+  switch (prop.Kind) {
+  case TPropKind::Integer:
+    return std::to_string(std::get<int64_t>(value));
+  case TPropKind::Float:
+    return FormatFloat(prop, std::get<double>(value));
+  case TPropKind::Boolean:
+    return std::get<bool>(value) ? "True" : "False";
+  case TPropKind::String:
+  case TPropKind::Resource:
+    return Quote(std::get<std::string>(value));
+  case TPropKind::Event:
+    return std::get<std::string>(value);
+  case TPropKind::Enum:
+    return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
+  case TPropKind::Set: {
+    std::string out = "[";
+    int64_t bits = std::get<int64_t>(value);
+    for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
+      if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
+    return out + "]";
+  }
+  case TPropKind::Color:
+    return FormatColor(TColor(std::get<int64_t>(value)));
+  case TPropKind::Strings: {
+    std::string out = "(";
+    for (const std::string& line : std::get<std::vector<std::string>>(value))
+      out += (out.size() > 1 ? " " : "") + Quote(line);
+    return out + ")";
+  }
+  case TPropKind::Reference:
+  case TPropKind::Collection:
+    break;
+  }
+  throw EWriteError(prop.Name + " is written by the name of what it refers to, or item by item");
+}
 
 void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources) {
   RegisterPlatformClasses();

@@ -64,8 +64,9 @@ struct TPropInfo {
   std::optional<TPropValue> Default;           // none: always written
   std::function<TPropValue(TObject*)> Get;     // Event and Resource read the stored name
   std::function<void(TObject*, const TPropValue&)> Set;
-  // References: whether the target is of a fitting class.
+  // References: whether the target is of a fitting class, and the name of that class.
   std::function<bool(TComponent*)> Accepts;
+  std::string TargetClass;
   // Events: the std::function type a handler must have.
   const std::type_info* EventType = nullptr;
   // Whether the writer stores the value at all (a colour or font taken from the parent is not);
@@ -88,6 +89,7 @@ struct TMethodInfo {
   std::string Name;
   const std::type_info* Type = nullptr; // the std::function type it binds to
   std::function<std::any(TComponent* root)> Bind;
+  std::string Help{}; // what it does, for the format's reference
 };
 
 // A published field of a root's class: the reader sets it to the component of that name, which
@@ -120,6 +122,8 @@ public:
   static TClassRegistry& Instance();
   void Register(TClassInfo info);
   const TClassInfo* Find(const std::string& name) const;
+  // Every registered class, by name.
+  std::vector<const TClassInfo*> Classes() const;
   // Published properties of a class, inherited ones first; a redeclared one keeps its place.
   std::vector<const TPropInfo*> Properties(const std::string& className) const;
   const TPropInfo* Property(const std::string& className, const std::string& property) const;
@@ -159,6 +163,10 @@ struct TReadFault {
 std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
                                             TResourceReader resources = {}, size_t mostFaults = 20);
 std::string WriteComponent(TComponent* root);
+// A value of a property as a description writes it: a number, a name, a quoted text, a set or a
+// list of lines on one line; a handler or named data by its name. Raises EWriteError for a
+// reference or a collection, which only a whole description can write.
+std::string FormatValue(const TPropInfo& prop, const TPropValue& value);
 
 // Typed shorthands for registering the published properties of class T.
 template <class T> struct Published {
@@ -207,6 +215,7 @@ template <class T> struct Published {
         },
         std::optional<TComponent*>(nullptr));
     info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
+    info.TargetClass = R::StaticClassName;
     return info;
   }
   static TPropInfo Event(std::string name, std::function<void(T&, THandler)> set) {
