@@ -1,5 +1,6 @@
 // Program entry: the application object, the main window from its description, the loop.
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -7,6 +8,51 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "setupctrls/card_form.h"
+
+namespace {
+
+// Options that do not go together, reported as the command line reports its own mistakes.
+int Misuse(const std::string& message) {
+  std::cerr << "jumper-setup: " << message << "\nTry 'jumper-setup --help' for more information.\n";
+  return 2;
+}
+
+// A text that quotes the description, on one line: control characters as escapes.
+std::string OneLine(const std::string& text) {
+  std::string line;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      line += c;
+      continue;
+    }
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    line += c == '\n' ? "\\n" : c == '\t' ? "\\t" : escape;
+  }
+  return line;
+}
+
+// --check: each fault of the description on standard error in the form compilers use, so that
+// an editor can go to it; status 1 when there is any. No window, no display needed.
+int Check(const std::string& file) {
+  Application->Initialize(TWindowSystem::None);
+  int status = 0;
+  try {
+    for (const TReadFault& fault : TCardForm::Check(TCardFile{file})) {
+      std::cerr << OneLine(file) << ':' << fault.Line << ':' << fault.Column
+                << ": error: " << OneLine(fault.Message) << '\n';
+      status = 1;
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "jumper-setup: " << OneLine(e.what()) << '\n';
+    status = 1;
+  }
+  DoneApplication();
+  return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   TCommandLine commandLine({
@@ -16,10 +62,17 @@ int main(int argc, char** argv) {
       .DesktopFileName = JUMPER_SETUP_APP_ID,
       .IconResources = {"icon-48.png"},
   });
-  std::string cardFile;
+  std::string cardFile, checkFile;
   commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the built-in one",
                    [&](const std::string& value) { cardFile = value; }});
+  commandLine.Add({"check", "FILE",
+                   "read the card description FILE and its pictures without showing them, print "
+                   "each fault as FILE:LINE:COLUMN: error: message, and exit",
+                   [&](const std::string& value) { checkFile = value; }});
   if (auto status = commandLine.Parse(argc, argv)) return *status;
+  if (!checkFile.empty() && !cardFile.empty())
+    return Misuse("option '--check' goes with no other option of the program");
+  if (!checkFile.empty()) return Check(checkFile);
   Application->Initialize();
   try {
     if (cardFile.empty()) {

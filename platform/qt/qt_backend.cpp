@@ -40,6 +40,13 @@ int gLastTimerId = 0;
 TProgramInfo gProgram{.Name = program_invocation_short_name};
 std::vector<std::string> gToolkitArguments;
 
+// Without a window system the program's output is its own report: Qt's notes on its set-up
+// (no runtime folder, a window that cannot be raised) stay out of it, its errors do not.
+void OnlyQtErrors(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
   gInIdle = true;
@@ -114,6 +121,7 @@ void Initialize(TWindowSystem windowSystem) {
   setenv("QT_NO_GLIB", "1", 1);
   if (!qApp) {
     // Qt's offscreen platform measures and draws text as the others do, on no screen.
+    if (windowSystem == TWindowSystem::None) qInstallMessageHandler(&OnlyQtErrors);
     std::string platform =
         windowSystem == TWindowSystem::None ? "offscreen" : qtstartup::ChoosePlatform(&getenv);
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
