@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/card_watch.h"
 #include "app/template.h"
 #include "platform/application.h"
 #include "platform/command_line.h"
@@ -63,23 +65,30 @@ int main(int argc, char** argv) {
       .IconResources = {"icon-48.png"},
   });
   std::string cardFile, checkFile;
+  bool watch = false;
   commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the built-in one",
                    [&](const std::string& value) { cardFile = value; }});
+  commandLine.Add({"watch", "",
+                   "with --card: show the card anew whenever FILE or a picture it names is saved",
+                   [&](const std::string&) { watch = true; }});
   commandLine.Add({"check", "FILE",
                    "read the card description FILE and its pictures without showing them, print "
                    "each fault as FILE:LINE:COLUMN: error: message, and exit",
                    [&](const std::string& value) { checkFile = value; }});
   if (auto status = commandLine.Parse(argc, argv)) return *status;
-  if (!checkFile.empty() && !cardFile.empty())
+  if (!checkFile.empty() && (!cardFile.empty() || watch))
     return Misuse("option '--check' goes with no other option of the program");
   if (!checkFile.empty()) return Check(checkFile);
+  if (watch && cardFile.empty()) return Misuse("option '--watch' needs '--card FILE'");
   Application->Initialize();
+  std::unique_ptr<TCardWatch> cardWatch;
   try {
     if (cardFile.empty()) {
       Application->CreateForm(MainForm);
     } else {
       TCardForm* cardForm = nullptr;
       Application->CreateForm(cardForm, TCardFile{cardFile});
+      if (watch) cardWatch = std::make_unique<TCardWatch>(*cardForm, TCardFile{cardFile});
     }
   } catch (...) {
     // A broken description is reported, on standard error and in a dialog, and the program ends
@@ -105,6 +114,7 @@ int main(int argc, char** argv) {
   };
 #endif
   Application->Run();
+  cardWatch.reset();
   DoneApplication();
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/backend.h"
 
 TFileStamp StampOf(const std::string& path) {
@@ -16,10 +18,15 @@ TFileWatcher::TFileWatcher() : FPeer(backend::CreateFileWatcher([this] { Rescan(
 TFileWatcher::~TFileWatcher() = default;
 
 void TFileWatcher::SetFiles(const std::vector<std::string>& paths) {
+  // A file watched already keeps the version last looked at: a change since is still reported.
+  std::vector<TFileStamp> stamps;
+  for (const std::string& path : paths) {
+    auto known = std::find(FFiles.begin(), FFiles.end(), path);
+    stamps.push_back(known != FFiles.end() ? FStamps[size_t(known - FFiles.begin())]
+                                           : StampOf(path));
+  }
   FFiles = paths;
-  FStamps.clear();
-  for (const std::string& path : FFiles)
-    FStamps.push_back(StampOf(path));
+  FStamps = std::move(stamps);
   FPeer->SetFiles(FFiles);
 }
 

@@ -33,7 +33,8 @@ public:
   TFileWatcher(const TFileWatcher&) = delete;
   TFileWatcher& operator=(const TFileWatcher&) = delete;
 
-  // The files to watch, replacing those watched so far; each counts as unchanged as it is now.
+  // The files to watch, replacing those watched so far; a file new to the watch counts as
+  // unchanged as it is now.
   void SetFiles(const std::vector<std::string>& paths);
   const std::vector<std::string>& Files() const { return FFiles; }
   // Looks at every watched file again and reports those that changed since it last looked;

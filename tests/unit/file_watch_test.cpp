@@ -94,3 +94,11 @@ TEST_F(WatchFixture, TheWindowSystemsNoticesFollowAFileThroughSavesOfEveryKind) 
   Write(later, "and written again");
   EXPECT_EQ(Noticed(), std::vector<std::string>{later});
 }
+
+TEST_F(WatchFixture, AFileWatchedStillAfterANewListKeepsTheChangeNotYetReported) {
+  Write(desc, "changed before the list did");
+  watcher.SetFiles({photo, desc});
+  watcher.Rescan();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports.front(), std::vector<std::string>{desc});
+}
