@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/application.h"
@@ -61,6 +62,7 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
 TBoardHighlight::~TBoardHighlight() {
   // The menu outlives us: its item must not call a freed highlight.
   if (FTitleItem) FTitleItem->OnClick = nullptr;
+  if (FRadioPanel) SetPanel(nullptr);
 }
 
 namespace {
@@ -538,10 +540,28 @@ TMenuItem* TBoardHighlight::NewTitleItem() {
 
 // --- the panel ---
 
+namespace {
+
+// The highlights that hold each panel. Only one of them can stand in the way of another's
+// claim, so the writer of RadioPanel looks at them rather than at every circle on the board.
+std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders() {
+  static std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>> holders;
+  return holders;
+}
+
+} // namespace
+
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   TWinControl* parent = Parent();
-  if (value && parent) {
+  const auto inTheWay = [&](TBoardHighlight* other) {
+    return other != this && other->Parent() == parent && IsHighlight(other) &&
+           (other->FTitle != FTitle || other->FHighlightType != FHighlightType);
+  };
+  const auto holders = Holders().find(value);
+  if (value && parent && holders != Holders().end() &&
+      std::any_of(holders->second.begin(), holders->second.end(), inTheWay)) {
+    // The first one in the parent's order is the one named.
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
       auto* other = IsHighlight(c) && c != this ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
@@ -573,16 +593,24 @@ void TBoardHighlight::LinkRadioPanel(TRadioPanel* value) {
 }
 
 void TBoardHighlight::SetPanel(TRadioPanel* value) {
-  if (FRadioPanel) RemoveFreeNotification(FRadioPanel);
+  if (FRadioPanel) {
+    RemoveFreeNotification(FRadioPanel);
+    auto held = Holders().find(FRadioPanel);
+    std::erase(held->second, this);
+    if (held->second.empty()) Holders().erase(held);
+  }
   FRadioPanel = value;
-  if (FRadioPanel) FreeNotification(FRadioPanel);
+  if (FRadioPanel) {
+    FreeNotification(FRadioPanel);
+    Holders()[FRadioPanel].push_back(this);
+  }
 }
 
 void TBoardHighlight::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
   if (operation != opRemove) return;
   // Whatever we refer to may go first at the end of the run.
-  if (component == FRadioPanel) FRadioPanel = nullptr;
+  if (component == FRadioPanel) SetPanel(nullptr);
   if (component == FBoardMenu) FBoardMenu = nullptr;
   if (component == FTitleItem) FTitleItem = nullptr;
   if (component == FPopup) FPopup = nullptr;
