@@ -140,22 +140,32 @@ TResourceReader FolderReader(const std::string& path, std::vector<std::string>* 
 
 } // namespace
 
-TCardForm::TCardForm(TComponent* AOwner, const std::string& Description, TResourceReader Resources)
-    : TForm(AOwner) {
+TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner) {
   RegisterCardForm();
+}
+
+TCardForm::TCardForm(TComponent* AOwner, const std::string& Description, TResourceReader Resources)
+    : TCardForm(AOwner) {
+  ReadCard(Description, std::move(Resources));
+}
+
+TCardForm::TCardForm(TComponent* AOwner, const TCardFile& File) : TCardForm(AOwner) {
+  ReadCard(File);
+}
+
+void TCardForm::ReadCard(const std::string& Description, TResourceReader Resources) {
   ReadComponent(this, Description, std::move(Resources));
 }
 
 // The reader's messages give line and column; the file's name goes in front of them.
-TCardForm::TCardForm(TComponent* AOwner, const TCardFile& File) try
-    : TCardForm(AOwner, ReadTextFile(File.Path), FolderReader(File.Path, &FFiles)) {
-  FFiles.insert(FFiles.begin(), File.Path);
-} catch (const EReadError& e) {
-  throw EReadError(File.Path + ": " + e.Message());
-}
-
-TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner) {
-  RegisterCardForm();
+void TCardForm::ReadCard(const TCardFile& File) {
+  std::string description = ReadTextFile(File.Path);
+  FFiles = {File.Path};
+  try {
+    ReadCard(description, FolderReader(File.Path, &FFiles));
+  } catch (const EReadError& e) {
+    throw EReadError(File.Path + ": " + e.Message());
+  }
 }
 
 std::vector<TReadFault> TCardForm::Check(const TCardFile& File, size_t MostFaults) {
@@ -190,7 +200,7 @@ void TCardForm::Reload(const TCardFile& File) {
   // The old page goes, its popups with its circles, and the windows its supporter made.
   DestroyComponents();
   SetName("");
-  ReadComponent(this, description, reader);
+  ReadCard(description, reader);
   SetBounds(place.Left, place.Top, place.Width(), place.Height());
   DoCreate();
 }

@@ -33,8 +33,8 @@ public:
 
   // Reads the page anew from the file, in place: the window keeps its place and size, and the
   // old page goes with its popups and the windows of its supporter. The description is read
-  // on a page of its own first: one that does not read raises as the constructor does and leaves
-  // this page as it was.
+  // on a page of its own first, a TCardForm: one that does not read raises as the constructor
+  // does and leaves this page as it was (so does the description of a class derived from it).
   void Reload(const TCardFile& File);
   // The description file and the pictures its last reading named, whether or not it read (a
   // missing picture too): the files whose change may change the page.
@@ -55,9 +55,16 @@ public:
   // Hands the first idle moment to the card's setup supporter, when it has one.
   void FormCreate(TObject* Sender);
 
-private:
-  // A page with nothing read yet.
+protected:
+  // For a card's own form class derived from this one, with handlers of its own: an empty page,
+  // which its constructor fills with ReadCard. The description names the derived class, which the
+  // object is only once this constructor has returned.
   explicit TCardForm(TComponent* AOwner);
+  // Read the page as the constructors above do.
+  void ReadCard(const std::string& Description, TResourceReader Resources = {});
+  void ReadCard(const TCardFile& File);
+
+private:
   TSetupSupporter* Supporter() const;
   std::vector<std::string> FFiles;
 };

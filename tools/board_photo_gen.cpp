@@ -1,7 +1,9 @@
 // Writes a card's photograph, and the application icons with the program's card:
 //   board_photo_gen <board.jpg> [<icon-48.png> <icon-128.png> <icon-256.png>]
 //   board_photo_gen --eight-port <board.jpg>   the second card of the tests
-//   board_photo_gen --sizes [--eight-port]     prints the JPEG size at each quality, to retune
+//   board_photo_gen --two-port <board.jpg>     the card of the example card maker's program
+//   board_photo_gen --sizes [--eight-port | --two-port]
+//                                              prints the JPEG size at each quality, to retune
 //                                              the layout's quality
 
 #include "board_render.h"
@@ -28,26 +30,33 @@ bool WritePng(const char* path, const board::RgbImage& image) {
   return view.save(QString::fromLocal8Bit(path), "PNG");
 }
 
+// The card that the option at argv[i] names; none: the program's own.
+board::CardLayout CardNamed(int argc, char** argv, int i) {
+  if (i < argc && std::strcmp(argv[i], "--eight-port") == 0) return board::EightPortCard();
+  if (i < argc && std::strcmp(argv[i], "--two-port") == 0) return board::TwoPortCard();
+  return board::FourPortCard();
+}
+
 int Run(int argc, char** argv) {
   auto flag = [&](int i, const char* name) { return i < argc && std::strcmp(argv[i], name) == 0; };
   if (flag(1, "--sizes")) {
-    const board::CardLayout card =
-        flag(2, "--eight-port") ? board::EightPortCard() : board::FourPortCard();
+    const board::CardLayout card = CardNamed(argc, argv, 2);
     const board::RgbImage photo = board::RenderPhoto(card);
     for (int q = 40; q <= 95; ++q)
       std::printf("%d %zu\n", q, board::EncodeJpeg(photo, q).size());
     return 0;
   }
-  const bool eightPort = flag(1, "--eight-port");
-  const int first = eightPort ? 2 : 1;
-  if (!(argc == first + 1 || (!eightPort && argc == 5))) {
+  const bool otherCard = flag(1, "--eight-port") || flag(1, "--two-port");
+  const int first = otherCard ? 2 : 1;
+  if (!(argc == first + 1 || (!otherCard && argc == 5))) {
     std::fprintf(stderr,
                  "usage: %s board.jpg [icon-48.png icon-128.png icon-256.png]\n"
-                 "       %s --eight-port board.jpg\n",
-                 argv[0], argv[0]);
+                 "       %s --eight-port board.jpg\n"
+                 "       %s --two-port board.jpg\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
   }
-  const board::CardLayout card = eightPort ? board::EightPortCard() : board::FourPortCard();
+  const board::CardLayout card = CardNamed(argc, argv, 1);
   const std::vector<std::uint8_t> jpeg = board::PhotoJpeg(card);
   if (!WriteFile(argv[first], jpeg)) {
     std::fprintf(stderr, "cannot write %s\n", argv[first]);

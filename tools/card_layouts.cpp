@@ -1,5 +1,6 @@
-// The layouts of the cards whose photographs we render: the program's four-port card and the
-// eight-port card of the tests.
+// The layouts of the cards whose photographs we render: the program's four-port card, the
+// eight-port card of the tests, the two-port card of the example program, and cards of any size
+// for the scale benchmark.
 
 #include <algorithm>
 #include <cmath>
@@ -357,6 +358,109 @@ CardLayout EightPortCard() {
                 {"ON", 8.1f, -14.0f, true, FontSize::Small}}),
       // The loopback jumper for the calibration run.
       TwoPinLying(640, 180, false, {{"LB", 12.0f, -3.5f, false}}),
+  };
+  return L;
+}
+
+CardLayout TwoPortCard() {
+  CardLayout L{};
+  L.Width = 460;
+  L.Height = 206;
+  L.Quality = 70;
+  L.GrainSeed = 0x2B0A4D5EEu;
+  L.BoardRight = 455.5f;
+  L.BoardBottom = 189.0f;
+  L.MountingHoles = {{443.0f, 13.0f}, {443.0f, 176.0f}};
+  L.Edge = {130.0f, 430.0f, 180.0f, 204.5f, 135.0f, 4.6f, 11, 62};
+  L.CableConnectorDy = 0.0f;
+  Builder b{L};
+
+  b.ConnectorFanOut();
+  // Termination resistors to the headers and drivers.
+  for (int row = 0; row < 3; ++row) {
+    const float y0 = row == 0 ? 40.0f : (row == 1 ? 96.0f : 147.0f);
+    for (int k = 0; k < 2; ++k) {
+      const float y = y0 + float(k) * 2.6f;
+      b.Jog(40.0f, y, 170.0f + float(k) * 3.0f, y + 4.0f, 96.0f + float(k) * 2.0f);
+    }
+  }
+  // Drivers to the dual UART along the lower lanes.
+  for (int k = 0; k < 2; ++k) {
+    const float fromX = 130.0f + float(k) * 46.0f;
+    const float toX = 306.0f + float(k) * 12.0f;
+    const float lane = 156.0f + float(k) * 2.8f;
+    b.Trace({{fromX, 138.0f},
+             {fromX, lane - 3.0f},
+             {fromX + 3.0f, lane},
+             {toX - 3.0f, lane},
+             {toX, lane - 3.0f},
+             {toX, 138.0f}});
+  }
+  // UART data bus to the PCI interface chip.
+  for (int k = 0; k < 8; ++k) {
+    const float y = 112.0f + float(k) * 1.9f;
+    b.Jog(330.0f, y, 366.0f, 86.0f + float(k) * 3.0f, 340.0f);
+  }
+  // Interface chip down to the edge connector vias.
+  for (int k = 0; k < 8; ++k) {
+    const float x = 372.0f + float(k) * 4.8f;
+    b.JogV(x, 126.0f, x - 24.0f - float(k) * 1.5f, 176.0f, 146.0f + float(k) * 1.2f);
+  }
+  // Supply traces.
+  b.Trace({{100.0f, 3.5f}, {420.0f, 3.5f}, {426.0f, 9.5f}, {426.0f, 60.0f}}, 2.6f);
+  b.Trace({{120.0f, 186.0f}, {130.0f, 176.0f}, {250.0f, 176.0f}}, 2.6f);
+  for (float x : {120.0f, 240.0f, 360.0f})
+    b.Via(x, 3.5f);
+  b.Vias(46, 24, 100, 450, 30, 170);
+
+  b.Silk(14, 93, "J1");
+  b.Silk(216, 150, "PCI-TSX422/2", FontSize::Big);
+  b.Silk(216, 160, "VELMOR  REV B");
+  b.Silk(216, 168, "RS-422/485 2 PORT");
+  b.Silk(288, 14, "Y1");
+  b.Silk(380, 142, "U4");
+  b.Silk(426, 110, "U5");
+  for (int k = 0; k < 2; ++k)
+    b.Silk(112.0f + float(k) * 46.0f, 108.0f, Ref(1 + k));
+  b.Silk(300, 141, "U3");
+  b.Add(SerialSticker{196.0f, 20.0f, 262.0f, 45.0f, 2402, "SN 2402-0093"});
+
+  // Line drivers and receivers, one per port.
+  for (int k = 0; k < 2; ++k) {
+    const float cx = 133.0f + float(k) * 46.0f;
+    b.Add(Chip{cx, 124.0f, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}});
+    b.Passive(cx - 6.0f, 100.0f, 6.0f, 3.4f, false, false);
+    b.Passive(cx + 6.0f, 142.0f, 6.0f, 3.4f, false, true);
+  }
+  // Termination resistors and protection for the ports.
+  for (int k = 0; k < 2; ++k) {
+    const float y = 42.0f + float(k) * 12.0f;
+    b.Passive(104.0f, y, 6.5f, 3.6f, false, true);
+    b.Passive(118.0f, y, 6.5f, 3.6f, false, true);
+  }
+  b.Add(ResistorNetwork{145.0f, 48.0f, true});
+  b.Add(ResistorNetwork{100.0f, 84.0f, false});
+  b.Add(Chip{190.0f, 70.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}});
+  b.Add(TantalumCap{150.0f, 80.0f, "10"});
+  b.Add(ElectrolyticCap{230.0f, 90.0f, 8.0f});
+  // The dual UART below its clock-rate jumper.
+  b.Add(Chip{
+      316.0f, 124.0f, 26.0f, 26.0f, 9, 9, 2.6f, {"VU552", "CJ48", "2402"}, FontSize::Small, true});
+  b.Passive(329.0f, 103.0f, 5.0f, 3.0f, false, false);
+  b.Add(Oscillator{322.0f, 35.0f});
+  b.Passive(352.0f, 22.0f, 6.0f, 3.4f, true, false);
+  // PCI interface with its configuration EEPROM.
+  b.Add(Chip{
+      392.0f, 100.0f, 50.0f, 50.0f, 20, 20, 3.2f, {"VB520", "PCI-T", "2402"}, FontSize::Big, true});
+  b.Add(Chip{436.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}});
+  b.Passive(358.0f, 60.0f, 6.0f, 3.4f, true, false);
+  b.Passive(426.0f, 60.0f, 6.0f, 3.4f, true, false);
+  b.Add(TantalumCap{390.0f, 30.0f, "22"});
+
+  // The headers under the example's five circles, in the circles' order.
+  L.Headers = {
+      TwoPinStanding(52, 115, true), TwoPinStanding(52, 63, false), TwoPinLying(63, 64, true),
+      TwoPinLying(62, 8, false),     ThreePin(300, 77, 0),
   };
   return L;
 }

@@ -1,6 +1,6 @@
-// The committed card photographs, the program's and the second card's of the tests: their file
-// format, that the generator still makes exactly these bytes, and that each picture shows a jumper
-// header of the right kind under every circle.
+// The committed card photographs, the program's, the second card's of the tests and the example
+// program's: their file format, that the generator still makes exactly these bytes, and that each
+// picture shows a jumper header of the right kind under every circle.
 
 #include "board_render.h"
 
@@ -128,6 +128,15 @@ const std::vector<Circle> kEightPortCircles = {
     {"LoopbackHighlight", Kind::Ldi, 640, 180, 22, 14},
 };
 
+// The circles of the example program's description.
+const std::vector<Circle> kTwoPortCircles = {
+    {"TermoutHighlight1", Kind::Ldo, 52, 115, 14, 22},
+    {"TermoutHighlight2", Kind::Ldo, 52, 63, 14, 22},
+    {"TerminHighlight1", Kind::Ldi, 63, 64, 22, 14},
+    {"TerminHighlight2", Kind::Ldi, 62, 8, 22, 14},
+    {"ClockHighlight", Kind::Clock, 300, 77, 32, 18},
+};
+
 struct Card {
   const char* Path; // committed, in the source tree
   board::CardLayout (*Layout)();
@@ -138,6 +147,7 @@ struct Card {
 const Card kCards[] = {
     {"assets/board.jpg", board::FourPortCard, 600, 206, kFourPortCircles},
     {"tests/fixtures/eight_port/board.jpg", board::EightPortCard, 800, 300, kEightPortCircles},
+    {"examples/host/board.jpg", board::TwoPortCard, 460, 206, kTwoPortCircles},
 };
 
 struct Extent {

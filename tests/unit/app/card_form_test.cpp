@@ -14,6 +14,7 @@
 
 #include "platform/application.h"
 #include "platform/messages.h"
+#include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
@@ -284,4 +285,58 @@ TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
   EXPECT_EQ(form->BoundsRect(), Bounds(30, 40, 700, 500));
   EXPECT_EQ(form->Name(), "CardForm");
   EXPECT_TRUE(form->Visible());
+}
+
+namespace {
+
+// A card's own form class: one handler of its own, which counts and passes the change on to the
+// generic one, beside the generic handlers it inherits.
+class TCountingCardForm : public TCardForm {
+  T_CLASS(TCountingCardForm)
+public:
+  TCountingCardForm(TComponent* AOwner, const std::string& Description) : TCardForm(AOwner) {
+    ReadCard(Description);
+  }
+  void BoxCount(TObject* Sender) {
+    ++Changes;
+    ListChange(Sender);
+  }
+  int Changes = 0;
+};
+
+void RegisterCountingCardForm() {
+  RegisterCardForm();
+  TClassRegistry::Instance().Register(
+      {"TCountingCardForm",
+       "TCardForm",
+       {},
+       {},
+       {Published<TCountingCardForm>::Method("BoxCount", &TCountingCardForm::BoxCount)}});
+}
+
+} // namespace
+
+TEST(OwnCardFormClass, ReadsADescriptionOfItsClassWithItsOwnAndTheGenericHandlers) {
+  RegisterCountingCardForm();
+  TCountingCardForm form(nullptr, "object CardForm: TCountingCardForm\n"
+                                  "  object Panel1: TRadioPanel\n"
+                                  "    Width = 200\n"
+                                  "    Height = 60\n"
+                                  "    OnEnter = PanelEnter\n"
+                                  "    object Jumper1: TTwoJumper\n"
+                                  "      Left = 100\n"
+                                  "      Closed = True\n"
+                                  "      OnClick = JumperClick\n"
+                                  "    end\n"
+                                  "    object Box1: TComboBox\n"
+                                  "      Left = 10\n"
+                                  "      Items.Strings = ('on' 'off')\n"
+                                  "      OnChange = BoxCount\n"
+                                  "    end\n"
+                                  "  end\n"
+                                  "end\n");
+  RunSteps(form, PageOf(form, "Panel1", "Box1", "Jumper1"),
+           {Open(0, "on", capWhole), Pick(1, 1, "off", capNone), Click(0, "on", capWhole),
+            Pick(1, 1, "off", capNone)});
+  EXPECT_EQ(form.Changes, 2);
 }
