@@ -53,9 +53,10 @@ std::string FirstFault(const std::string& text) {
          ": " + faults[0].Message;
 }
 
-// Both readers find the same first fault, or none.
+// Both readers find the same first fault, or none. The refusal came through what(), which ends
+// at a NUL byte the message may quote: the other is cut there too.
 void SameFirstFault(const std::string& text, const std::string& refusal) {
-  const std::string first = FirstFault(text);
+  const std::string first = FirstFault(text).c_str();
   if (first != refusal) {
     std::fprintf(stderr, "the readers disagree:\n  stopping: %s\n  going on: %s\n", refusal.c_str(),
                  first.c_str());
