@@ -200,10 +200,14 @@ bool TBoardHighlight::InBoardImage() const {
 std::vector<TBoardHighlight*> TBoardHighlight::Group() const {
   std::vector<TBoardHighlight*> members;
   if (!InBoardImage()) return members;
+  // Asked at every enter and leave, over every circle of the board. A circle of this very class,
+  // as nearly every child is, is told by where its class name is kept, without comparing it.
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
     TControl* c = Parent()->Controls(i);
-    auto* h = IsHighlight(c) ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
-    if (h && h->FTitle == FTitle && h->FHighlightType == FHighlightType) members.push_back(h);
+    auto* h = c->ClassName() == StaticClassName ? static_cast<TBoardHighlight*>(c)
+              : IsHighlight(c)                  ? dynamic_cast<TBoardHighlight*>(c)
+                                                : nullptr;
+    if (h && h->FHighlightType == FHighlightType && h->FTitle == FTitle) members.push_back(h);
   }
   return members;
 }
