@@ -8,8 +8,9 @@
 //
 //   scale_driver PROBE PROGRAM FOLDER [RUNS] [--instructions]
 //
-// With --instructions, start-up and --check are also counted in instructions under valgrind,
-// once each: a count the same from run to run, where times on a busy machine vary.
+// With --instructions, start-up, --check and a round of hovering (enter, popup shown, leave)
+// are also counted in instructions under valgrind: a count the same from run to run, where
+// times on a busy machine vary.
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -117,6 +118,7 @@ enum TMetric {
   mHover,
   mStartInstructions,
   mCheckInstructions,
+  mHoverInstructions,
   kMetrics
 };
 struct TMetricInfo {
@@ -124,8 +126,8 @@ struct TMetricInfo {
   const char* Unit;
 };
 constexpr TMetricInfo kMetricInfo[kMetrics] = {
-    {"start", "ms"}, {"cpu", "ms"},        {"memory", "KiB"},   {"check", "ms"},
-    {"hover", "us"}, {"start", "M instr"}, {"check", "M instr"}};
+    {"start", "ms"}, {"cpu", "ms"},        {"memory", "KiB"},    {"check", "ms"},
+    {"hover", "us"}, {"start", "M instr"}, {"check", "M instr"}, {"hover", "k instr"}};
 using Row = std::array<double, kMetrics>;
 
 // The instructions a program runs, counted by valgrind's callgrind: the same from run to run,
@@ -134,8 +136,11 @@ double Instructions(std::vector<std::string> args) {
   args.insert(args.begin(),
               {"/usr/bin/valgrind", "--tool=callgrind", "--callgrind-out-file=/dev/null"});
   const Run run = RunProgram(args, true);
-  const size_t at = run.Err.find("Collected : ");
-  return at == std::string::npos ? 0 : std::atof(run.Err.c_str() + at + 12) / 1e6;
+  // The program's own count: Qt may fork a child (to start a session bus), counted apart.
+  const std::string pid = run.Err.substr(0, run.Err.find("== ") + 2);
+  const std::string mark = pid + " Collected : ";
+  const size_t at = run.Err.find(mark);
+  return at == std::string::npos ? 0 : std::atof(run.Err.c_str() + at + mark.size()) / 1e6;
 }
 
 // The card's folder: its photograph and description.
@@ -203,6 +208,10 @@ int main(int argc, char** argv) {
       if (instructions) {
         row[mStartInstructions] = Instructions({probe, "start", card});
         row[mCheckInstructions] = Instructions({program, "--check", card});
+        // A round of hovering, leaving included: what 100 more rounds add, a hundredth of it.
+        row[mHoverInstructions] = (Instructions({probe, "hover", card, "101"}) -
+                                   Instructions({probe, "hover", card, "1"})) *
+                                  10;
       }
       std::fprintf(stderr, "measured %dx%d with %d circles\n", kSizes[s].Width, kSizes[s].Height,
                    kCircles[c]);
