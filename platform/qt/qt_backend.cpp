@@ -120,8 +120,8 @@ void Initialize(TWindowSystem windowSystem) {
   // idle means here; the GLib one announces it before every wait.
   setenv("QT_NO_GLIB", "1", 1);
   if (!qApp) {
-    // Qt's offscreen platform measures and draws text as the others do, on no screen.
     if (windowSystem == TWindowSystem::None) qInstallMessageHandler(&OnlyQtErrors);
+    // Qt's offscreen platform measures and draws text as the others do, on no screen.
     std::string platform =
         windowSystem == TWindowSystem::None ? "offscreen" : qtstartup::ChoosePlatform(&getenv);
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
