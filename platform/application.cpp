@@ -42,8 +42,8 @@ void IdleHook() {
 }
 } // namespace
 
-void TApplication::Initialize() {
-  backend::Initialize();
+void TApplication::Initialize(TWindowSystem windowSystem) {
+  backend::Initialize(windowSystem);
   SetExceptionReporter([this](TObject* sender, std::exception_ptr error) { HandleException(sender, error); });
   backend::SetIdleHook(&IdleHook);
 }

@@ -41,7 +41,9 @@ public:
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
-  void Initialize();
+  // Without a window system, nothing is shown and no display is needed: for a program that only
+  // reads (a description and its pictures) and reports.
+  void Initialize(TWindowSystem windowSystem = TWindowSystem::Display);
   // Creates a form owned by the application, passing `args` on to its constructor; the first
   // one becomes the main form.
   template <class T, class... A> void CreateForm(T*& reference, A&&... args) {

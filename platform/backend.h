@@ -19,6 +19,10 @@ class TForm;
 class TMenuItem;
 struct TProgramInfo;
 
+// Whether the program shows its windows on a display, or only reads and measures (text, pictures)
+// with its windows on no screen at all, needing no display.
+enum class TWindowSystem { Display, None };
+
 // The kinds of window a control can stand on.
 enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
 
@@ -83,6 +87,13 @@ public:
   virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
 };
 
+// Watches files, and the folders that hold them, for the toolkit's change notices.
+class IFileWatchPeer {
+public:
+  virtual ~IFileWatchPeer() = default;
+  virtual void SetFiles(const std::vector<std::string>& paths) = 0;
+};
+
 // How one of the toolkit's own command-line options takes its value: none, the next argument, or
 // either that or the rest of the same argument after "=".
 enum class TOptionValue { None, Next, NextOrJoined };
@@ -97,8 +108,8 @@ std::span<const TToolkitOption> ToolkitOptions();
 // What Initialize tells the toolkit about the program, and the toolkit's options from its
 // command line; before Initialize.
 void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArguments);
-// Starts the toolkit; safe to call more than once.
-void Initialize();
+// Starts the toolkit; safe to call more than once, the first call decides.
+void Initialize(TWindowSystem windowSystem = TWindowSystem::Display);
 // Ends the toolkit once every window is gone.
 void Finalize();
 std::unique_ptr<IWindowPeer> CreatePeer(TWinControl& control, TPeerKind kind);
@@ -123,4 +134,7 @@ void PostTask(std::function<void()> task);
 // Calls `tick` every `milliseconds` from the message loop; 0 means the toolkit refused.
 int StartTimer(unsigned milliseconds, std::function<void()> tick);
 void StopTimer(int timerId);
+// Calls `settled` from the message loop a moment after the last of a burst of changes to the
+// files or their folders (a save is often several: a new file written, then renamed).
+std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled);
 } // namespace backend

@@ -43,10 +43,18 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
+std::string TComponent::NameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* child = FComponents.back();
     FComponents.pop_back();
+    if (!child->FName.empty()) FNames.erase(NameKey(child->FName));
     child->FOwner = nullptr;
     NotifyOwned(child, opRemove);
     delete child;
@@ -62,7 +70,9 @@ void TComponent::SetName(const std::string& value) {
     if (clash && clash != this)
       throw EComponentError("A component named " + value + " already exists");
   }
+  if (FOwner && !FName.empty()) FOwner->FNames.erase(NameKey(FName));
   FName = value;
+  if (FOwner && !FName.empty()) FOwner->FNames[NameKey(FName)] = this;
 }
 
 void TComponent::SetParentComponent(TComponent* parent) {
@@ -73,9 +83,8 @@ void TComponent::SetParentComponent(TComponent* parent) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (TComponent* c : FComponents)
-    if (SameTextAscii(c->FName, name)) return c;
-  return nullptr;
+  auto found = FNames.find(NameKey(name));
+  return found == FNames.end() ? nullptr : found->second;
 }
 
 void TComponent::InsertComponent(TComponent* component) {
@@ -83,6 +92,7 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->FName.empty() && FindComponent(component->FName))
     throw EComponentError("A component named " + component->FName + " already exists");
   FComponents.push_back(component);
+  if (!component->FName.empty()) FNames[NameKey(component->FName)] = component;
   component->FOwner = this;
   if (FComponentState & csDesigning) component->SetDesigning(true);
   NotifyOwned(component, opInsert);
@@ -93,6 +103,7 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (it == FComponents.end()) return;
   NotifyOwned(component, opRemove);
   FComponents.erase(it);
+  if (!component->FName.empty()) FNames.erase(NameKey(component->FName));
   component->FOwner = nullptr;
 }
 

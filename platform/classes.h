@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/events.h"
@@ -96,11 +97,15 @@ protected:
 
 private:
   void NotifyOwned(TComponent* component, TOperation operation);
+  // The key of a name in FNames: names are told apart without regard to ASCII case.
+  static std::string NameKey(std::string_view name);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
+  // The named ones among them, by name: looking a name up costs the same however many there are.
+  std::unordered_map<std::string, TComponent*> FNames;
   std::vector<TComponent*> FFreeNotifies;
   TComponentState FComponentState = 0;
   std::map<std::string, std::string> FStoredNames;

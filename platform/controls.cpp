@@ -679,11 +679,14 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
   }
   PaintSelf(canvas);
   // Graphic children paint in child order, each on this surface with its own origin and clip.
+  // Those outside the clip are passed over first, before the costlier test of their class: a
+  // board repaints a circle's rectangle among hundreds of circles.
   for (size_t i = 0; i < FControls.size(); ++i) {
-    auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
-    if (!child || !(child->Visible() || IsDesigning())) continue;
-    TRect area = Intersect(clip, child->BoundsRect());
+    if (!(FControls[i]->Visible() || IsDesigning())) continue;
+    TRect area = Intersect(clip, FControls[i]->BoundsRect());
     if (area.IsEmpty()) continue;
+    auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
+    if (!child) continue;
     TCanvas& target = child->Canvas();
     target.Attach(surface, {child->Left(), child->Top()}, area);
     struct Detach {

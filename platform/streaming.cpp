@@ -45,6 +45,13 @@ std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& clas
   return list;
 }
 
+std::vector<const TClassInfo*> TClassRegistry::Classes() const {
+  std::vector<const TClassInfo*> all;
+  for (const auto& [name, info] : FClasses)
+    all.push_back(&info);
+  return all;
+}
+
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
   // The most derived declaration wins, as in Properties, and within one class the last; asked
   // once per value read, so without building the whole list.
@@ -158,11 +165,21 @@ struct TToken {
   int Line = 1, Column = 1;
 };
 
+// A fault at its place. It is an EReadError whose message starts with the place, so that a
+// reader that stops at the first fault raises it as it stands.
+class EDescriptionFault : public EReadError {
+public:
+  explicit EDescriptionFault(TReadFault fault)
+      : EReadError("line " + std::to_string(fault.Line) + ", column " +
+                   std::to_string(fault.Column) + ": " + fault.Message),
+        Fault(std::move(fault)) {}
+  TReadFault Fault;
+};
+
 [[noreturn]] void Fail(int line, int column, const std::string& message, const std::string& word) {
-  std::ostringstream text;
-  text << "line " << line << ", column " << column << ": " << message;
-  if (!word.empty()) text << " '" << PrintableText(word) << "'"; // input: escape what is not text
-  throw EReadError(text.str());
+  // The word is input: what is not printable text is escaped.
+  throw EDescriptionFault(
+      {line, column, word.empty() ? message : message + " '" + PrintableText(word) + "'"});
 }
 
 bool IsDigit(char c) {
@@ -358,12 +375,31 @@ constexpr int kMaxDepth = 64;
 
 class TParser {
 public:
-  explicit TParser(const std::string& text) : FLexer(text) { Take(); }
+  explicit TParser(const std::string& text) : FLexer(text) {}
 
+  // The whole description, or raises its first fault.
   std::unique_ptr<TObjectNode> Parse() {
-    auto root = Object(0);
+    auto root = std::make_unique<TObjectNode>();
+    Take();
+    Object(0, *root);
     if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
     return root;
+  }
+
+  // What stands before the first fault of the text, which goes to `cut`; whether the root
+  // object was read to its end.
+  bool ParseUpTo(TObjectNode& root, std::optional<TReadFault>& cut) {
+    bool whole = false;
+    try {
+      Take();
+      Object(0, root);
+      whole = true;
+      if (FTok.Kind != TTok::End)
+        Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
+    } catch (const EDescriptionFault& e) {
+      cut = e.Fault;
+    }
+    return whole;
   }
 
 private:
@@ -384,36 +420,35 @@ private:
     if (depth > kMaxDepth) Fail(FTok.Line, FTok.Column, "objects nested too deeply", FTok.Text);
   }
 
-  // object Name: TClass ... end, or object TClass ... end for an unnamed one.
-  std::unique_ptr<TObjectNode> Object(int depth) {
+  // object Name: TClass ... end, or object TClass ... end for an unnamed one. The node holds
+  // what has been read when a fault stops the reading: its class is known once it is named.
+  void Object(int depth, TObjectNode& node) {
     Nest(depth);
     if (!IsKeyword("object")) Expected("'object'");
-    auto node = std::make_unique<TObjectNode>();
-    node->Line = FTok.Line;
-    node->Column = FTok.Column;
+    node.Line = FTok.Line;
+    node.Column = FTok.Column;
     Take();
     int line = FTok.Line, column = FTok.Column;
     std::string first = Ident("a component name");
     if (IsSymbol(':')) {
       Take();
-      node->Name = first;
       line = FTok.Line, column = FTok.Column;
+      node.Name = first;
       first = Ident("a class name");
     }
-    node->ClassLine = line;
-    node->ClassColumn = column;
-    node->ClassName = first;
+    node.ClassLine = line;
+    node.ClassColumn = column;
+    node.ClassName = first;
     while (!IsKeyword("end")) {
-      if (FTok.Kind == TTok::End)
-        Fail(node->Line, node->Column, "object without 'end'", node->Word());
+      if (FTok.Kind == TTok::End) Fail(node.Line, node.Column, "object without 'end'", node.Word());
       if (IsKeyword("object")) {
-        node->Children.push_back(Object(depth + 1));
+        node.Children.push_back(std::make_unique<TObjectNode>());
+        Object(depth + 1, *node.Children.back());
         continue;
       }
-      node->Props.push_back(Property(depth));
+      node.Props.push_back(Property(depth));
     }
     Take();
-    return node;
   }
 
   TPropNode Property(int depth) {
@@ -516,10 +551,20 @@ struct TFixup {
   const TPropNode* Node;
 };
 
+// Where a reader that goes on after a fault keeps the faults. Reaching the most it takes ends
+// the reading.
+struct TFaultSink {
+  std::vector<TReadFault>& Faults;
+  size_t Most;
+  // The text was cut short by a fault: what it names may stand after the cut.
+  bool Cut = false;
+};
+struct TEnoughFaults {};
+
 class TBuilder {
 public:
-  TBuilder(TComponent* root, TResourceReader resources)
-      : FRoot(root), FResources(std::move(resources)) {}
+  TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr)
+      : FRoot(root), FResources(std::move(resources)), FSink(sink) {}
 
   void Build(const TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
@@ -529,14 +574,19 @@ public:
     FRoot->SetLoading(true);
     FLoading.push_back(FRoot);
     try {
-      if (FRoot->Name().empty() && !node.Name.empty()) {
-        if (!IsValidIdent(node.Name) || (FRoot->Owner() && FRoot->Owner()->FindComponent(node.Name)))
-          Fail(node.Line, node.Column, "invalid or duplicate component name", node.Name);
-        FRoot->SetName(node.Name);
-      }
+      GoOn([&] {
+        if (FRoot->Name().empty() && !node.Name.empty()) {
+          if (!IsValidIdent(node.Name) ||
+              (FRoot->Owner() && FRoot->Owner()->FindComponent(node.Name)))
+            Fail(node.Line, node.Column, "invalid or duplicate component name", node.Name);
+          FRoot->SetName(node.Name);
+        }
+      });
       Fill(FRoot, node);
-      for (const TFixup& f : FFixups) Resolve(f);
+      for (const TFixup& f : FFixups)
+        GoOn([&] { Resolve(f); });
       BindFields(node);
+      if (FSink && !FSink->Faults.empty()) throw TEnoughFaults{};
     } catch (...) {
       // Nothing half-built stays behind: the components made so far go, last first.
       for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
@@ -547,12 +597,47 @@ public:
   }
 
 private:
-  void Fill(TComponent* component, const TObjectNode& node) {
-    for (const TPropNode& p : node.Props) Assign(component, p);
-    for (const auto& child : node.Children) Create(component, *child);
+  // Runs one step of the reading. A reader that goes on notes the step's fault and leaves the
+  // step undone; otherwise the fault ends the reading.
+  template <class Step> void GoOn(Step&& step) {
+    if (!FSink) return step();
+    try {
+      step();
+    } catch (const EDescriptionFault& e) {
+      FSink->Faults.push_back(e.Fault);
+      if (FSink->Faults.size() >= FSink->Most) throw TEnoughFaults{};
+    }
   }
 
-  void Create(TComponent* container, const TObjectNode& node) {
+  // Whether a missing component is one whose fault has been noted already, or may stand where
+  // the text was cut short: no fault of its own.
+  bool Excused(const std::string& name) const {
+    return FSink && (FSink->Cut ||
+                     std::any_of(FAbsent.begin(), FAbsent.end(), [&](const std::string& absent) {
+                       return SameTextAscii(absent, name);
+                     }));
+  }
+  void NoteAbsent(const TObjectNode& node) {
+    if (!node.Name.empty()) FAbsent.push_back(node.Name);
+    for (const auto& child : node.Children)
+      NoteAbsent(*child);
+  }
+
+  void Fill(TComponent* component, const TObjectNode& node) {
+    for (const TPropNode& p : node.Props)
+      GoOn([&] { Assign(component, p); });
+    for (const auto& child : node.Children) {
+      // An object cut short before its class leaves nothing to make.
+      if (child->ClassName.empty()) continue;
+      bool made = false;
+      GoOn([&] { Create(component, *child, made); });
+      if (!made) NoteAbsent(*child);
+    }
+  }
+
+  // Makes the component and what it holds; `made` tells whether it stands where the
+  // description puts it (a reader that goes on leaves out what could not).
+  void Create(TComponent* container, const TObjectNode& node, bool& made) {
     const TClassInfo* info = TClassRegistry::Instance().Find(node.ClassName);
     if (!info || !info->Create) Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName);
     TComponent* component = info->Create(FRoot);
@@ -574,6 +659,7 @@ private:
     } catch (const EComponentError& e) {
       Fail(node.Line, node.Column, e.Message(), node.Word());
     }
+    made = true;
     Fill(component, node);
   }
 
@@ -722,7 +808,10 @@ private:
       return;
     }
     TComponent* target = SameTextAscii(v.Text, FRoot->Name()) ? FRoot : FRoot->FindComponent(v.Text);
-    if (!target) Fail(v.Line, v.Column, "unresolved reference", v.Text);
+    if (!target) {
+      if (Excused(v.Text)) return;
+      Fail(v.Line, v.Column, "unresolved reference", v.Text);
+    }
     if (f.Prop->Accepts && !f.Prop->Accepts(target))
       Fail(v.Line, v.Column, std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, v.Text);
     f.Prop->Set(f.Component, TPropValue(target));
@@ -737,20 +826,23 @@ private:
          info = registry.Find(info->Parent)) {
       for (const TFieldInfo& field : info->Fields) {
         TComponent* component = FRoot->FindComponent(field.Name);
-        if (!component)
-          Fail(rootNode.Line, rootNode.Column,
-               std::string(FRoot->ClassName()) + " needs a " + field.ClassName +
-                   " the description lacks:",
-               field.Name);
-        if (!field.Accepts(component)) {
-          auto made = FNodes.find(component);
-          const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
-          Fail(node.ClassLine, node.ClassColumn,
-               std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
-                   field.ClassName + ", not",
-               component->ClassName());
-        }
-        binds.emplace_back(&field, component);
+        if (!component && Excused(field.Name)) continue;
+        GoOn([&] {
+          if (!component)
+            Fail(rootNode.Line, rootNode.Column,
+                 std::string(FRoot->ClassName()) + " needs a " + field.ClassName +
+                     " the description lacks:",
+                 field.Name);
+          if (!field.Accepts(component)) {
+            auto made = FNodes.find(component);
+            const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
+            Fail(node.ClassLine, node.ClassColumn,
+                 std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
+                     field.ClassName + ", not",
+                 component->ClassName());
+          }
+          binds.emplace_back(&field, component);
+        });
       }
       if (info->Parent.empty()) break;
     }
@@ -760,6 +852,8 @@ private:
 
   TComponent* FRoot;
   TResourceReader FResources;
+  TFaultSink* FSink;
+  std::vector<std::string> FAbsent; // components left out for a fault, by name
   std::map<TComponent*, const TObjectNode*> FNodes;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
@@ -903,30 +997,7 @@ private:
 
   std::string Value(const TPropInfo& prop, const TPropValue& value,
                     const std::string& indent) const {
-    switch (prop.Kind) {
-    case TPropKind::Integer:
-      return std::to_string(std::get<int64_t>(value));
-    case TPropKind::Float:
-      return FormatFloat(prop, std::get<double>(value));
-    case TPropKind::Boolean:
-      return std::get<bool>(value) ? "True" : "False";
-    case TPropKind::String:
-    case TPropKind::Resource:
-      return Quote(std::get<std::string>(value));
-    case TPropKind::Event:
-      return std::get<std::string>(value);
-    case TPropKind::Enum:
-      return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
-    case TPropKind::Set: {
-      std::string out = "[";
-      int64_t bits = std::get<int64_t>(value);
-      for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
-        if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
-      return out + "]";
-    }
-    case TPropKind::Color:
-      return FormatColor(TColor(std::get<int64_t>(value)));
-    case TPropKind::Reference: {
+    if (prop.Kind == TPropKind::Reference) {
       // Written by a name the reader finds again among the root's components.
       TComponent* target = std::get<TComponent*>(value);
       const bool found = target == FRoot || (!target->Name().empty() &&
@@ -936,16 +1007,13 @@ private:
                           target->ClassName() + " it refers to");
       return target->Name();
     }
-    case TPropKind::Strings: {
+    if (prop.Kind == TPropKind::Strings) {
       std::string out = "(";
       for (const std::string& line : std::get<std::vector<std::string>>(value))
         out += "\n" + indent + "  " + Quote(line);
       return out + ")";
     }
-    case TPropKind::Collection:
-      break;
-    }
-    return {};
+    return FormatValue(prop, value);
   }
 
   // Whether a value equals a declared default; handlers and data never do.
@@ -969,11 +1037,69 @@ private:
 
 } // namespace
 
+std::string FormatValue(const TPropInfo& prop, const TPropValue& value) {
+  switch (prop.Kind) {
+  case TPropKind::Integer:
+    return std::to_string(std::get<int64_t>(value));
+  case TPropKind::Float:
+    return FormatFloat(prop, std::get<double>(value));
+  case TPropKind::Boolean:
+    return std::get<bool>(value) ? "True" : "False";
+  case TPropKind::String:
+  case TPropKind::Resource:
+    return Quote(std::get<std::string>(value));
+  case TPropKind::Event:
+    return std::get<std::string>(value);
+  case TPropKind::Enum:
+    return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
+  case TPropKind::Set: {
+    std::string out = "[";
+    int64_t bits = std::get<int64_t>(value);
+    for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
+      if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
+    return out + "]";
+  }
+  case TPropKind::Color:
+    return FormatColor(TColor(std::get<int64_t>(value)));
+  case TPropKind::Strings: {
+    std::string out = "(";
+    for (const std::string& line : std::get<std::vector<std::string>>(value))
+      out += (out.size() > 1 ? " " : "") + Quote(line);
+    return out + ")";
+  }
+  case TPropKind::Reference:
+  case TPropKind::Collection:
+    break;
+  }
+  throw EWriteError(prop.Name + " is written by the name of what it refers to, or item by item");
+}
+
 void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources) {
   RegisterPlatformClasses();
   TParser parser(text);
   std::unique_ptr<TObjectNode> tree = parser.Parse();
   TBuilder(root, std::move(resources)).Build(*tree);
+}
+
+std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
+                                            TResourceReader resources, size_t mostFaults) {
+  RegisterPlatformClasses();
+  std::vector<TReadFault> faults;
+  TFaultSink sink{faults, std::max<size_t>(mostFaults, 1)};
+  TObjectNode tree;
+  std::optional<TReadFault> cut;
+  sink.Cut = !TParser(text).ParseUpTo(tree, cut);
+  if (cut) faults.push_back(*cut);
+  // The text's own fault comes first, as the reader that stops raises it; then what the part
+  // before it holds.
+  if (tree.ClassName.empty() || faults.size() >= sink.Most) return faults;
+  try {
+    TBuilder(root, std::move(resources), &sink).Build(tree);
+  } catch (const EDescriptionFault& e) {
+    faults.push_back(e.Fault); // one that leaves nothing to read on: the root's own
+  } catch (const TEnoughFaults&) {
+  }
+  return faults;
 }
 
 std::string WriteComponent(TComponent* root) {

@@ -64,8 +64,9 @@ struct TPropInfo {
   std::optional<TPropValue> Default;           // none: always written
   std::function<TPropValue(TObject*)> Get;     // Event and Resource read the stored name
   std::function<void(TObject*, const TPropValue&)> Set;
-  // References: whether the target is of a fitting class.
+  // References: whether the target is of a fitting class, and the name of that class.
   std::function<bool(TComponent*)> Accepts;
+  std::string TargetClass;
   // Events: the std::function type a handler must have.
   const std::type_info* EventType = nullptr;
   // Whether the writer stores the value at all (a colour or font taken from the parent is not);
@@ -88,6 +89,7 @@ struct TMethodInfo {
   std::string Name;
   const std::type_info* Type = nullptr; // the std::function type it binds to
   std::function<std::any(TComponent* root)> Bind;
+  std::string Help{}; // what it does, for the format's reference
 };
 
 // A published field of a root's class: the reader sets it to the component of that name, which
@@ -120,6 +122,8 @@ public:
   static TClassRegistry& Instance();
   void Register(TClassInfo info);
   const TClassInfo* Find(const std::string& name) const;
+  // Every registered class, by name.
+  std::vector<const TClassInfo*> Classes() const;
   // Published properties of a class, inherited ones first; a redeclared one keeps its place.
   std::vector<const TPropInfo*> Properties(const std::string& className) const;
   const TPropInfo* Property(const std::string& className, const std::string& property) const;
@@ -141,7 +145,28 @@ using TResourceReader = std::function<std::vector<uint8_t>(const std::string& na
 // EReadError naming line, column and the offending word; the components already made are freed.
 // Named data comes from `resources`, or from the program's own embedded resources when it is empty.
 void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources = {});
+
+// A fault of a description: its place and what is wrong, naming the offending word.
+struct TReadFault {
+  int Line = 0, Column = 0;
+  std::string Message;
+  bool operator==(const TReadFault&) const = default;
+};
+
+// Reads as ReadComponent does, but goes on after a fault where it can: an unknown property or a
+// value that does not fit is left unset, an object of an unknown class or one that cannot stand
+// where it is left out with what it holds, a picture that cannot be read is left empty, and a
+// reference or handler that does not resolve is left unset. A fault in the text itself ends the
+// reading; the part before it is read all the same. The first fault is the one ReadComponent
+// raises. Returns the faults in the order read, at most `mostFaults`; when there are none, `root`
+// is built as ReadComponent builds it, and otherwise nothing of the description stays behind.
+std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
+                                            TResourceReader resources = {}, size_t mostFaults = 20);
 std::string WriteComponent(TComponent* root);
+// A value of a property as a description writes it: a number, a name, a quoted text, a set or a
+// list of lines on one line; a handler or named data by its name. Raises EWriteError for a
+// reference or a collection, which only a whole description can write.
+std::string FormatValue(const TPropInfo& prop, const TPropValue& value);
 
 // Typed shorthands for registering the published properties of class T.
 template <class T> struct Published {
@@ -190,6 +215,7 @@ template <class T> struct Published {
         },
         std::optional<TComponent*>(nullptr));
     info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
+    info.TargetClass = R::StaticClassName;
     return info;
   }
   static TPropInfo Event(std::string name, std::function<void(T&, THandler)> set) {

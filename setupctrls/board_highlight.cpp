@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/application.h"
@@ -63,6 +64,7 @@ TBoardHighlight::~TBoardHighlight() {
   // The menu outlives us: its item must not call a freed highlight.
   if (FTitleItem) FTitleItem->OnClick = nullptr;
   if (FAwaitWindow) DeallocateHWnd(FAwaitWindow);
+  if (FRadioPanel) SetPanel(nullptr);
 }
 
 namespace {
@@ -200,10 +202,14 @@ bool TBoardHighlight::InBoardImage() const {
 std::vector<TBoardHighlight*> TBoardHighlight::Group() const {
   std::vector<TBoardHighlight*> members;
   if (!InBoardImage()) return members;
+  // Asked at every enter and leave, over every circle of the board. A circle of this very class,
+  // as nearly every child is, is told by where its class name is kept, without comparing it.
   for (int i = 0; i < Parent()->ControlCount(); ++i) {
     TControl* c = Parent()->Controls(i);
-    auto* h = IsHighlight(c) ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
-    if (h && h->FTitle == FTitle && h->FHighlightType == FHighlightType) members.push_back(h);
+    auto* h = c->ClassName() == StaticClassName ? static_cast<TBoardHighlight*>(c)
+              : IsHighlight(c)                  ? dynamic_cast<TBoardHighlight*>(c)
+                                                : nullptr;
+    if (h && h->FHighlightType == FHighlightType && h->FTitle == FTitle) members.push_back(h);
   }
   return members;
 }
@@ -615,10 +621,28 @@ TMenuItem* TBoardHighlight::NewTitleItem() {
 
 // --- the panel ---
 
+namespace {
+
+// The highlights that hold each panel. Only one of them can stand in the way of another's
+// claim, so the writer of RadioPanel looks at them rather than at every circle on the board.
+std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders() {
+  static std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>> holders;
+  return holders;
+}
+
+} // namespace
+
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   TWinControl* parent = Parent();
-  if (value && parent) {
+  const auto inTheWay = [&](TBoardHighlight* other) {
+    return other != this && other->Parent() == parent && IsHighlight(other) &&
+           (other->FTitle != FTitle || other->FHighlightType != FHighlightType);
+  };
+  const auto holders = Holders().find(value);
+  if (value && parent && holders != Holders().end() &&
+      std::any_of(holders->second.begin(), holders->second.end(), inTheWay)) {
+    // The first one in the parent's order is the one named.
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
       auto* other = IsHighlight(c) && c != this ? dynamic_cast<TBoardHighlight*>(c) : nullptr;
@@ -650,16 +674,24 @@ void TBoardHighlight::LinkRadioPanel(TRadioPanel* value) {
 }
 
 void TBoardHighlight::SetPanel(TRadioPanel* value) {
-  if (FRadioPanel) RemoveFreeNotification(FRadioPanel);
+  if (FRadioPanel) {
+    RemoveFreeNotification(FRadioPanel);
+    auto held = Holders().find(FRadioPanel);
+    std::erase(held->second, this);
+    if (held->second.empty()) Holders().erase(held);
+  }
   FRadioPanel = value;
-  if (FRadioPanel) FreeNotification(FRadioPanel);
+  if (FRadioPanel) {
+    FreeNotification(FRadioPanel);
+    Holders()[FRadioPanel].push_back(this);
+  }
 }
 
 void TBoardHighlight::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
   if (operation != opRemove) return;
   // Whatever we refer to may go first at the end of the run.
-  if (component == FRadioPanel) FRadioPanel = nullptr;
+  if (component == FRadioPanel) SetPanel(nullptr);
   if (component == FBoardMenu) FBoardMenu = nullptr;
   if (component == FTitleItem) FTitleItem = nullptr;
   if (component == FPopup) FPopup = nullptr;

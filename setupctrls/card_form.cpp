@@ -1,6 +1,7 @@
 #include "setupctrls/card_form.h"
 
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "platform/application.h"
@@ -18,19 +19,35 @@ void RegisterCardForm() {
   done = true;
   RegisterSetupCtrls();
   using F = Published<TCardForm>;
-  TClassRegistry::Instance().Register({"TCardForm",
-                                       "TForm",
-                                       {},
-                                       {},
-                                       {
-                                           F::Method("ListChange", &TCardForm::ListChange),
-                                           F::Method("JumperClick", &TCardForm::JumperClick),
-                                           F::Method("PanelEnter", &TCardForm::PanelEnter),
-                                           F::Method("ExitClick", &TCardForm::ExitClick),
-                                           F::Method("HelpClick", &TCardForm::HelpClick),
-                                           F::Method("SupportClick", &TCardForm::SupportClick),
-                                           F::Method("FormCreate", &TCardForm::FormCreate),
-                                       }});
+  // What each handler does, for the format's reference.
+  auto method = [](TMethodInfo info, const char* help) {
+    info.Help = help;
+    return info;
+  };
+  TClassRegistry::Instance().Register(
+      {"TCardForm",
+       "TForm",
+       {},
+       {},
+       {
+           method(F::Method("ListChange", &TCardForm::ListChange),
+                  "For a panel's list (`OnChange`): sets the panel's jumper to the setting of the "
+                  "item chosen; item i is setting i of the jumper."),
+           method(F::Method("JumperClick", &TCardForm::JumperClick),
+                  "For a jumper drawing (`OnClick`): shows its setting in the panel's list."),
+           method(F::Method("PanelEnter", &TCardForm::PanelEnter),
+                  "For a panel (`OnEnter`): shows the jumper's setting in the list as the popup "
+                  "opens."),
+           method(F::Method("ExitClick", &TCardForm::ExitClick),
+                  "For a menu item (`OnClick`): closes the window and ends the program."),
+           method(F::Method("HelpClick", &TCardForm::HelpClick),
+                  "For a menu item (`OnClick`): shows the supporter's help window."),
+           method(F::Method("SupportClick", &TCardForm::SupportClick),
+                  "For a menu item (`OnClick`): shows the supporter's technical-support window."),
+           method(F::Method("FormCreate", &TCardForm::FormCreate),
+                  "For the card page (`OnCreate`): lets the card's `TSetupSupporter` put up the "
+                  "title and build its windows at the first idle moment."),
+       }});
 }
 
 namespace {
@@ -111,6 +128,17 @@ std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+// Reads the pictures a description names from its folder. Each name that stays in the folder
+// goes to `asked` as a path, whether or not the file is there.
+TResourceReader FolderReader(const std::string& path, std::vector<std::string>* asked = nullptr) {
+  return [folder = FolderOf(path), asked](const std::string& name) {
+    const std::filesystem::path relative = std::filesystem::path(name).lexically_normal();
+    if (asked && !name.empty() && relative.is_relative() && *relative.begin() != "..")
+      asked->push_back((std::filesystem::path(folder) / relative).string());
+    return ReadFileInFolder(folder, name);
+  };
+}
+
 } // namespace
 
 TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner) {
@@ -133,13 +161,49 @@ void TCardForm::ReadCard(const std::string& Description, TResourceReader Resourc
 // The reader's messages give line and column; the file's name goes in front of them.
 void TCardForm::ReadCard(const TCardFile& File) {
   std::string description = ReadTextFile(File.Path);
+  FFiles = {File.Path};
   try {
-    ReadCard(description, [folder = FolderOf(File.Path)](const std::string& name) {
-      return ReadFileInFolder(folder, name);
-    });
+    ReadCard(description, FolderReader(File.Path, &FFiles));
   } catch (const EReadError& e) {
     throw EReadError(PrintableText(File.Path) + ": " + e.Message());
   }
+}
+
+std::vector<TReadFault> TCardForm::Check(const TCardFile& File, size_t MostFaults) {
+  const std::string description = ReadTextFile(File.Path);
+  TCardForm page(nullptr);
+  return ReadComponentFaults(&page, description, FolderReader(File.Path), MostFaults);
+}
+
+void TCardForm::Reload(const TCardFile& File) {
+  std::vector<std::string> files{File.Path};
+  // Both readings below see the same bytes, however the files change meanwhile.
+  std::map<std::string, std::vector<uint8_t>> pictures;
+  TResourceReader fromFolder = FolderReader(File.Path, &files);
+  TResourceReader reader = [&](const std::string& name) {
+    auto known = pictures.find(name);
+    return known != pictures.end() ? known->second : pictures[name] = fromFolder(name);
+  };
+  std::string description;
+  try {
+    description = ReadTextFile(File.Path);
+    // A page of its own first: one that does not read leaves this one as it is.
+    TCardForm trial(nullptr, description, reader);
+  } catch (const EReadError& e) {
+    FFiles = files;
+    throw EReadError(File.Path + ": " + e.Message());
+  } catch (...) {
+    FFiles = files;
+    throw;
+  }
+  FFiles = files;
+  const TRect place = BoundsRect();
+  // The old page goes, its popups with its circles, and the windows its supporter made.
+  DestroyComponents();
+  SetName("");
+  ReadCard(description, reader);
+  SetBounds(place.Left, place.Top, place.Width(), place.Height());
+  DoCreate();
 }
 
 void TCardForm::ListChange(TObject* Sender) {

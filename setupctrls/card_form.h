@@ -4,6 +4,7 @@
 // and a photograph and no code.
 
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/streaming.h"
@@ -24,6 +25,20 @@ public:
   // Builds the page from a description file. Raises EFOpenError or EReadError whose message
   // names the file (and the line and column of a fault in it).
   TCardForm(TComponent* AOwner, const TCardFile& File);
+
+  // The faults of a description file and of the pictures it names, read as the page reads them
+  // but going on after each fault where the reader can; at most MostFaults, none when the file
+  // reads. Shows nothing. Raises EFOpenError when the file itself cannot be read.
+  static std::vector<TReadFault> Check(const TCardFile& File, size_t MostFaults = 20);
+
+  // Reads the page anew from the file, in place: the window keeps its place and size, and the
+  // old page goes with its popups and the windows of its supporter. The description is read
+  // on a page of its own first, a TCardForm: one that does not read raises as the constructor
+  // does and leaves this page as it was (so does the description of a class derived from it).
+  void Reload(const TCardFile& File);
+  // The description file and the pictures its last reading named, whether or not it read (a
+  // missing picture too): the files whose change may change the page.
+  const std::vector<std::string>& Files() const { return FFiles; }
 
   // Published handlers for a panel with one drop-down list and one jumper drawing, bound to the
   // list's OnChange, the jumper's OnClick and the panel's OnEnter. They keep the two in step by
@@ -51,6 +66,7 @@ protected:
 
 private:
   TSetupSupporter* Supporter() const;
+  std::vector<std::string> FFiles;
 };
 
 // Registers the class and its handlers with the description reader.

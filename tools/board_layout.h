@@ -113,5 +113,10 @@ CardLayout FourPortCard();
 CardLayout EightPortCard();
 // The card of the example card maker's program: two ports, 460 x 206.
 CardLayout TwoPortCard();
+// A card of any size (at least 300 x 120) with as many jumper headers as it holds, for measuring
+// how the program grows with both: the headers stand on a grid over the board, lying and
+// standing two-pin ones and three-pin ones in turn where their cells have room. Raises
+// std::invalid_argument for a size or count it cannot make.
+CardLayout GeneratedCard(int width, int height, int headers);
 
 } // namespace board

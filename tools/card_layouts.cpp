@@ -1,7 +1,10 @@
 // The layouts of the cards whose photographs we render: the program's four-port card, the
-// eight-port card of the tests and the two-port card of the example program.
+// eight-port card of the tests, the two-port card of the example program, and cards of any size
+// for the scale benchmark.
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -459,6 +462,65 @@ CardLayout TwoPortCard() {
       TwoPinStanding(52, 115, true), TwoPinStanding(52, 63, false), TwoPinLying(63, 64, true),
       TwoPinLying(62, 8, false),     ThreePin(300, 77, 0),
   };
+  return L;
+}
+
+CardLayout GeneratedCard(int width, int height, int headers) {
+  if (width < 300 || height < 120 || headers < 1)
+    throw std::invalid_argument("a generated card is at least 300 x 120 with one header");
+  CardLayout L{};
+  L.Width = width;
+  L.Height = height;
+  L.Quality = 60;
+  L.GrainSeed = 0x6E4E0000u + std::uint64_t(width) * 4099u + std::uint64_t(headers);
+  L.BoardRight = float(width) - 4.5f;
+  L.BoardBottom = float(height) - 17.0f;
+  L.MountingHoles = {{float(width) - 17.0f, 13.0f}, {float(width) - 17.0f, float(height) - 30.0f}};
+  const float tab = float(width) * 0.28f;
+  L.Edge = {tab, tab + 300.0f, L.BoardBottom - 9.0f, float(height) - 1.5f, tab + 5.0f, 4.6f, 11,
+            62};
+  L.CableConnectorDy = 0.0f;
+  Builder b{L};
+  b.ConnectorFanOut();
+
+  // The headers' grid over the board right of the cable connector, about as many columns to
+  // rows as the area is wide to high; every cell holds one header at its centre.
+  const float x0 = 50.0f, y0 = 6.0f, x1 = L.BoardRight - 24.0f, y1 = L.BoardBottom - 12.0f;
+  // A cell is at least 24 wide, for the widest header that always fits.
+  const int columns = std::clamp(int(std::ceil(std::sqrt(float(headers) * (x1 - x0) / (y1 - y0)))),
+                                 1, std::max(1, int((x1 - x0) / 24.0f)));
+  const int rows = (headers + columns - 1) / columns;
+  const float cellW = (x1 - x0) / float(columns), cellH = (y1 - y0) / float(rows);
+  if (cellH < 16.0f) throw std::invalid_argument("more headers than a card of this size holds");
+  Rng rng(L.GrainSeed);
+  for (int i = 0; i < headers; ++i) {
+    const float cx = x0 + (float(i % columns) + 0.5f) * cellW;
+    const float cy = y0 + (float(i / columns) + 0.5f) * cellH;
+    // Three kinds in turn, each where its cell has room for it.
+    int kind = i % 3;
+    if (kind == 2 && (cellW < 36.0f || cellH < 22.0f)) kind = 0;
+    if (kind == 1 && cellH < 26.0f) kind = 0;
+    const int w = kind == 0 ? 22 : kind == 1 ? 14 : 32, h = kind == 0 ? 14 : kind == 1 ? 22 : 18;
+    const int left = int(std::lround(cx)) - w / 2, top = int(std::lround(cy)) - h / 2;
+    const int cap = i % 4 == 0 ? -1 : kind == 2 ? i % 2 : 0;
+    L.Headers.push_back(kind == 0   ? TwoPinLying(left, top, cap == 0, {})
+                        : kind == 1 ? TwoPinStanding(left, top, cap == 0)
+                                    : ThreePin(left, top, cap, {}));
+    L.Headers.back().Labels.clear(); // no room for them on a crowded board
+    // What a cell has room for beside its header: a resistor, and a chip in a large one.
+    if (cellW >= float(w) + 20.0f)
+      b.Passive(cx + float(w) / 2 + 7.0f, cy, 6.0f, 3.4f, true, i % 2 == 0);
+    if (cellW >= float(w) + 70.0f && cellH >= 30.0f)
+      b.Add(Chip{cx + float(w) / 2 + 34.0f, cy, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", Ref(i + 1)}});
+    if (i % columns != columns - 1)
+      b.Trace({{cx + float(w) / 2, cy + rng.Range(-3.0f, 3.0f)},
+               {cx + cellW - float(w) / 2, cy + rng.Range(-3.0f, 3.0f)}});
+  }
+  // Inner-layer vias, as many to the area as on the four-port card.
+  b.Vias(L.GrainSeed ^ 0x55u, int(float(width) * float(height) / 1800.0f), 60.0f,
+         L.BoardRight - 10.0f, 20.0f, L.BoardBottom - 10.0f);
+  b.Silk(14, 93, "J1");
+  b.Silk(tab + 60.0f, L.BoardBottom - 24.0f, "PCI-GEN/" + std::to_string(headers), FontSize::Big);
   return L;
 }
 

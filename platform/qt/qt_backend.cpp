@@ -89,6 +89,13 @@ void PassHeldMessagesOn() {
   }
 }
 
+// Without a window system the program's output is its own report: Qt's notes on its set-up
+// (no runtime folder, a window that cannot be raised) stay out of it, its errors do not.
+void OnlyQtErrors(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg)
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
   gInIdle = true;
@@ -154,7 +161,7 @@ void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArg
   gToolkitArguments = std::move(toolkitArguments);
 }
 
-void Initialize() {
+void Initialize(TWindowSystem windowSystem) {
   static bool done = false;
   if (done) return;
   done = true;
@@ -162,7 +169,10 @@ void Initialize() {
   // idle means here; the GLib one announces it before every wait.
   setenv("QT_NO_GLIB", "1", 1);
   if (!qApp) {
-    std::string platform = qtstartup::ChoosePlatform(&getenv);
+    if (windowSystem == TWindowSystem::None) qInstallMessageHandler(&OnlyQtErrors);
+    // Qt's offscreen platform measures and draws text as the others do, on no screen.
+    std::string platform =
+        windowSystem == TWindowSystem::None ? "offscreen" : qtstartup::ChoosePlatform(&getenv);
     if (!platform.empty()) setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
     // Qt keeps argc and argv for the application's life.
     static std::vector<std::string> args;
@@ -179,7 +189,8 @@ void Initialize() {
     PassHeldMessagesOn();
     // The window manager takes a moment to tell the frame of a main window; the fonts, which the
     // first window needs too, load meanwhile.
-    if (AskFrameAhead(Qt::Window)) QFontDatabase::families();
+    if (windowSystem == TWindowSystem::Display && AskFrameAhead(Qt::Window))
+      QFontDatabase::families();
     if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
       std::fprintf(stderr,
                    "%s: on Wayland the compositor places the popups and may not keep them on top\n",

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -328,3 +329,35 @@ TEST(BoardPhoto, ShowsTheEdgeConnectorAndTheCableConnector) {
 }
 
 } // namespace
+
+// The cards the scale benchmark makes: every header on the board, none over another, each of the
+// three kinds where a cell has room for it.
+TEST(BoardPhoto, GeneratedCardsHoldEveryHeaderApart) {
+  for (const auto& [width, height] : {std::pair{600, 206}, {1200, 412}, {2400, 824}})
+    for (const int count : {12, 48, 192}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " +
+                   std::to_string(count));
+      const board::CardLayout card = board::GeneratedCard(width, height, count);
+      ASSERT_EQ(int(card.Headers.size()), count);
+      int pins[4] = {};
+      for (size_t i = 0; i < card.Headers.size(); ++i) {
+        const board::Header& h = card.Headers[i];
+        ++pins[h.Pins];
+        EXPECT_TRUE(h.Left >= 0 && h.Top >= 0 && h.Left + h.Width <= card.BoardRight &&
+                    h.Top + h.Height <= card.BoardBottom)
+            << "header " << i;
+        for (size_t j = 0; j < i; ++j) {
+          const board::Header& o = card.Headers[j];
+          EXPECT_TRUE(h.Left >= o.Left + o.Width || o.Left >= h.Left + h.Width ||
+                      h.Top >= o.Top + o.Height || o.Top >= h.Top + h.Height)
+              << "headers " << j << " and " << i << " overlap";
+        }
+      }
+      EXPECT_GT(pins[2], 0);
+      if (width >= 1200) {
+        EXPECT_GT(pins[3], 0) << "no three-pin header where there is room";
+      }
+    }
+  // More than the board holds apart is refused, not drawn one over another.
+  EXPECT_THROW(board::GeneratedCard(600, 206, 400), std::invalid_argument);
+}

@@ -19,6 +19,7 @@ public:
   using TComponent::TComponent;
   ~TProbe() override { gFreed.push_back(Name()); }
   TComponent* Watched = nullptr;
+  void DestroyAll() { DestroyComponents(); }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override {
@@ -98,6 +99,24 @@ TEST(Component, FindComponentIgnoresAsciiCaseAndNamesAreUniquePerOwner) {
   EXPECT_THROW(other.SetName("1stPanel"), EComponentError);
   EXPECT_EQ(other.Name(), "");
   EXPECT_EQ(root.FindComponent("ClockPanel"), panel);
+
+  // A name is found while its component holds it under this owner, and no longer.
+  panel->SetName("CLOCKpanel");
+  EXPECT_EQ(root.FindComponent("clockpanel"), panel);
+  panel->SetName("ClockBox");
+  EXPECT_EQ(root.FindComponent("ClockPanel"), nullptr);
+  EXPECT_EQ(root.FindComponent("clockbox"), panel);
+  other.SetName("ClockPanel");
+  EXPECT_EQ(root.FindComponent("clockpanel"), &other);
+  TProbe elsewhere(nullptr);
+  elsewhere.InsertComponent(panel);
+  EXPECT_EQ(root.FindComponent("ClockBox"), nullptr);
+  EXPECT_EQ(elsewhere.FindComponent("ClockBox"), panel);
+  delete panel;
+  EXPECT_EQ(elsewhere.FindComponent("ClockBox"), nullptr);
+  Make(&elsewhere, "ClockBox");
+  elsewhere.DestroyAll();
+  EXPECT_EQ(elsewhere.FindComponent("ClockBox"), nullptr);
 }
 
 TEST(Component, FreeNotificationClearsReferences) {

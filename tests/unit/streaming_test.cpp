@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/menus.h"
+#include "platform/published.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
@@ -125,6 +126,12 @@ const char* const kSample = R"(object SampleForm: TSampleForm
   end
 end
 )";
+
+// A fault as the reader that stops at it words it.
+std::string Placed(const TReadFault& fault) {
+  return "line " + std::to_string(fault.Line) + ", column " + std::to_string(fault.Column) + ": " +
+         fault.Message;
+}
 
 } // namespace
 
@@ -264,15 +271,22 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
     TSampleForm form(Application);
     int before = form.ComponentCount();
     std::string text = "object SampleForm: TSampleForm\n" + c.body + "end\n";
+    std::string message;
     try {
       ReadComponent(&form, text);
       ADD_FAILURE() << c.what << ": no error";
     } catch (const EReadError& e) {
-      std::string message = e.what();
+      message = e.what();
       EXPECT_NE(message.find(c.where), std::string::npos) << c.what << ": " << message;
       EXPECT_NE(message.find(c.word), std::string::npos) << c.what << ": " << message;
       EXPECT_EQ(message.find_first_of("\x1b\xff"), std::string::npos) << c.what << ": " << message;
     }
+    EXPECT_EQ(form.ComponentCount(), before) << c.what;
+    EXPECT_EQ(form.ControlCount(), 0) << c.what;
+    // The reader that goes on after faults meets the same one first, and leaves nothing either.
+    const std::vector<TReadFault> faults = ReadComponentFaults(&form, text);
+    ASSERT_FALSE(faults.empty()) << c.what;
+    EXPECT_EQ(Placed(faults[0]), message) << c.what;
     EXPECT_EQ(form.ComponentCount(), before) << c.what;
     EXPECT_EQ(form.ControlCount(), 0) << c.what;
   }
@@ -830,4 +844,142 @@ TEST(Streaming, EveryPositionOfAFormReadsBackAsItself) {
   ReadComponent(&plain, "object SampleForm: TSampleForm\nend\n");
   EXPECT_EQ(plain.Position(), poDesigned);
   EXPECT_EQ(WriteComponent(&plain).find("Position"), std::string::npos);
+}
+
+namespace {
+
+// A panel that holds named data, as a board holds its photograph.
+class TDataPanel : public TPanel {
+  T_CLASS(TDataPanel)
+public:
+  using TPanel::TPanel;
+  size_t Bytes = 0;
+};
+
+void RegisterDataPanel() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Register();
+  TClassRegistry::Instance().Register(
+      {"TDataPanel",
+       "TPanel",
+       published::Factory<TDataPanel>(),
+       {Published<TDataPanel>::Resource(
+           "Data",
+           [](TDataPanel& p, const std::vector<uint8_t>& bytes) { p.Bytes = bytes.size(); })}});
+}
+
+// Data by name: "here.bin" has three bytes, nothing else exists.
+std::vector<uint8_t> ThreeBytes(const std::string& name) {
+  if (name != "here.bin") throw EFOpenError("cannot read '" + name + "': no such file");
+  return {1, 2, 3};
+}
+
+std::vector<std::string> Placed(const std::vector<TReadFault>& faults) {
+  std::vector<std::string> placed;
+  for (const TReadFault& fault : faults)
+    placed.push_back(Placed(fault));
+  return placed;
+}
+
+} // namespace
+
+TEST(Streaming, TheReaderThatGoesOnReportsEachFaultItCanStepOver) {
+  RegisterDataPanel();
+  TSampleForm form(Application);
+  const char* const text = R"(object SampleForm: TSampleForm
+  Colour = clRed
+  Left = 'ten'
+  Menu = NoMenu
+  object Gone: TNoSuchThing
+    object Pop: TPopupMenu
+    end
+  end
+  object P: TDataPanel
+    Data = 'missing.bin'
+    BevelOuter = bvHuge
+    Width = 40
+    PopupMenu = Pop
+    OnClick = NoSuchHandler
+  end
+  object Q: TDataPanel
+    Data = 'here.bin'
+    Visible = Maybe
+  end
+end
+)";
+  const std::vector<TReadFault> faults = ReadComponentFaults(&form, text, ThreeBytes);
+  // The structure in order, then the references and handlers, which resolve once all exist. Pop
+  // stood in an object left out for its fault: a reference to it is no fault of its own.
+  EXPECT_EQ(Placed(faults),
+            (std::vector<std::string>{
+                "line 2, column 3: unknown property of TSampleForm 'Colour'",
+                "line 3, column 10: wrong value type for Left 'ten'",
+                "line 5, column 16: unknown class 'TNoSuchThing'",
+                "line 10, column 12: cannot read 'missing.bin': no such file",
+                "line 11, column 18: unknown TBevelCut value for BevelOuter 'bvHuge'",
+                "line 18, column 15: wrong value type for Visible 'Maybe'",
+                "line 4, column 10: unresolved reference 'NoMenu'",
+                "line 14, column 15: unknown handler of TSampleForm 'NoSuchHandler'",
+            }));
+  EXPECT_EQ(form.ComponentCount(), 0);
+  EXPECT_EQ(form.ControlCount(), 0);
+}
+
+TEST(Streaming, AFaultInTheTextEndsTheReadingAfterThePartBeforeIt) {
+  RegisterDataPanel();
+  TSampleForm form(Application);
+  // MainMenu1 stands after the fault, where nothing is read: the reference to it is no fault.
+  const char* const text = R"(object SampleForm: TSampleForm
+  Colour = clRed
+  Menu = MainMenu1
+  object P: TDataPanel
+    Data = 'missing.bin'
+    Left = 1 ; 2
+  end
+  object MainMenu1: TMainMenu
+    Colour = clBlue
+  end
+end
+)";
+  const std::vector<TReadFault> faults = ReadComponentFaults(&form, text, ThreeBytes);
+  EXPECT_EQ(Placed(faults), (std::vector<std::string>{
+                                "line 6, column 14: unexpected character ';'",
+                                "line 2, column 3: unknown property of TSampleForm 'Colour'",
+                                "line 5, column 12: cannot read 'missing.bin': no such file",
+                            }));
+  EXPECT_EQ(form.ComponentCount(), 0);
+  // A text without an object to read holds its one fault.
+  EXPECT_EQ(Placed(ReadComponentFaults(&form, "  objekt SampleForm: TSampleForm\nend\n")),
+            (std::vector<std::string>{"line 1, column 3: expected 'object' but found 'objekt'"}));
+}
+
+TEST(Streaming, TheReaderThatGoesOnStopsAtTheMostFaultsAsked) {
+  Register();
+  std::string text = "object SampleForm: TSampleForm\n";
+  for (int i = 0; i < 25; ++i)
+    text += "  Colour" + std::to_string(i) + " = clRed\n";
+  text += "end\n";
+  TSampleForm form(Application);
+  for (size_t most : {size_t(20), size_t(3)}) {
+    const std::vector<TReadFault> faults = ReadComponentFaults(&form, text, {}, most);
+    ASSERT_EQ(faults.size(), most);
+    EXPECT_EQ(faults.back().Line, int(most) + 1);
+  }
+}
+
+TEST(Streaming, WithoutFaultsTheReaderThatGoesOnBuildsWhatTheOtherBuilds) {
+  RegisterDataPanel();
+  const std::string sample = kSample;
+  const std::string text = sample.substr(0, sample.rfind("end")) +
+                           "  object Q: TDataPanel\n    Data = 'here.bin'\n  end\nend\n";
+  TSampleForm stopping(nullptr), goingOn(nullptr);
+  ReadComponent(&stopping, text, ThreeBytes);
+  EXPECT_EQ(ReadComponentFaults(&goingOn, text, ThreeBytes), std::vector<TReadFault>{});
+  EXPECT_EQ(WriteComponent(&goingOn), WriteComponent(&stopping));
+  EXPECT_EQ(static_cast<TDataPanel*>(goingOn.FindComponent("Q"))->Bytes, 3u);
+  static_cast<TMenuItem*>(goingOn.FindComponent("Exit2"))->Click();
+  EXPECT_EQ(goingOn.Calls, (std::vector<std::string>{"ExitClick"}));
+  EXPECT_FALSE(goingOn.FindComponent("List")->IsLoading());
 }

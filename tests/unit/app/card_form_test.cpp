@@ -10,10 +10,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
+#include "platform/messages.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 #include "setupctrls/jumpers.h"
@@ -194,6 +197,94 @@ TEST(GenericHandlers, DoNothingWhereThePanelLacksAListOrAJumper) {
   }
   EXPECT_TRUE(jumper->Closed());
   EXPECT_EQ(box->ItemIndex(), 1);
+}
+
+TEST_F(CardFolder, CheckingReportsEveryFaultItCanStepOverAndShowsNothing) {
+  Describe("object CardForm: TCardForm\n"
+           "  Colour = clRed\n"
+           "  object BoardImage1: TBoardImage\n"
+           "    Picture = 'notes.jpg'\n"
+           "    object Circle1: TBoardHighlight\n"
+           "      HighlightType = htRed\n"
+           "      RadioPanel = Panel1\n"
+           "    end\n"
+           "  end\n"
+           "  object Panel1: TRadioPanl\n"
+           "  end\n"
+           "  object Panel2: TRadioPanel\n"
+           "    OnEnter = PanelEnters\n"
+           "    object Box2: TComboBox\n"
+           "      OnChange = ListChange\n"
+           "    end\n"
+           "  end\n"
+           "end\n");
+  const int forms = Screen->FormCount(), components = Application->ComponentCount();
+  std::vector<std::string> found;
+  for (const TReadFault& f : TCardForm::Check(TCardFile{file.string()}))
+    found.push_back(std::to_string(f.Line) + ":" + std::to_string(f.Column) + " " + f.Message);
+  // Panel1 was left out for its own fault: the circle's reference to it is none.
+  EXPECT_EQ(found, (std::vector<std::string>{
+                       "2:3 unknown property of TCardForm 'Colour'",
+                       "4:15 Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'",
+                       "6:23 unknown THighlightType value for HighlightType 'htRed'",
+                       "10:18 unknown class 'TRadioPanl'",
+                       "13:15 unknown handler of TCardForm 'PanelEnters'",
+                   }));
+  EXPECT_EQ(Screen->FormCount(), forms);
+  EXPECT_EQ(Application->ComponentCount(), components);
+
+  Describe(Page("TCardForm", "'board.jpg'", "ListChange"));
+  EXPECT_EQ(TCardForm::Check(TCardFile{file.string()}), std::vector<TReadFault>{});
+  EXPECT_EQ(TCardForm::Check(TCardFile{file.string()}, 1).size(), 0u);
+  fs::remove(file);
+  EXPECT_THROW(TCardForm::Check(TCardFile{file.string()}), EFOpenError);
+}
+
+TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
+  auto page = [](const std::string& caption, const std::string& picture) {
+    return "object CardForm: TCardForm\n  Width = 900\n  Height = 400\n  Caption = '" + caption +
+           "'\n  object BoardImage1: TBoardImage\n    Picture = '" + picture +
+           "'\n    object Circle1: TBoardHighlight\n      Left = 10\n      Top = 10\n"
+           "      Width = 20\n      Height = 20\n      Title = 'Circle'\n    end\n  end\nend\n";
+  };
+  Describe(page("First", "board.jpg"));
+  TCardForm* form = nullptr;
+  Application->CreateForm(form, TCardFile{file.string()});
+  std::unique_ptr<TCardForm> owned(form);
+  EXPECT_EQ(form->Files(),
+            (std::vector<std::string>{file.string(), (folder / "board.jpg").string()}));
+  form->Show();
+  form->SetBounds(30, 40, 700, 500); // where the user put it
+  // The old page's popup is open.
+  auto* circle = static_cast<TBoardHighlight*>(form->FindComponent("Circle1"));
+  circle->Perform(CM_MOUSEENTER, 0, 0);
+  const int withPopup = Screen->FormCount();
+
+  // A save that does not read: the page stays as it was, and the files it named are watched.
+  Describe(page("Second", "other.jpg"));
+  try {
+    form->Reload(TCardFile{file.string()});
+    ADD_FAILURE() << "a missing picture read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), file.string() +
+                               ": line 6, column 15: cannot read 'other.jpg': No such file or "
+                               "directory");
+  }
+  EXPECT_EQ(form->Caption(), "First");
+  EXPECT_EQ(form->FindComponent("Circle1"), circle);
+  EXPECT_EQ(Screen->FormCount(), withPopup);
+  EXPECT_EQ(form->Files(),
+            (std::vector<std::string>{file.string(), (folder / "other.jpg").string()}));
+
+  // A save that reads: a new page in the same window, the old popup gone.
+  fs::copy_file(kPhoto, folder / "other.jpg");
+  form->Reload(TCardFile{file.string()});
+  EXPECT_EQ(form->Caption(), "Second");
+  EXPECT_NE(form->FindComponent("Circle1"), nullptr);
+  EXPECT_EQ(Screen->FormCount(), withPopup - 1);
+  EXPECT_EQ(form->BoundsRect(), Bounds(30, 40, 700, 500));
+  EXPECT_EQ(form->Name(), "CardForm");
+  EXPECT_TRUE(form->Visible());
 }
 
 namespace {

@@ -579,6 +579,15 @@ TEST_F(PopupFixture, APanelServesOneGroupAndDesignersAreAskedAboutTheRest) {
   EXPECT_TRUE(dialogs.empty());
   form->SetDesigning(false);
   Application->SetMessageBoxFunc({});
+  // Once its group is gone, or has let it go, the panel is free for another.
+  delete a;
+  stranger->SetRadioPanel(panel);
+  EXPECT_EQ(stranger->RadioPanel(), nullptr) << "B still holds it";
+  b->SetRadioPanel(spare);
+  stranger->SetRadioPanel(panel);
+  EXPECT_EQ(stranger->RadioPanel(), panel);
+  sameTitleOtherType->SetRadioPanel(panel);
+  EXPECT_EQ(sameTitleOtherType->RadioPanel(), nullptr) << "now the stranger holds it";
 }
 
 TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {

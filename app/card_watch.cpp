@@ -1,0 +1,43 @@
+#include "app/card_watch.h"
+
+#include <iostream>
+
+#include "platform/stdctrls.h"
+#include "platform/sysutils.h"
+
+TCardWatch::TCardWatch(TCardForm& Form, TCardFile File) : FForm(Form), FFile(std::move(File)) {
+  FWatcher.OnChange = [this](const std::vector<std::string>&) { Reload(); };
+  FWatcher.SetFiles(FForm.Files());
+  ShowStatus("Watching " + FFile.Path);
+}
+
+void TCardWatch::Reload() {
+  try {
+    FForm.Reload(FFile);
+    ShowStatus("Watching " + FFile.Path);
+  } catch (const Exception& e) {
+    std::cerr << "jumper-setup: " << e.Message() << std::endl;
+    ShowStatus(e.Message());
+  }
+  // A picture named anew is watched from now on, one no longer named is not.
+  FWatcher.SetFiles(FForm.Files());
+}
+
+std::string TCardWatch::Status() const {
+  return FStatus.Bar ? FStatus.Bar->Panels(0).Text : std::string();
+}
+
+void TCardWatch::ShowStatus(const std::string& text) {
+  if (!FStatus.Bar) {
+    FStatus.Bar = new TStatusBar(&FForm);
+    FStatus.Bar->AddPanel().Bevel = pbNone;
+    FStatus.Bar->SetParent(&FForm);
+    FStatus.FreeNotification(FStatus.Bar);
+  }
+  FStatus.Bar->SetPanelText(0, text);
+}
+
+void TCardWatch::TStatusLine::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == Bar) Bar = nullptr;
+}

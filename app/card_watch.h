@@ -1,0 +1,42 @@
+#pragma once
+// `--card FILE --watch`: the card page shown anew whenever its description or one of its
+// pictures changes on disk, for a card maker who edits them beside the running program. A save
+// that does not read leaves the last good page on screen and shows its fault in the window's
+// status line, and on standard error, until a save reads again.
+
+#include <string>
+
+#include "platform/file_watch.h"
+#include "setupctrls/card_form.h"
+
+class TStatusBar;
+
+class TCardWatch {
+public:
+  TCardWatch(TCardForm& Form, TCardFile File);
+  TCardWatch(const TCardWatch&) = delete;
+  TCardWatch& operator=(const TCardWatch&) = delete;
+
+  // Reads the page again, as a change on disk does.
+  void Reload();
+  // What the status line says: which file is watched, or the fault of the last save.
+  std::string Status() const;
+
+private:
+  // The status line stands on the page and goes with it: this hears of its end.
+  class TStatusLine : public TComponent {
+  public:
+    TStatusLine() : TComponent(nullptr) {}
+    TStatusBar* Bar = nullptr;
+
+  protected:
+    void Notification(TComponent* component, TOperation operation) override;
+  };
+
+  void ShowStatus(const std::string& text);
+
+  TCardForm& FForm;
+  TCardFile FFile;
+  TFileWatcher FWatcher;
+  TStatusLine FStatus;
+};

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# --card FILE --watch under a real X server and window manager, the eight-port card's files
+# saved beside the running program: a save in place, a save that renames a new file over the
+# description (with a popup pinned, which closes), a save that does not read (the page stays,
+# the fault shows in the status line and on standard error), the next good save (the fault
+# goes), and a new photograph renamed over the old one. The window keeps the place and size the
+# user gave it throughout. --watch alone is a mistake.
+set -euo pipefail
+program=$1
+card=$2
+artifacts=${3:-.}
+source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/board.sh"
+work=$(mktemp -d)
+
+# Without a card there is nothing to watch.
+status=0
+env -u DISPLAY "$program" --watch >/dev/null 2>"$work/err" || status=$?
+[[ $status -eq 2 && $(head -n 1 "$work/err") == "jumper-setup: option '--watch' needs '--card FILE'" ]] ||
+  { echo "--watch alone: status $status" >&2; cat "$work/err" >&2; exit 1; }
+
+x11_start 1280x800
+export QT_QPA_PLATFORM=xcb
+mkdir "$work/card"
+desc=$work/card/card.desc
+cp "$card" "$(dirname "$card")/board.jpg" "$work/card/"
+
+fail() {
+  echo "$*" >&2
+  cat "$work/err" >&2 || true
+  exit 1
+}
+# Saves the description with the caption `$1` (and the sed edits that follow), in place or, with
+# `renamed`, as a new file renamed over it.
+save() {
+  local how=$1 caption=$2
+  shift 2
+  sed "s/Caption = 'Eight-Port Setup'/Caption = '$caption'/" "$card" >"$work/next.desc"
+  while (($#)); do
+    sed -i "0,/$1/s//$2/" "$work/next.desc"
+    shift 2
+  done
+  if [[ $how == renamed ]]; then
+    cp "$work/next.desc" "$desc.new"
+    mv "$desc.new" "$desc"
+  else
+    cat "$work/next.desc" >"$desc"
+  fi
+}
+# The page shown anew has its help window again: the user closes it.
+shown_anew() {
+  window=$(x11_window "$1") || fail "no page titled '$1'"
+  x11_close "Instructions for Settings utility" || fail "$1: no help window"
+}
+# The window's place and size, and its status line (the client's bottom 19 rows) as a picture.
+place() { frame_of "$window" | cut -d' ' -f1-4; }
+status_line() {
+  local cx cy cw ch
+  read -r _ _ _ _ cx cy cw ch < <(frame_of "$window")
+  x11_screenshot "$work/shot.png"
+  convert "$work/shot.png" -crop "${cw}x19+$cx+$((cy + ch - 19))" +repage "$1"
+}
+differing() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+"$program" --card "$desc" --watch >"$work/out" 2>"$work/err" &
+X11_PIDS+=("$!")
+shown_anew "Eight-Port Setup"
+xdotool windowsize --sync "$window" 1000 520
+xdotool windowmove --sync "$window" 90 70
+sleep 0.5
+where=$(place)
+status_line "$work/watching.png"
+
+save in-place "Saved In Place"
+shown_anew "Saved In Place"
+[[ $(place) == "$where" ]] || fail "a save moved the window: $(place), was $where"
+
+# A blue circle clicked: its popup is pinned, and goes with the page it belongs to.
+find_board "$window" "$work/card/board.jpg" "$work" 40 48 || fail "the board is not shown"
+xdotool mousemove $((bx + 740)) $((by + 30))
+x11_window "Status LEDs" >/dev/null || fail "no popup over the status lights"
+xdotool click 1
+xdotool mousemove $((bx + 300)) $((by + 280))
+sleep 0.5
+[[ -n $(x11_visible "Status LEDs") ]] || fail "the click did not pin the popup"
+save renamed "Saved Renamed"
+shown_anew "Saved Renamed"
+x11_wait_gone "Status LEDs" || fail "the old page's popup stayed open"
+[[ $(place) == "$where" ]] || fail "a renamed save moved the window: $(place), was $where"
+
+# A save that does not read: the page stays, the fault shows until the next good save.
+save in-place "Saved Broken" "CenterOnForm" "CentreOnForm"
+line=$(grep -n CentreOnForm "$desc" | cut -d: -f1)
+fault="$desc: line $line, column 5: unknown property of TBoardImage 'CentreOnForm'"
+x11_wait_for_line "$work/err" "^jumper-setup: $fault$" || fail "no fault on standard error"
+status_line "$work/broken.png"
+x11_screenshot "$artifacts/watch_broken_save.png"
+[[ $(differing "$work/watching.png" "$work/broken.png") != 0 ]] || fail "the status line shows no fault"
+[[ -n $(x11_visible "Saved Renamed") && -z $(x11_visible "Saved Broken") ]] ||
+  fail "the broken save replaced the page"
+find_board "$window" "$work/card/board.jpg" "$work" 40 48 || fail "the broken save lost the board"
+
+save renamed "Saved Again"
+shown_anew "Saved Again"
+status_line "$work/again.png"
+[[ $(differing "$work/watching.png" "$work/again.png") == 0 ]] || fail "the fault stayed in the status line"
+
+# A new photograph renamed over the old one.
+convert "$work/card/board.jpg" -negate "$work/negative.jpg"
+cp "$work/negative.jpg" "$work/card/board.jpg.new"
+mv "$work/card/board.jpg.new" "$work/card/board.jpg"
+shown_anew "Saved Again"
+for attempt in $(seq 20); do
+  find_board "$window" "$work/negative.jpg" "$work" 40 48 && break
+  ((attempt < 20)) || fail "the board does not show the new photograph"
+  sleep 0.3
+done
+[[ $(place) == "$where" ]] || fail "the window moved: $(place), was $where"
+x11_screenshot "$artifacts/watch_new_photograph.png"
+echo "watch test passed"

@@ -1,0 +1,326 @@
+// Writes the reference of the card description format from the class registry, so that it lists
+// exactly what the reader takes: every class a description may name, its published properties in
+// order with their types, declared defaults and allowed values, its events with the shape of
+// handler each takes, and the card page's handlers. The worked examples are description files,
+// put in as they stand (their leading comment is the text above them).
+//
+//   description_reference [-o OUTPUT] EXAMPLE.desc...
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/streaming.h"
+#include "platform/sysutils.h"
+#include "setupctrls/card_form.h"
+
+namespace {
+
+// The card page, whose description is the root of every card.
+constexpr const char* kRootClass = "TCardForm";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// The C++ signature a handler must have, from the std::function type of the event:
+// "void (TObject*)".
+std::string Shape(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  std::string text = status == 0 ? name.get() : type.name();
+  text = Replaced(text,
+                  "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
+                  "std::string");
+  const std::string wrapper = "std::function<";
+  if (text.starts_with(wrapper) && text.ends_with(">"))
+    text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
+  return text;
+}
+
+std::string Code(const std::string& text) {
+  return "`" + text + "`";
+}
+
+std::string Names(const TEnumInfo& info) {
+  std::string out;
+  for (const std::string& name : info.Names)
+    out += (out.empty() ? "" : ", ") + Code(name);
+  return out;
+}
+
+std::string TypeOf(const TPropInfo& p) {
+  switch (p.Kind) {
+  case TPropKind::Integer:
+    return "integer";
+  case TPropKind::Float:
+    return "number";
+  case TPropKind::Boolean:
+    return "Boolean";
+  case TPropKind::String:
+    return "text";
+  case TPropKind::Enum:
+    return Code(p.Enum->TypeName);
+  case TPropKind::Set:
+    return "set of " + Code(p.Enum->TypeName);
+  case TPropKind::Color:
+    return "colour";
+  case TPropKind::Reference:
+    return "name of a " + Code(p.TargetClass);
+  case TPropKind::Event:
+    return "handler";
+  case TPropKind::Strings:
+    return "list of texts";
+  case TPropKind::Resource:
+    return "picture file";
+  case TPropKind::Collection:
+    return "collection";
+  }
+  return {};
+}
+
+std::string DefaultOf(const TPropInfo& p) {
+  if (p.Kind == TPropKind::Collection) return "no items";
+  if (p.Kind == TPropKind::Reference || p.Kind == TPropKind::Event || p.Kind == TPropKind::Resource)
+    return "none";
+  if (!p.Default) return "—";
+  return Code(FormatValue(p, *p.Default));
+}
+
+std::string ValuesOf(const TPropInfo& p) {
+  std::string values;
+  switch (p.Kind) {
+  case TPropKind::Enum:
+  case TPropKind::Set:
+    values = Names(*p.Enum);
+    break;
+  case TPropKind::Boolean:
+    values = "`True`, `False`";
+    break;
+  case TPropKind::Color:
+    values = "a colour name or `$00BBGGRR`";
+    break;
+  case TPropKind::Resource:
+    values = "a file in the description's folder or below it";
+    break;
+  default:
+    break;
+  }
+  if (p.Stored) values += std::string(values.empty() ? "" : "; ") + "the parent's until given";
+  return values;
+}
+
+// Cells hold no pipe: it would end the cell.
+std::string Cell(const std::string& text) {
+  return Replaced(text, "|", "\\|");
+}
+
+void PropertyTable(std::ostream& out, const std::vector<const TPropInfo*>& props) {
+  out << "| Property | Type | Default | Values |\n|---|---|---|---|\n";
+  for (const TPropInfo* p : props) {
+    if (p->Kind == TPropKind::Event) continue;
+    out << "| " << Code(p->Name) << " | " << TypeOf(*p) << " | " << Cell(DefaultOf(*p)) << " | "
+        << Cell(ValuesOf(*p)) << " |\n";
+  }
+  for (const TPropInfo* p : props) {
+    if (p->Kind != TPropKind::Collection) continue;
+    out << "\nEach item of " << Code(p->Name) << " (`" << p->Name << " = < item ... end >`):\n\n";
+    std::vector<const TPropInfo*> items;
+    for (const TPropInfo& item : p->Collection->Properties)
+      items.push_back(&item);
+    PropertyTable(out, items);
+  }
+}
+
+void EventTable(std::ostream& out, const std::vector<const TPropInfo*>& props) {
+  bool any = false;
+  for (const TPropInfo* p : props) {
+    if (p->Kind != TPropKind::Event) continue;
+    if (!any) out << "\n| Event | Handler |\n|---|---|\n";
+    any = true;
+    out << "| " << Code(p->Name) << " | " << Code(Shape(*p->EventType)) << " |\n";
+  }
+}
+
+// The ancestors that give a class its properties, nearest first.
+std::string Lineage(const TClassInfo& info) {
+  std::string out;
+  TClassRegistry& registry = TClassRegistry::Instance();
+  for (const TClassInfo* up = registry.Find(info.Parent); up; up = registry.Find(up->Parent)) {
+    out += " → " + Code(up->Name);
+    if (up->Parent.empty()) break;
+  }
+  return out;
+}
+
+void ClassSection(std::ostream& out, const TClassInfo& info) {
+  out << "\n### " << Code(info.Name) << "\n\n" << Code(info.Name) << Lineage(info) << "\n\n";
+  const std::vector<const TPropInfo*> props = TClassRegistry::Instance().Properties(info.Name);
+  PropertyTable(out, props);
+  EventTable(out, props);
+}
+
+// A worked example: its leading comment lines as text, then the description.
+void Example(std::ostream& out, const std::string& path) {
+  std::istringstream lines(ReadTextFile(path));
+  std::string line, heading, text, code;
+  bool inComment = true;
+  while (std::getline(lines, line)) {
+    if (inComment && line.starts_with("//")) {
+      std::string words = line.substr(line.size() > 2 && line[2] == ' ' ? 3 : 2);
+      if (heading.empty())
+        heading = words;
+      else
+        text += (text.empty() ? "" : " ") + words;
+      continue;
+    }
+    inComment = false;
+    code += line + "\n";
+  }
+  if (heading.empty()) throw EReadError(path + ": an example starts with a comment, its heading");
+  out << "\n### " << heading << "\n\n";
+  if (!text.empty()) out << text << "\n\n";
+  out << "```\n" << code << "```\n";
+}
+
+const char* const kIntroduction = R"(# The card description format
+
+<!-- Written by tools/description_reference from the classes the program knows: do not edit.
+     After a change, regenerate it with: cmake --build build --target description-format -->
+
+`jumper-setup --card FILE` shows the card that FILE describes; the pictures it names are files in
+FILE's folder or below it. A card maker writes the description as text and needs no code: the
+description is read into the card page `TCardForm`, whose handlers serve any card's panels.
+
+- `jumper-setup --check FILE` reads the description and its pictures without opening a window.
+  It prints nothing when all is well, and otherwise one line per fault, `FILE:LINE:COLUMN: error:
+  message`, as compilers do, so that an editor can go to each one.
+- `jumper-setup --card FILE --watch` shows the card and shows it anew whenever FILE or one of its
+  pictures is saved. A save that cannot be read leaves the last good card on screen and shows the
+  fault in the window's status line until the next good save.
+
+## Writing a description
+
+A description holds one `object Name: TClass` ... `end` block per component, nested as the
+controls stand in each other, with one `Property = value` line per property in between. The
+outermost object is the card page, of class `TCardForm`. Names of classes, properties and values
+are read without regard to case; `//` starts a comment that runs to the end of the line.
+
+Values are written as follows:
+
+| Kind | Written as |
+|---|---|
+| integer | `12`, `-3`, `$FF` |
+| number | `1.5`, `2e-3`, or an integer |
+| Boolean | `True`, `False` |
+| text | `'quoted'`, with `''` for a quote; `#13#10` or `#8364` is a character by its Unicode number; `+` joins pieces |
+| name of a value | one of the names the table lists, e.g. `htSettings` |
+| set | `[akLeft, akTop]`, or `[]` |
+| colour | a name such as `clWhite` or `clBtnFace`, or `$00BBGGRR` |
+| name of a component | the `Name` of another object of the description |
+| handler | the name of one of the card page's handlers, below |
+| list of texts | `('one' 'two')` |
+| picture file | `'board.jpg'`, a JPEG file in the description's folder or below it |
+| collection | `< item ... end item ... end >`, each item with its own properties |
+
+A property left out keeps the value the component starts with, which for most properties is the
+default the tables give (— marks one without a declared default). Circles (`TBoardHighlight`)
+stand inside the board (`TBoardImage`), in photograph pixels; circles with equal `Title` and
+`HighlightType` form a group that shares one popup, and a group's `RadioPanel` is the panel its
+popup shows. A group's popup is found among the open windows by its title (without "&") and its
+kind, and the card page is one of them: a page whose `Caption` is a title of an `htOptions`
+group (kind 0, as the page's `Tag`) stands in for that group's popup, which then never opens.
+`TSetupSupporter` adds the title above the board and the help, support and installed-cards
+windows.
+
+## Worked examples
+
+One per kind of circle, each a whole description that `--check` passes beside the photograph
+`board.jpg` of the eight-port card in the program's tests (`tests/fixtures/eight_port/`,
+800 × 300).
+)";
+
+int Run(int argc, char** argv) {
+  std::string output;
+  std::vector<std::string> examples;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-o" && i + 1 < argc)
+      output = argv[++i];
+    else if (!arg.starts_with("-"))
+      examples.push_back(arg);
+    else {
+      std::fprintf(stderr, "usage: %s [-o OUTPUT] EXAMPLE.desc...\n", argv[0]);
+      return 2;
+    }
+  }
+  RegisterCardForm();
+  TClassRegistry& registry = TClassRegistry::Instance();
+  std::ostringstream out;
+  out << kIntroduction;
+  for (const std::string& example : examples)
+    Example(out, example);
+
+  const TClassInfo* root = registry.Find(kRootClass);
+  out << "\n## The card page: " << Code(root->Name) << "\n\n"
+      << "The outermost object of every description. Its handlers, which the events of the "
+         "components name, and the shape of event each fits:\n\n"
+      << "| Handler | Shape | What it does |\n|---|---|---|\n";
+  for (const TClassInfo* up = root; up; up = registry.Find(up->Parent)) {
+    for (const TMethodInfo& method : up->Methods)
+      out << "| " << Code(method.Name) << " | " << Code(Shape(*method.Type)) << " | "
+          << Cell(method.Help) << " |\n";
+    if (up->Parent.empty()) break;
+  }
+  for (const TClassInfo* up = root; up; up = registry.Find(up->Parent)) {
+    for (const TFieldInfo& field : up->Fields)
+      out << "\nThe description must hold a " << Code(field.ClassName) << " named "
+          << Code(field.Name) << ".\n";
+    if (up->Parent.empty()) break;
+  }
+  out << "\nIts properties" << Lineage(*root) << ":\n\n";
+  const std::vector<const TPropInfo*> rootProps = registry.Properties(root->Name);
+  PropertyTable(out, rootProps);
+  EventTable(out, rootProps);
+
+  out << "\n## The components\n\nEvery class an object inside the card page may be, with its "
+         "ancestors; properties are listed in the order the program writes them, inherited ones "
+         "first.\n";
+  for (const TClassInfo* info : registry.Classes())
+    if (info->Create) ClassSection(out, *info);
+
+  if (output.empty()) {
+    std::cout << out.str();
+    return std::cout.flush() ? 0 : 1;
+  }
+  std::ofstream file(output, std::ios::binary);
+  file << out.str();
+  if (!file.flush()) {
+    std::fprintf(stderr, "%s: cannot write %s\n", argv[0], output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "description_reference: %s\n", e.what());
+    return 1;
+  }
+}
