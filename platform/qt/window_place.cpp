@@ -24,6 +24,9 @@ TRect WindowPlace::Showing(PlacedBy placedBy) {
 WindowPlace::Heard WindowPlace::Report(const TRect& client, const std::optional<TRect>& frame) {
   // Where a window manager leaves a window it no longer manages is not a place the user chose.
   if (!m_shown) return {};
+  // Until the frame around a window put in its place is known, a report of another place may be
+  // where the window manager left it before, or where the frame is to go: neither is the user's.
+  if (m_placedClient && !frame && client != *m_placedClient) return {};
   if (frame) m_seen = *frame;
   if (m_placedClient && frame) {
     const bool untouched = client == *m_placedClient;

@@ -99,6 +99,28 @@ TEST(WindowPlace, AWindowComesBackWhereItWasHoweverItsFrameIsTold) {
   }
 }
 
+TEST(WindowPlace, APlaceHeardBeforeTheFrameIsKnownIsNotTaken) {
+  // A busy window manager tells the place it left the hidden window at only after the window is
+  // shown again, and the frame later still.
+  WindowPlace place;
+  place.SetExpectedFrame({0, 35, 0, 0});
+  place.Ask(kAsked);
+  const TRect placed = place.Showing(PlacedBy::Form);
+  EXPECT_FALSE(place.Report(Bounds(100, 200, 300, 115), std::nullopt).Outer);
+  const WindowPlace::Heard framed = place.Report(placed, TRect{0, 35, 0, 0});
+  ASSERT_TRUE(framed.Outer);
+  EXPECT_EQ(*framed.Outer, kAsked);
+  EXPECT_FALSE(framed.MoveClient);
+
+  // Hidden again before the frame was told: shown again where it was asked.
+  place.Hidden();
+  place.Showing(PlacedBy::Form);
+  place.Report(Bounds(100, 235, 300, 115), std::nullopt);
+  place.Report(Bounds(100, 270, 300, 115), std::nullopt);
+  place.Hidden();
+  EXPECT_EQ(place.Showing(PlacedBy::Form), placed);
+}
+
 TEST(WindowPlace, AMoveWhileShownIsTheUsersAndIsKept) {
   WindowPlace place;
   place.SetExpectedFrame({0, 30, 0, 0});
