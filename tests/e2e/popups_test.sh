@@ -9,8 +9,9 @@
 set -euo pipefail
 program=$1
 photo=$2
-artifacts=${3:-.}
-wm=${4:-openbox}
+artifacts=$3
+ping=$4
+wm=${5:-openbox}
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
 x11_start 1280x1024 "$wm"
@@ -46,9 +47,11 @@ still_shown() {
 
 # The outer frame of a window once it has stopped moving: a window manager may place, frame and
 # move a new window in several steps (and a window manager that could not tell its frame
-# beforehand sees the window moved to where it belongs once framed).
+# beforehand sees the window moved to where it belongs once framed: the program and the window
+# manager, which a busy machine slows, are asked first to catch up).
 settled_frame() {
   local now last="" same=0 i
+  "$ping" "$1" || fail "the program does not answer"
   for i in $(seq 40); do
     now=$(frame_of "$1")
     if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
