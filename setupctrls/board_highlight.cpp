@@ -363,6 +363,13 @@ TMenuItem* TBoardHighlight::FindTitleItem(TMenuItem** topLevel, int* index) cons
   return nullptr;
 }
 
+bool TBoardHighlight::MenuPlace(int& top, int& item) const {
+  TMenuItem* topLevel = nullptr;
+  if (!FindTitleItem(&topLevel, &item)) return false;
+  top = FBoardMenu->Items()->IndexOf(topLevel);
+  return true;
+}
+
 void TBoardHighlight::SetMenuCheck(bool Value) {
   if (TMenuItem* item = FindTitleItem()) item->SetChecked(Value);
 }

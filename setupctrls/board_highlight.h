@@ -75,6 +75,9 @@ public:
   void HandleMouseLeave(TMessage& message);
   // The title item's handler: opens and pins the group's popup, or closes it while checked.
   void MenuItemClick(TObject* Sender);
+  // Where the group is listed in the board's menu: the index of its type's top-level item and of
+  // its title item there; false while it is listed nowhere.
+  bool MenuPlace(int& top, int& item) const;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
