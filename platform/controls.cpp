@@ -409,7 +409,11 @@ void TControl::MouseUp(TMouseButton button, int x, int y) {
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
   Fire(OnMouseUp, this, button, x, y);
-  if (clicked && HasStyle(csClickEvents) && ClientRect().Contains({x, y}) && FEnabled) Click();
+  if (clicked && ClientRect().Contains({x, y})) PerformClick();
+}
+
+void TControl::PerformClick() {
+  if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
 void TControl::MouseMove(int x, int y) {
@@ -523,6 +527,7 @@ void TWinControl::InitializePeer() {
   FPeer->SetColor(Color());
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
+  FPeer->SetTabStop(TabStop());
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -545,6 +550,21 @@ void TWinControl::SetFocus() {
   form->FocusControl(this);
 }
 
+void TWinControl::SetTabStop(bool value) {
+  FTabStop = value;
+  if (FPeer) FPeer->SetTabStop(value);
+}
+
+void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
+  Fire(OnKeyDown, this, Key, Shift);
+}
+
+bool TWinControl::WindowKeyDown(unsigned key, TShiftState shift) {
+  unsigned k = key;
+  KeyDown(k, shift);
+  return k == 0;
+}
+
 void TWinControl::SetTabOrder(int value) {
   FTabOrder = value;
   if (Parent()) TabChainChanged();
@@ -559,6 +579,15 @@ std::vector<TWinControl*> TWinControl::TabList() const {
     return key(a) < key(b);
   });
   return list;
+}
+
+TWinControl* TWinControl::FirstTabStop() const {
+  for (TWinControl* c : TabList()) {
+    if (c->TabStop() && c->CanFocus()) return c;
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (TWinControl* inner = c->FirstTabStop()) return inner;
+  }
+  return nullptr;
 }
 
 void TWinControl::TabChainChanged() {
@@ -695,6 +724,7 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
     } detach{target};
     child->Paint();
   }
+  PaintOverChildren(canvas);
 }
 
 void TWinControl::PaintChildrenAhead() {

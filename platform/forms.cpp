@@ -40,7 +40,20 @@ template <class Pred> TButton* FindButton(TWinControl* parent, Pred pred) {
   return nullptr;
 }
 
+bool gFocusMarksShown = false;
+
 } // namespace
+
+bool FocusMarksShown() {
+  return gFocusMarksShown;
+}
+
+void SetFocusMarksShown(bool value) {
+  if (gFocusMarksShown == value) return;
+  gFocusMarksShown = value;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TWinControl* focused = Screen->Forms(i)->ActiveControl()) focused->Invalidate();
+}
 
 // --- TForm ---
 
@@ -359,7 +372,9 @@ void TForm::WindowReframed(const TRect& frame) {
 void TForm::WindowKey(int key) {
   constexpr int kEnter = 13, kEscape = 27;
   TButton* button = nullptr;
-  if (key == kEnter) button = FindButton(this, [](TButton* b) { return b->Default(); });
+  // Enter on a button clicks the button the user is on; elsewhere it is the default button's.
+  if (key == kEnter) button = dynamic_cast<TButton*>(FActiveControl);
+  if (key == kEnter && !button) button = FindButton(this, [](TButton* b) { return b->Default(); });
   if (key == kEscape) button = FindButton(this, [](TButton* b) { return b->Cancel(); });
   if (button) button->Click();
 }

@@ -174,8 +174,21 @@ std::string FreeComponentName(const TComponent* owner, const std::string& stem) 
 
 } // namespace
 
+void KeepOnScreen(TForm& Form) {
+  const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
+  if (Form.Left() < 0)
+    Form.SetLeft(0);
+  else if (Form.Left() + Form.Width() > screenWidth)
+    Form.SetLeft(screenWidth - Form.Width());
+  if (Form.Top() < 0)
+    Form.SetTop(0);
+  else if (Form.Top() + Form.Height() > screenHeight)
+    Form.SetTop(screenHeight - Form.Height());
+}
+
 void TPopupForm::WndProc(TMessage& message) {
   if (message.Msg == WM_ACTIVATE) return HandleActivate(message);
+  if (message.Msg == WM_DISPLAYCHANGE && Visible()) KeepOnScreen(*this);
   if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
   TForm::WndProc(message);
 }
@@ -363,6 +376,13 @@ TMenuItem* TBoardHighlight::FindTitleItem(TMenuItem** topLevel, int* index) cons
   return nullptr;
 }
 
+bool TBoardHighlight::MenuPlace(int& top, int& item) const {
+  TMenuItem* topLevel = nullptr;
+  if (!FindTitleItem(&topLevel, &item)) return false;
+  top = FBoardMenu->Items()->IndexOf(topLevel);
+  return true;
+}
+
 void TBoardHighlight::SetMenuCheck(bool Value) {
   if (TMenuItem* item = FindTitleItem()) item->SetChecked(Value);
 }
@@ -467,6 +487,8 @@ void TBoardHighlight::ShowPopup() {
     button->SetAnchors(b.anchors);
     done = button;
   }
+  // Esc leaves the popup as Done does: without it a keyboard user had no way out.
+  done->SetCancel(true);
 
   auto* memo = new TMemo(popup);
   memo->SetName("StatusMemo");
@@ -482,22 +504,17 @@ void TBoardHighlight::ShowPopup() {
     panel->FreeNotification(memo);
   }
 
-  // Keep it on the screen.
-  const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
-  if (popup->Left() < 0)
-    popup->SetLeft(0);
-  else if (popup->Left() + popup->Width() > screenWidth)
-    popup->SetLeft(screenWidth - popup->Width());
-  if (popup->Top() < 0)
-    popup->SetTop(0);
-  else if (popup->Top() + popup->Height() > screenHeight)
-    popup->SetTop(screenHeight - popup->Height());
+  KeepOnScreen(*popup);
 
   popup->Show();
-  if (panel)
-    panel->SetFocus();
-  else
+  // The panel's first control (its list) takes the focus, so the panel is entered on the way and
+  // its OnEnter runs as before; a panel without one takes the focus itself.
+  if (panel) {
+    TWinControl* first = panel->FirstTabStop();
+    (first ? first : static_cast<TWinControl*>(panel))->SetFocus();
+  } else {
     done->SetFocus();
+  }
 }
 
 void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
