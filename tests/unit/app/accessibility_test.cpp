@@ -222,15 +222,17 @@ TEST(Accessibility, ACircleOpensItsOptionWhoseListAndJumperFollowEachOther) {
   Screen->SetSizeOverride(0, 0);
 }
 
-TEST(Accessibility, AControlWithoutAWindowLeavesTheTreeWhenFreed) {
+TEST(Accessibility, AControlWithoutAWindowIsDescribedByItsHintAndLeavesTheTreeWhenFreed) {
   QAccessible::setActive(true);
   TForm form(nullptr);
   form.SetBounds(0, 0, 200, 100);
   auto* label = new TLabel(&form);
   label->SetCaption("&Rate");
+  label->SetHint("Rate|How fast the clock runs");
   label->SetParent(&form);
   auto* other = new TLabel(&form);
   other->SetCaption("Kept");
+  other->SetHint("Stays");
   other->SetParent(&form);
   form.Show();
   Application->ProcessMessages();
@@ -240,6 +242,9 @@ TEST(Accessibility, AControlWithoutAWindowLeavesTheTreeWhenFreed) {
   ASSERT_NE(parent, nullptr);
   const int before = parent->childCount();
   EXPECT_EQ(parent->indexOfChild(node), before - 2);
+  // The hint's long part describes a control, a hint without one as a whole.
+  EXPECT_EQ(node->text(QAccessible::Description), "How fast the clock runs");
+  EXPECT_EQ(parent->child(before - 1)->text(QAccessible::Description), "Stays");
 
   delete label;
   EXPECT_FALSE(node->isValid());
