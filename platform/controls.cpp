@@ -426,7 +426,11 @@ void TControl::MouseUp(TMouseButton button, int x, int y) {
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
   Fire(OnMouseUp, this, button, x, y);
-  if (clicked && HasStyle(csClickEvents) && ClientRect().Contains({x, y}) && FEnabled) Click();
+  if (clicked && ClientRect().Contains({x, y})) PerformClick();
+}
+
+void TControl::PerformClick() {
+  if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
 void TControl::MouseMove(int x, int y) {
@@ -576,6 +580,15 @@ std::vector<TWinControl*> TWinControl::TabList() const {
     return key(a) < key(b);
   });
   return list;
+}
+
+TWinControl* TWinControl::FirstTabStop() const {
+  for (TWinControl* c : TabList()) {
+    if (c->TabStop() && c->CanFocus()) return c;
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (TWinControl* inner = c->FirstTabStop()) return inner;
+  }
+  return nullptr;
 }
 
 void TWinControl::TabChainChanged() {

@@ -167,6 +167,10 @@ public:
   void SetPopupMenu(TPopupMenu* value);
 
   virtual void Click();
+  // A click asked for by the keyboard or an assistive tool, as one of the pointer: it reaches
+  // Click only on an enabled control that takes clicks. The pointer's own clicks come through
+  // here too, so all three do the same.
+  void PerformClick();
   virtual void Invalidate();
   virtual void Update();
   void Repaint();
@@ -308,6 +312,9 @@ public:
   void SetTabOrder(int value);
   // The windowed children in tab order.
   std::vector<TWinControl*> TabList() const;
+  // The first windowed descendant, depth first in tab order, that Tab stops at and that can take
+  // the focus now; null when there is none.
+  TWinControl* FirstTabStop() const;
   bool TabStop() const { return FTabStop; }
   void SetTabStop(bool value) { FTabStop = value; }
   TNotifyEvent OnEnter;

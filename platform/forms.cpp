@@ -359,7 +359,9 @@ void TForm::WindowReframed(const TRect& frame) {
 void TForm::WindowKey(int key) {
   constexpr int kEnter = 13, kEscape = 27;
   TButton* button = nullptr;
-  if (key == kEnter) button = FindButton(this, [](TButton* b) { return b->Default(); });
+  // Enter on a button clicks the button the user is on; elsewhere it is the default button's.
+  if (key == kEnter) button = dynamic_cast<TButton*>(FActiveControl);
+  if (key == kEnter && !button) button = FindButton(this, [](TButton* b) { return b->Default(); });
   if (key == kEscape) button = FindButton(this, [](TButton* b) { return b->Cancel(); });
   if (button) button->Click();
 }

@@ -39,7 +39,8 @@ class TButton : public TWinControl {
   T_CLASS(TButton)
 public:
   explicit TButton(TComponent* AOwner);
-  // The default button answers Enter, the cancel button Esc, anywhere in its form.
+  // The default button answers Enter, the cancel button Esc, anywhere in its form; a focused
+  // button answers Enter itself.
   bool Default() const { return FDefault; }
   void SetDefault(bool value) { FDefault = value; }
   bool Cancel() const { return FCancel; }

@@ -483,6 +483,8 @@ void TBoardHighlight::ShowPopup() {
     button->SetAnchors(b.anchors);
     done = button;
   }
+  // Esc leaves the popup as Done does: without it a keyboard user had no way out.
+  done->SetCancel(true);
 
   auto* memo = new TMemo(popup);
   memo->SetName("StatusMemo");
@@ -510,10 +512,14 @@ void TBoardHighlight::ShowPopup() {
     popup->SetTop(screenHeight - popup->Height());
 
   popup->Show();
-  if (panel)
-    panel->SetFocus();
-  else
+  // The panel's first control (its list) takes the focus, so the panel is entered on the way and
+  // its OnEnter runs as before; a panel without one takes the focus itself.
+  if (panel) {
+    TWinControl* first = panel->FirstTabStop();
+    (first ? first : static_cast<TWinControl*>(panel))->SetFocus();
+  } else {
     done->SetFocus();
+  }
 }
 
 void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {

@@ -313,6 +313,37 @@ TEST(Forms, DefaultAndCancelButtonsAnswerEnterAndEscape) {
   form.WindowKey(27);
   form.WindowKey(13);
   EXPECT_EQ(log, (std::vector<std::string>{"cancel", "ok"}));
+
+  // Real keys, wherever the focus is: the list, the memo and a panel pass Esc and Enter on to
+  // the form; a focused button answers Enter itself, as the button the user is on.
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  auto* list = new TComboBox(&form);
+  list->SetParent(panel);
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  auto* other = new TButton(&form);
+  other->SetParent(&form);
+  other->OnClick = [&](TObject*) { log.push_back("other"); };
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active(); }));
+  struct Case {
+    TWinControl* focused;
+    Qt::Key key;
+    const char* clicked;
+  } cases[] = {
+      {list, Qt::Key_Escape, "cancel"},  {list, Qt::Key_Return, "ok"},
+      {memo, Qt::Key_Escape, "cancel"},  {panel, Qt::Key_Escape, "cancel"},
+      {panel, Qt::Key_Enter, "ok"},      {other, Qt::Key_Return, "other"},
+      {other, Qt::Key_Escape, "cancel"}, {cancel, Qt::Key_Return, "cancel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focused->ClassName() << " " << c.key);
+    c.focused->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return c.focused->Peer()->Focused(); }));
+    log.clear();
+    QTest::keyClick(QApplication::focusWidget(), c.key);
+    EXPECT_EQ(log, (std::vector<std::string>{c.clicked}));
+  }
 }
 
 TEST(ComboBox, OnChangeFiresForTheUserOnly) {

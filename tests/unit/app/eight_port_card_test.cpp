@@ -302,12 +302,12 @@ TEST(EightPortCardStartUp, TheMenuAndTheSupporterServeTheCard) {
             "PCI-TSX422(485)/8 Series Settings Program");
   ASSERT_TRUE(RunLoopUntil([&] { return sup->FHelpForm->Visible(); }));
 
-  // Start opens the board's first group, pinned, with the focus in its panel.
+  // Start opens the board's first group, pinned, with the focus on its panel's list.
   sup->FHelpForm->StartButton->Click();
   EXPECT_FALSE(sup->FHelpForm->Visible());
   TForm* popup = ShownPopup("Output Termination");
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->ActiveControl(), form->FindComponent("TermoutPanel"));
+  EXPECT_EQ(popup->ActiveControl(), form->FindComponent("TermoutBox"));
   EXPECT_EQ(dynamic_cast<TComboBox*>(form->FindComponent("TermoutBox"))->Text(), "Termination on");
 
   // The Help commands show the supporter's windows again.

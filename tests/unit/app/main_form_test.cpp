@@ -368,8 +368,8 @@ TEST(MainWindowStartUp, GreetsTheUserAndConnectsTheHelpMenuToTheSupporter) {
   EXPECT_FALSE(sup.FHelpForm->Visible());
   TForm* popup = ShownForm("Output Termination");
   ASSERT_NE(popup, nullptr);
-  // The focus went into its panel, whose list shows the first item.
-  EXPECT_EQ(popup->ActiveControl(), form->TermoutPanel);
+  // The focus went to its panel's list, which the panel's entering set to the first item.
+  EXPECT_EQ(popup->ActiveControl(), form->TermoutBox);
   EXPECT_EQ(form->TermoutBox->Text(), "Termination on");
   // Pinned: the pointer leaving its circle for the board leaves it open.
   SetCursorPosProvider([] { return TPoint{-1000, -1000}; });

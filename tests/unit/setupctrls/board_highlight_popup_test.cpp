@@ -111,12 +111,21 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
     PopupLeftOverFrame,
     Done,
     CloseBox,
+    Escape,
     MenuItem
   };
-  const char* const eventNames[] = {
-      "enter A", "enter B",   "leave A outside",    "leave A into popup",
-      "click A", "click B",   "popup left outside", "popup left over its frame",
-      "Done",    "close box", "menu item"};
+  const char* const eventNames[] = {"enter A",
+                                    "enter B",
+                                    "leave A outside",
+                                    "leave A into popup",
+                                    "click A",
+                                    "click B",
+                                    "popup left outside",
+                                    "popup left over its frame",
+                                    "Done",
+                                    "close box",
+                                    "Esc",
+                                    "menu item"};
   // How the start state is reached: through A; through A after a pinned popup closed, with the
   // pointer left where it was; or through B, which then holds the popup that A's item names.
   enum TPath { ThroughA, Reopened, ThroughB };
@@ -144,6 +153,7 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
       {Hover, ThroughA, EnterB, Hover, Quiet}, // already lit: nothing
       {Hover, ThroughA, Done, Closed, Quiet},
       {Hover, Reopened, CloseBox, Closed, Quiet},
+      {Hover, ThroughA, Escape, Closed, Quiet},
       {Held, ThroughA, PopupLeftOutside, Closed, Quiet},
       {Held, ThroughA, PopupLeftOverFrame, Held, Quiet},
       {Held, ThroughA, ClickA, Held, Focused},
@@ -151,6 +161,7 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
       {Held, ThroughA, LeaveOutside, Held, Quiet},
       {Held, ThroughA, EnterA, Held, Quiet}, // back on the circle: still lit, nothing
       {Held, ThroughA, Done, Closed, Quiet},
+      {Held, ThroughA, Escape, Closed, Quiet},
       {Pinned, ThroughA, LeaveOutside, Pinned, Quiet},
       {Pinned, ThroughA, PopupLeftOutside, Pinned, Quiet},
       {Pinned, ThroughA, EnterA, Pinned, Quiet},
@@ -160,6 +171,7 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
       {Pinned, ThroughB, MenuItem, Closed, Quiet}, // A's item hands on to B
       {Pinned, ThroughA, CloseBox, Closed, Quiet},
       {Pinned, Reopened, Done, Closed, Quiet},
+      {Pinned, ThroughB, Escape, Closed, Quiet},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message()
@@ -234,6 +246,9 @@ TEST_F(PopupFixture, EveryStateAndEventLeadsWhereTheTableSays) {
     case CloseBox:
       popup->Close();
       break;
+    case Escape:
+      popup->WindowKey(27);
+      break;
     case MenuItem:
       item->Click();
       break;
@@ -300,6 +315,18 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   std::vector<std::string> log;
   panel->OnEnter = [&](TObject*) { log.push_back("enter"); };
   panel->OnActivate = [&](TObject*) { log.push_back("activate"); };
+  // The panel's first control in tab order takes the focus: the list, not the button made first.
+  auto* button = new TButton(form);
+  button->SetParent(panel);
+  button->SetTabOrder(1);
+  auto* hidden = new TComboBox(form);
+  hidden->SetParent(panel);
+  hidden->SetVisible(false);
+  hidden->SetTabOrder(0);
+  auto* list = new TComboBox(form);
+  list->SetParent(panel);
+  list->SetTabOrder(0);
+  list->OnEnter = [&](TObject*) { log.push_back("enter list"); };
   TBoardHighlight* h = Add("&Output Termination", htSettings, panel);
   Paint();
   board->SetBounds(200, 250, 600, 206); // the board moved after its first paint
@@ -362,16 +389,19 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
   EXPECT_TRUE(memo->ReadOnly());
   EXPECT_EQ(memo->ScrollBars(), ssVertical);
-  // The panel took the focus as the popup opened; its events are the popup's.
-  EXPECT_EQ(popup->ActiveControl(), panel);
-  EXPECT_EQ(log.front(), "enter");
+  // The list took the focus as the popup opened, the panel entered on the way; the panel's
+  // events are the popup's.
+  EXPECT_EQ(popup->ActiveControl(), list);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "enter");
+  EXPECT_EQ(log[1], "enter list");
   EXPECT_TRUE(RunLoopUntil([&] { return popup->Active(); }));
   EXPECT_EQ(std::count(log.begin(), log.end(), "activate"), 1);
   // Pinning focuses the popup, not the panel again: its list is not reset a second time.
   h->Click();
   RunLoopFor(20);
   EXPECT_EQ(std::count(log.begin(), log.end(), "enter"), 1);
-  EXPECT_EQ(popup->ActiveControl(), panel);
+  EXPECT_EQ(popup->ActiveControl(), list);
 }
 
 TEST_F(PopupFixture, APlaceOffTheScreenIsMovedBackOntoIt) {
