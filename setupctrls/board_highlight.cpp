@@ -232,7 +232,7 @@ void TBoardHighlight::DoAccessibleAction() {
   // As the help window's Start button does it: enter, click and leave, each passed to the group.
   TMessage message{CM_MOUSEENTER, 0, 0, 0};
   HandleMouseEnter(message);
-  Click();
+  PerformClick();
   message.Msg = CM_MOUSELEAVE;
   HandleMouseLeave(message);
 }

@@ -36,7 +36,7 @@ public:
   // A screen reader's action moves the jumper as a click does.
   std::string AccessibleValue() const override;
   bool HasAccessibleAction() const override { return true; }
-  void DoAccessibleAction() override { Click(); }
+  void DoAccessibleAction() override { PerformClick(); }
 
 private:
   TOrientationType FOrientation = otUp;
@@ -78,7 +78,7 @@ public:
   // A screen reader's action moves the jumper as a click does.
   std::string AccessibleValue() const override;
   bool HasAccessibleAction() const override { return true; }
-  void DoAccessibleAction() override { Click(); }
+  void DoAccessibleAction() override { PerformClick(); }
 
 private:
   TOrientationType FOrientation = otUp;

@@ -2,7 +2,8 @@
 # The program as a screen reader finds it over AT-SPI, under a real X server and openbox with a
 # private session bus and accessibility bus: the twelve circles are named, each with an action;
 # a circle's action opens its popup; the popup's list is named by its option; changing the list
-# changes the jumper drawing's value. Nothing of the buses is left running afterwards.
+# changes the jumper drawing's value; Esc closes the popup. Nothing of the buses is left running
+# afterwards.
 set -euo pipefail
 program=$1
 artifacts=${2:-.}/accessibility
@@ -100,3 +101,7 @@ x11_wait_active "$popup" || fail "the popup did not become active"
 xdotool key Down
 "${reader[@]}" value "Clock Rate" "right pair" || fail "the jumper drawing did not follow the list"
 x11_screenshot "$artifacts/popup.png"
+
+# Esc closes the popup, as Done does.
+xdotool key Escape
+x11_wait_gone "Clock Rate" || fail "Esc left the popup open"

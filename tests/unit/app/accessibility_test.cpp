@@ -172,17 +172,18 @@ TEST(Accessibility, ACircleOpensItsOptionWhoseListAndJumperFollowEachOther) {
   // jumper and the list follows; the user's pick in the list moves the jumper back.
   const struct {
     const char* option;
+    const char* component; // the jumper's
     const char* jumper;
     const char* firstItem;
     const char* firstSetting;
     const char* secondItem;
     const char* secondSetting;
   } rows[] = {
-      {"Clock Rate", "Clock Rate jumper COM", "X1", "left pair", "X4", "right pair"},
-      {"Input Termination", "Input Termination jumper LDI", "Termination on", "closed",
-       "Termination off", "open"},
-      {"Output Termination", "Output Termination jumper LDO", "Termination on", "closed",
-       "Termination off", "open"},
+      {"Clock Rate", "ClockJumper", "Clock Rate jumper COM", "X1", "left pair", "X4", "right pair"},
+      {"Input Termination", "TerminateInJumper", "Input Termination jumper LDI", "Termination on",
+       "closed", "Termination off", "open"},
+      {"Output Termination", "TermoutJumper", "Output Termination jumper LDO", "Termination on",
+       "closed", "Termination off", "open"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.option);
@@ -215,6 +216,13 @@ TEST(Accessibility, ACircleOpensItsOptionWhoseListAndJumperFollowEachOther) {
     ASSERT_NE(box, nullptr);
     box->UserSelected(0);
     EXPECT_EQ(jumper->text(QAccessible::Value).toStdString(), row.firstSetting);
+    // A disabled drawing is not moved by the action, as it is not by a click.
+    auto* drawing = dynamic_cast<TControl*>(main->FindComponent(row.component));
+    ASSERT_NE(drawing, nullptr);
+    drawing->SetEnabled(false);
+    jumper->actionInterface()->doAction(kPress);
+    EXPECT_EQ(jumper->text(QAccessible::Value).toStdString(), row.firstSetting);
+    drawing->SetEnabled(true);
     EXPECT_TRUE(popup->Visible());
     popup->Close();
   }
