@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -287,7 +288,8 @@ private:
 class NameKeeper : public QObject {
 public:
   static NameKeeper& Instance() {
-    static auto* keeper = new NameKeeper(qApp); // goes with the application
+    static QPointer<NameKeeper> keeper;
+    if (!keeper) keeper = new NameKeeper(qApp); // goes with the application
     return *keeper;
   }
   void Keep(QWidget* widget) {
