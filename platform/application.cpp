@@ -19,6 +19,13 @@ void TScreen::RemoveForm(TForm* form) {
   if (FActiveForm == form) FActiveForm = nullptr;
 }
 
+void TScreen::SizeChanged() {
+  // A copy: a form may come or go while it answers.
+  for (TForm* form : std::vector<TForm*>(FForms))
+    if (std::find(FForms.begin(), FForms.end(), form) != FForms.end())
+      Guarded(form, [&] { form->Perform(WM_DISPLAYCHANGE, 0, 0); });
+}
+
 void TScreen::SetActiveForm(TForm* form) {
   if (form == FActiveForm) return;
   TForm* old = FActiveForm;

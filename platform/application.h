@@ -94,6 +94,9 @@ public:
   TForm* ActiveForm() const { return FActiveForm; }
   // Tests may fix the screen size; 0 × 0 restores the real screen.
   void SetSizeOverride(int width, int height) { FOverride = {width, height}; }
+  // The screen's size changed: each form hears WM_DISPLAYCHANGE, in creation order. Called by
+  // the window system layer, and by tests after a new size override.
+  void SizeChanged();
 
   // Kept by TForm.
   void AddForm(TForm* form) { FForms.push_back(form); }

@@ -42,6 +42,9 @@ public:
   virtual void Update() = 0;
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
+  // Whether Tab stops at the window (only windows of our own painting; the standard ones keep
+  // the toolkit's habit).
+  virtual void SetTabStop(bool tabStop) = 0;
 };
 
 enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };

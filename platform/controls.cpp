@@ -544,6 +544,7 @@ void TWinControl::InitializePeer() {
   FPeer->SetColor(Color());
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
+  FPeer->SetTabStop(TabStop());
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -564,6 +565,21 @@ void TWinControl::SetFocus() {
   if (!form) return;
   if (!CanFocus()) throw Exception("Cannot focus a disabled or invisible window");
   form->FocusControl(this);
+}
+
+void TWinControl::SetTabStop(bool value) {
+  FTabStop = value;
+  if (FPeer) FPeer->SetTabStop(value);
+}
+
+void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
+  Fire(OnKeyDown, this, Key, Shift);
+}
+
+bool TWinControl::WindowKeyDown(unsigned key, TShiftState shift) {
+  unsigned k = key;
+  KeyDown(k, shift);
+  return k == 0;
 }
 
 void TWinControl::SetTabOrder(int value) {
@@ -725,6 +741,7 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
     } detach{target};
     child->Paint();
   }
+  PaintOverChildren(canvas);
 }
 
 void TWinControl::PaintChildrenAhead() {

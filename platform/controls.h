@@ -49,6 +49,10 @@ enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button };
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;
+// Key is a virtual key code; a handler that sets it to 0 has used the key.
+using TKeyEvent = std::function<void(TObject* Sender, unsigned& Key, TShiftState Shift)>;
 // Asked before a control takes a new size; clearing Resize keeps the old size.
 using TCanResizeEvent =
     std::function<void(TObject* Sender, int& NewWidth, int& NewHeight, bool& Resize)>;
@@ -316,9 +320,10 @@ public:
   // the focus now; null when there is none.
   TWinControl* FirstTabStop() const;
   bool TabStop() const { return FTabStop; }
-  void SetTabStop(bool value) { FTabStop = value; }
+  void SetTabStop(bool value);
   TNotifyEvent OnEnter;
   TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
 
   void SetParent(TWinControl* value) override;
   void Invalidate() override;
@@ -346,6 +351,9 @@ public:
   void WindowMouseUp(TMouseButton button, TPoint point);
   void WindowDblClick(TPoint point);
   void WindowMouseLeave();
+  // A key pressed while this control has the focus; true when the control used it. Tab and
+  // shift+Tab are offered too, before they move the focus on.
+  bool WindowKeyDown(unsigned key, TShiftState shift);
 
   // The name a screen reader gives a child control; empty leaves it to the child.
   virtual std::string AccessibleNameOf(const TControl& child) const {
@@ -364,6 +372,10 @@ protected:
   // Hands the control's state to a freshly made window.
   virtual void InitializePeer();
   virtual void PaintSelf(TCanvas& canvas) { (void)canvas; }
+  // Paints over the graphic children, after they painted (a focus mark beside one of them).
+  virtual void PaintOverChildren(TCanvas& canvas) { (void)canvas; }
+  // Fires OnKeyDown; a control that answers keys handles those OnKeyDown left to it.
+  virtual void KeyDown(unsigned& Key, TShiftState Shift);
   void CaptionChanged() override;
   void ColorChanged() override;
   void FontChanged() override;
@@ -467,6 +479,12 @@ class TPanel : public TCustomPanel {
 public:
   using TCustomPanel::TCustomPanel;
 };
+
+// Focus marks show once the keyboard has been used, as desktops show them, so that a pointer's
+// user sees the controls unmarked; the window system sets this at the first key press. Changing
+// it repaints the focused control of every form.
+bool FocusMarksShown();
+void SetFocusMarksShown(bool value);
 
 // The control under the pointer; changing it sends CM_MOUSELEAVE and CM_MOUSEENTER (WParam 0).
 TControl* MouseControl();

@@ -40,7 +40,20 @@ template <class Pred> TButton* FindButton(TWinControl* parent, Pred pred) {
   return nullptr;
 }
 
+bool gFocusMarksShown = false;
+
 } // namespace
+
+bool FocusMarksShown() {
+  return gFocusMarksShown;
+}
+
+void SetFocusMarksShown(bool value) {
+  if (gFocusMarksShown == value) return;
+  gFocusMarksShown = value;
+  for (int i = 0; i < Screen->FormCount(); ++i)
+    if (TWinControl* focused = Screen->Forms(i)->ActiveControl()) focused->Invalidate();
+}
 
 // --- TForm ---
 

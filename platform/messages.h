@@ -19,6 +19,7 @@ struct TMessage {
 
 constexpr unsigned WM_ACTIVATE = 0x0006;
 constexpr unsigned WM_CLOSE = 0x0010;
+constexpr unsigned WM_DISPLAYCHANGE = 0x007E; // the screen's size changed
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_QUERYNEWPALETTE = 0x030F;
 constexpr unsigned WM_USER = 0x0400;
@@ -26,6 +27,16 @@ constexpr unsigned CM_ACTIVATE = 0xB000;
 constexpr unsigned CM_DEACTIVATE = 0xB001;
 constexpr unsigned CM_MOUSEENTER = 0xB013;
 constexpr unsigned CM_MOUSELEAVE = 0xB014;
+
+// Keys the controls answer, by their virtual key codes.
+constexpr unsigned VK_TAB = 0x09;
+constexpr unsigned VK_RETURN = 0x0D;
+constexpr unsigned VK_ESCAPE = 0x1B;
+constexpr unsigned VK_SPACE = 0x20;
+constexpr unsigned VK_LEFT = 0x25;
+constexpr unsigned VK_UP = 0x26;
+constexpr unsigned VK_RIGHT = 0x27;
+constexpr unsigned VK_DOWN = 0x28;
 
 // Activation states carried in WM_ACTIVATE's WParam.
 constexpr WPARAM WA_INACTIVE = 0;

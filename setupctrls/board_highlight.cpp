@@ -174,8 +174,21 @@ std::string FreeComponentName(const TComponent* owner, const std::string& stem) 
 
 } // namespace
 
+void KeepOnScreen(TForm& Form) {
+  const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
+  if (Form.Left() < 0)
+    Form.SetLeft(0);
+  else if (Form.Left() + Form.Width() > screenWidth)
+    Form.SetLeft(screenWidth - Form.Width());
+  if (Form.Top() < 0)
+    Form.SetTop(0);
+  else if (Form.Top() + Form.Height() > screenHeight)
+    Form.SetTop(screenHeight - Form.Height());
+}
+
 void TPopupForm::WndProc(TMessage& message) {
   if (message.Msg == WM_ACTIVATE) return HandleActivate(message);
+  if (message.Msg == WM_DISPLAYCHANGE && Visible()) KeepOnScreen(*this);
   if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
   TForm::WndProc(message);
 }
@@ -379,6 +392,13 @@ TMenuItem* TBoardHighlight::FindTitleItem(TMenuItem** topLevel, int* index) cons
   return nullptr;
 }
 
+bool TBoardHighlight::MenuPlace(int& top, int& item) const {
+  TMenuItem* topLevel = nullptr;
+  if (!FindTitleItem(&topLevel, &item)) return false;
+  top = FBoardMenu->Items()->IndexOf(topLevel);
+  return true;
+}
+
 void TBoardHighlight::SetMenuCheck(bool Value) {
   if (TMenuItem* item = FindTitleItem()) item->SetChecked(Value);
 }
@@ -500,16 +520,7 @@ void TBoardHighlight::ShowPopup() {
     panel->FreeNotification(memo);
   }
 
-  // Keep it on the screen.
-  const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
-  if (popup->Left() < 0)
-    popup->SetLeft(0);
-  else if (popup->Left() + popup->Width() > screenWidth)
-    popup->SetLeft(screenWidth - popup->Width());
-  if (popup->Top() < 0)
-    popup->SetTop(0);
-  else if (popup->Top() + popup->Height() > screenHeight)
-    popup->SetTop(screenHeight - popup->Height());
+  KeepOnScreen(*popup);
 
   popup->Show();
   // The panel's first control (its list) takes the focus, so the panel is entered on the way and

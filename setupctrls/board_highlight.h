@@ -31,6 +31,7 @@ class TPopupForm : public TForm {
 public:
   using TForm::TForm;
   TStatusBar* PopupStatus = nullptr;
+  // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
 
 private:
@@ -81,6 +82,9 @@ public:
   void HandleMouseLeave(TMessage& message);
   // The title item's handler: opens and pins the group's popup, or closes it while checked.
   void MenuItemClick(TObject* Sender);
+  // Where the group is listed in the board's menu: the index of its type's top-level item and of
+  // its title item there; false while it is listed nowhere.
+  bool MenuPlace(int& top, int& item) const;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -144,6 +148,11 @@ private:
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
 };
+
+// Moves a window that runs past the right or bottom edge of the screen left or up so that it ends
+// there, and one at a negative place to 0: how a popup is kept on the screen when it is made, and
+// how open popups and the help window are kept there when the screen's size changes.
+void KeepOnScreen(TForm& Form);
 
 // The title without its "&" marks: the popup's caption.
 std::string TitleToCaption(const std::string& Title);

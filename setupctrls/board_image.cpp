@@ -1,5 +1,9 @@
 #include "setupctrls/board_image.h"
 
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
 #include "platform/forms.h"
 #include "platform/jpeg.h"
 #include "platform/menus.h"
@@ -17,6 +21,7 @@ TBoardImage::TBoardImage(TComponent* AOwner) : TCustomPanel(AOwner), FPicture(st
   FMenu = nullptr;
   FCenterOnForm = true;
   FPainted = false;
+  SetTabStop(true);
 }
 
 TBoardImage::~TBoardImage() { FPicture.reset(); }
@@ -140,6 +145,144 @@ void TBoardImage::WMStartTour(TMessage& message) {
   FFirst->HandleMouseEnter(message);
   FFirst->Click();
   FFirst->HandleMouseLeave(message);
+}
+
+// --- the keyboard ---
+
+std::vector<TBoardHighlight*> TBoardImage::KeyboardOrder() const {
+  struct Entry {
+    int top, item, child;
+    TBoardHighlight* circle;
+  };
+  std::vector<Entry> entries;
+  for (int i = 0; i < ControlCount(); ++i) {
+    auto* circle = dynamic_cast<TBoardHighlight*>(Controls(i));
+    if (!circle || !circle->Visible() || !circle->Enabled()) continue;
+    int top = INT_MAX, item = INT_MAX;
+    if (!circle->MenuPlace(top, item)) top = item = INT_MAX;
+    entries.push_back({top, item, i, circle});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.top, a.item, a.child) < std::tie(b.top, b.item, b.child);
+  });
+  std::vector<TBoardHighlight*> order;
+  for (const Entry& e : entries)
+    order.push_back(e.circle);
+  return order;
+}
+
+TBoardHighlight* TBoardImage::FocusedHighlight() const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (Controls(i) == FFocused) return FFocused;
+  return nullptr;
+}
+
+TRect TBoardImage::FocusMarkRect(const TControl& circle) {
+  TRect r = circle.BoundsRect();
+  return {r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3};
+}
+
+void TBoardImage::FocusHighlight(TBoardHighlight* circle) {
+  if (TBoardHighlight* old = FocusedHighlight()) InvalidateRect(FocusMarkRect(*old));
+  FFocused = circle;
+  if (circle) InvalidateRect(FocusMarkRect(*circle));
+}
+
+bool TBoardImage::OnlyTabStopOfForm() const {
+  TForm* form = GetParentForm();
+  if (!form) return true;
+  auto other = [this](auto& self, const TWinControl* parent) -> bool {
+    for (TWinControl* c : parent->TabList()) {
+      if (c == this || !c->Visible() || !c->Enabled()) continue;
+      if (c->TabStop() || self(self, c)) return true;
+    }
+    return false;
+  };
+  return !other(other, form);
+}
+
+void TBoardImage::KeyDown(unsigned& Key, TShiftState Shift) {
+  TCustomPanel::KeyDown(Key, Shift);
+  if (Key == 0 || (Shift & (ssAlt | ssCtrl))) return;
+  const std::vector<TBoardHighlight*> order = KeyboardOrder();
+  if (order.empty()) return;
+  const auto at = std::find(order.begin(), order.end(), FocusedHighlight());
+  const int n = static_cast<int>(order.size());
+  const int i = at == order.end() ? -1 : static_cast<int>(at - order.begin());
+  int step = 0;
+  switch (Key) {
+  case VK_TAB: {
+    step = (Shift & ssShift) ? -1 : 1;
+    // Past either end the focus goes on to the form's next control, if it has another.
+    const bool pastEnd = i >= 0 && (i + step < 0 || i + step >= n);
+    if (pastEnd && !OnlyTabStopOfForm()) return;
+    break;
+  }
+  case VK_RIGHT:
+  case VK_DOWN:
+    step = 1;
+    break;
+  case VK_LEFT:
+  case VK_UP:
+    step = -1;
+    break;
+  case VK_RETURN:
+  case VK_SPACE:
+    if (i < 0) return; // no circle chosen yet: the key is the form's
+    Key = 0;
+    order[size_t(i)]->PerformClick();
+    return;
+  default:
+    return;
+  }
+  Key = 0;
+  const int next = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
+  FocusHighlight(order[size_t(next)]);
+}
+
+void TBoardImage::DoEnter() {
+  // Entered by the keyboard, the board starts at its first circle. Given the focus otherwise (its
+  // window activated), it waits for the keyboard's first step, which goes to the first or last.
+  if (!FocusedHighlight() && FocusMarksShown()) {
+    const std::vector<TBoardHighlight*> order = KeyboardOrder();
+    FFocused = order.empty() ? nullptr : order.front();
+  }
+  if (TBoardHighlight* circle = FocusedHighlight()) InvalidateRect(FocusMarkRect(*circle));
+  TCustomPanel::DoEnter();
+}
+
+void TBoardImage::DoExit() {
+  if (TBoardHighlight* circle = FocusedHighlight()) InvalidateRect(FocusMarkRect(*circle));
+  TCustomPanel::DoExit();
+}
+
+void TBoardImage::PaintOverChildren(TCanvas& canvas) {
+  TBoardHighlight* circle = FocusedHighlight();
+  if (!circle || !Focused() || !FocusMarksShown() || IsDesigning()) return;
+  // A dotted frame two pixels wide around the circle: black and white in turns of two pixels,
+  // seen on any part of the photograph. It passes under every circle, whose pixels stay its own.
+  const TRect mark = FocusMarkRect(*circle);
+  const TRect clip = canvas.ClipRect();
+  auto plot = [&](int x, int y, int along) {
+    if (!clip.Contains({x, y})) return;
+    for (int j = 0; j < ControlCount(); ++j) {
+      TControl* c = Controls(j);
+      if (c->Visible() && dynamic_cast<TBoardHighlight*>(c) && c->BoundsRect().Contains({x, y}))
+        return;
+    }
+    canvas.SetPixel(x, y, (along / 2) % 2 ? clWhite : clBlack);
+  };
+  for (int ring = 0; ring < 2; ++ring) {
+    const TRect r{mark.Left + ring, mark.Top + ring, mark.Right - ring, mark.Bottom - ring};
+    for (int x = r.Left; x < r.Right; ++x) {
+      plot(x, r.Top, x - r.Left);
+      plot(x, r.Bottom - 1, x - r.Left);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+      plot(r.Left, y, y - r.Top);
+      plot(r.Right - 1, y, y - r.Top);
+    }
+  }
 }
 
 void RegisterBoardImage() {

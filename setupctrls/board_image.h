@@ -3,6 +3,7 @@
 // paint, and parents the highlight circles that lie over the jumpers.
 
 #include <memory>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/graphics.h"
@@ -50,7 +51,26 @@ public:
   void WndProc(TMessage& message) override;
   void WMStartTour(TMessage& message);
 
+  // The keyboard's way over the circles: the board is a tab stop, Tab and the arrows step from
+  // circle to circle in the order of the menu (group by group), and Enter or Space clicks the
+  // focused one. Circles the menu does not list follow in child order.
+  std::vector<TBoardHighlight*> KeyboardOrder() const;
+  // The circle the keyboard is on; null until the keyboard first chose one.
+  TBoardHighlight* FocusedHighlight() const;
+  // Where the focus mark lies around a circle, in the board's client coordinates: a dotted frame
+  // outside the circle, so the ring's own pixels never change.
+  static TRect FocusMarkRect(const TControl& circle);
+
+protected:
+  void KeyDown(unsigned& Key, TShiftState Shift) override;
+  void DoEnter() override;
+  void DoExit() override;
+  void PaintOverChildren(TCanvas& canvas) override;
+
 private:
+  void FocusHighlight(TBoardHighlight* circle);
+  bool OnlyTabStopOfForm() const;
+
   void HandlePictureChange(TObject* Sender);
   bool UpdatePalette();
 
@@ -67,6 +87,7 @@ private:
   TBoardHighlight* FFirst = nullptr;
   int FDesignLeft = 0;
   int FDesignTop = 0;
+  TBoardHighlight* FFocused = nullptr; // checked against the children before each use
 };
 
 void RegisterBoardImage();

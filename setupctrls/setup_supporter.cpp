@@ -8,6 +8,7 @@
 #include "platform/rich_text.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 
 namespace {
@@ -85,6 +86,11 @@ TButton* NewCloseButton(TForm& window, int left, TNotifyEvent onClick) {
 } // namespace
 
 // --- the windows ---
+
+void THelpForm::WndProc(TMessage& message) {
+  if (message.Msg == WM_DISPLAYCHANGE && Visible()) KeepOnScreen(*this);
+  TForm::WndProc(message);
+}
 
 void THelpForm::StartButtonClick(TObject*) {
   Hide();

@@ -43,6 +43,8 @@ public:
   TButton* CloseButton = nullptr; // never made: the help window has no Close button
   TButton* StartButton = nullptr;
   void StartButtonClick(TObject* Sender);
+  // Keeps the open window on a screen whose size changed, as popups are kept.
+  void WndProc(TMessage& message) override;
 };
 
 class TTechForm : public TForm {

@@ -207,6 +207,19 @@ void Initialize(TWindowSystem windowSystem) {
   qtpeers::WatchFocus();
   qtaccessible::Install();
   WatchFrames(&qtpeers::FormFramed);
+  // A new screen size reaches every form, which may move its window back onto the screen.
+  auto tell = [] {
+    if (Screen) Screen->SizeChanged();
+  };
+  auto watch = [tell](QScreen* screen) {
+    if (screen) QObject::connect(screen, &QScreen::geometryChanged, qApp, tell);
+  };
+  watch(QGuiApplication::primaryScreen());
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, qApp,
+                   [watch, tell](QScreen* screen) {
+                     watch(screen);
+                     tell();
+                   });
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                    &RunIdleHook);
 }

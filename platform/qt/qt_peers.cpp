@@ -58,6 +58,51 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 
 TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
 
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
+  TShiftState shift = 0;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  return shift;
+}
+
+// The virtual key of the keys our controls answer; 0 for the rest, which go on as Qt's.
+unsigned VirtualKeyOf(int key) {
+  switch (key) {
+  case Qt::Key_Tab:
+  case Qt::Key_Backtab:
+    return VK_TAB;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    return VK_RETURN;
+  case Qt::Key_Escape:
+    return VK_ESCAPE;
+  case Qt::Key_Space:
+    return VK_SPACE;
+  case Qt::Key_Left:
+    return VK_LEFT;
+  case Qt::Key_Up:
+    return VK_UP;
+  case Qt::Key_Right:
+    return VK_RIGHT;
+  case Qt::Key_Down:
+    return VK_DOWN;
+  default:
+    return 0;
+  }
+}
+
+// Offers a key to the control; true when it used the key.
+bool OfferKey(TWinControl& control, QKeyEvent& e) {
+  const unsigned key = VirtualKeyOf(e.key());
+  if (!key) return false;
+  TShiftState shift = ShiftOf(e.modifiers());
+  if (e.key() == Qt::Key_Backtab) shift |= ssShift;
+  bool used = false;
+  Guarded(&control, [&] { used = control.WindowKeyDown(key, shift); });
+  return used;
+}
+
 void WatchPointerLeaving(QWidget* window);
 
 // Shows the tool tip our controls give at the pointer; without one the event stays unaccepted.
@@ -120,6 +165,15 @@ public:
 
 protected:
   bool event(QEvent* e) override {
+    // Tab is the control's to use before it moves the focus on (a board steps between circles).
+    if (e->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(e);
+      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+          OfferKey(m_control, *key)) {
+        key->accept();
+        return true;
+      }
+    }
     if (e->type() != QEvent::ToolTip) return QWidget::event(e);
     ShowToolTip(m_control, this, *static_cast<QHelpEvent*>(e));
     return true;
@@ -145,6 +199,12 @@ protected:
                      int(m_buffer.bytesPerLine() / 4)};
     Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
     painter.drawImage(event->rect(), m_buffer, event->rect());
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && OfferKey(m_control, *e))
+      e->accept();
+    else
+      e->ignore(); // on to the parent, and to the form's default and cancel buttons
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
@@ -199,6 +259,48 @@ private:
   QImage m_buffer; // only for targets that cannot be painted directly
 };
 
+// A frame in the highlight colour over a text view while it has the focus: the styles draw
+// none around a read-only text, whose focus was otherwise seen nowhere. It lets the pointer
+// through and follows the view's size.
+class FocusFrame : public QWidget {
+public:
+  explicit FocusFrame(QWidget* view) : QWidget(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    view->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+      setGeometry(view->rect());
+      raise();
+      show();
+      break;
+    case QEvent::FocusOut:
+      hide();
+      break;
+    case QEvent::Resize:
+      setGeometry(view->rect());
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
 // What every peer does with its widget.
 class WidgetPeer : public virtual IWindowPeer {
 public:
@@ -248,9 +350,14 @@ public:
     if (m_widget) m_widget->repaint();
   }
   void SetFocus() override {
-    if (m_widget) m_widget->setFocus(Qt::OtherFocusReason);
+    if (!m_widget) return;
+    // Once the keyboard is in use, the styles show the focus the program moves as they show the
+    // focus Tab moves.
+    if (FocusMarksShown()) m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    m_widget->setFocus(Qt::OtherFocusReason);
   }
   bool Focused() const override { return m_widget && m_widget->hasFocus(); }
+  void SetTabStop(bool) override {}
 
 protected:
   TWinControl& m_control;
@@ -260,6 +367,10 @@ protected:
 class CustomPeer : public WidgetPeer {
 public:
   explicit CustomPeer(TWinControl& control) : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
+  // By Tab only: a click on a control of ours gives no focus, as before.
+  void SetTabStop(bool tabStop) override {
+    if (m_widget) m_widget->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
+  }
 };
 
 class FormPeer;
@@ -865,7 +976,23 @@ void FormFramed(QWidget* window) {
   if (peer && peer->Widget() == window) peer->Framed();
 }
 
+namespace {
+// Focus marks show from the first key pressed in any window of ours.
+class KeyboardUseWatch : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    if (QWidget* window = QApplication::activeWindow())
+      window->setAttribute(Qt::WA_KeyboardFocusChange);
+    if (!FocusMarksShown()) Guarded(nullptr, [] { SetFocusMarksShown(true); });
+    return false;
+  }
+};
+} // namespace
+
 void WatchFocus() {
+  qApp->installEventFilter(new KeyboardUseWatch(qApp));
   QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
     TWinControl* control = now ? ControlOf(now) : nullptr;
     TForm* form = control ? control->GetParentForm() : nullptr;
@@ -894,10 +1021,18 @@ std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind
   case TPeerKind::Form: return std::make_unique<FormPeer>(static_cast<TForm&>(control));
   case TPeerKind::Button: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
   case TPeerKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
-  case TPeerKind::Memo: return std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+  case TPeerKind::Memo: {
+    auto peer = std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+    new FocusFrame(peer->Widget());
+    return peer;
+  }
   case TPeerKind::StatusBar: return std::make_unique<StatusBarPeer>(control);
-  case TPeerKind::RichEdit:
-    return std::make_unique<RichEditPeer<StandardPeer<QTextEdit>>>(static_cast<TRichEdit&>(control));
+  case TPeerKind::RichEdit: {
+    auto peer =
+        std::make_unique<RichEditPeer<StandardPeer<QTextEdit>>>(static_cast<TRichEdit&>(control));
+    new FocusFrame(peer->Widget());
+    return peer;
+  }
   default: return std::make_unique<CustomPeer>(control);
   }
 }

@@ -85,8 +85,7 @@ for option in "${options[@]}"; do
   done
 
   # At the first opening the list shows the first item, as the drawing does. The opening focused
-  # the panel; Tab moves on into its list without leaving it.
-  xdotool key --clearmodifiers Tab
+  # the panel's list, the panel entered on the way.
   expect_list "$first" "at the first opening"
   expect_cap "$first_cap" "at the first opening"
   x11_screenshot "${shot_name}_${first_cap}.png"

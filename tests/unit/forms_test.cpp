@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QEventLoop>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 
 #include "platform/application.h"
 #include "platform/menus.h"
+#include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
@@ -145,6 +148,84 @@ TEST_F(FocusFixture, TabOrderDecidesTheFirstFocusAndWhereTabGoes) {
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget(), &tab);
   EXPECT_EQ(form->ActiveControl(), c);
+}
+
+TEST_F(FocusFixture, AControlOfOurOwnThatIsATabStopTakesTheFocusByTabAndItsKeys) {
+  auto* a = Add<TButton>(form, "A");
+  auto* own = Add<TPanel>(form, "Own");
+  own->SetTabStop(true);
+  Add<TPanel>(form, "Plain"); // no tab stop: Tab passes it by
+  bool keepTab = false;
+  std::vector<unsigned> keys;
+  own->OnKeyDown = [&](TObject*, unsigned& key, TShiftState shift) {
+    keys.push_back(key | (shift << 16));
+    if (key == VK_RIGHT || (key == VK_TAB && keepTab)) key = 0;
+  };
+  SetFocusMarksShown(false);
+  form->Show();
+  a->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active() && a->Peer()->Focused(); }));
+  EXPECT_FALSE(FocusMarksShown());
+  auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  };
+  press(Qt::Key_Tab);
+  EXPECT_EQ(form->ActiveControl(), own);
+  EXPECT_TRUE(FocusMarksShown()); // the first key press shows them
+  press(Qt::Key_Right);
+  keepTab = true;
+  press(Qt::Key_Tab);
+  press(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(form->ActiveControl(), own); // it used Tab itself
+  EXPECT_EQ(keys, (std::vector<unsigned>{VK_RIGHT, VK_TAB, VK_TAB | (ssShift << 16)}));
+  keepTab = false;
+  press(Qt::Key_Tab);
+  EXPECT_EQ(form->ActiveControl(), a); // left to the form: on to the next stop, round to A
+  // A click gives it no focus: the pointer's user sees what he saw before.
+  own->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return own->Peer()->Focused(); }));
+  QWidget* ownWidget = QApplication::focusWidget();
+  a->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return a->Peer()->Focused(); }));
+  QTest::mouseClick(ownWidget, Qt::LeftButton);
+  EXPECT_EQ(form->ActiveControl(), a);
+  SetFocusMarksShown(false);
+}
+
+TEST_F(FocusFixture, EveryControlThatTakesTheFocusShowsIt) {
+  auto* elsewhere = Add<TButton>(form, "Elsewhere");
+  elsewhere->SetBounds(0, 200, 75, 25);
+  auto* button = Add<TButton>(form, "Button");
+  auto* list = Add<TComboBox>(form, "List");
+  list->Items().SetItems({"X1", "X4"});
+  auto* memo = Add<TMemo>(form, "Memo");
+  memo->SetReadOnly(true);
+  memo->SetText("one line\r\nanother");
+  auto* rich = Add<TRichEdit>(form, "Rich");
+  rich->SetReadOnly(true);
+  rich->LoadRichText("{\\rtf1 Start}");
+  form->SetBounds(0, 0, 400, 300);
+  form->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active(); }));
+  SetFocusMarksShown(true); // as after the first key press
+  for (TWinControl* control : std::vector<TWinControl*>{button, list, memo, rich}) {
+    SCOPED_TRACE(control->Name());
+    control->SetBounds(100, 50, 150, 80);
+    control->BringToFront();
+    control->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return control->Peer()->Focused(); }));
+    QWidget* widget = QApplication::focusWidget();
+    if (auto* box = qobject_cast<QComboBox*>(widget->parentWidget()))
+      widget = box; // not its line edit
+    RunLoopFor(20);
+    const QImage focused = widget->grab().toImage();
+    elsewhere->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return elsewhere->Peer()->Focused(); }));
+    RunLoopFor(20);
+    EXPECT_NE(widget->grab().toImage(), focused);
+    control->SetBounds(0, 0, 10, 10);
+  }
+  SetFocusMarksShown(false);
 }
 
 TEST_F(FocusFixture, FocusingAHiddenControlIsAnError) {

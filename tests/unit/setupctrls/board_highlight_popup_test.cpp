@@ -432,6 +432,39 @@ TEST_F(PopupFixture, APlaceOffTheScreenIsMovedBackOntoIt) {
   }
 }
 
+TEST_F(PopupFixture, OpenPopupsStayOnAScreenWhoseSizeChanges) {
+  // Both start at (150, 428), 194 x 141; the second is closed before the screen changes.
+  TBoardHighlight* open = Add("Open");
+  TBoardHighlight* closed = Add("Closed");
+  Enter(open);
+  Enter(closed);
+  TPopupForm* shown = Probe::Popup(*open);
+  TPopupForm* hidden = Probe::Popup(*closed);
+  ASSERT_TRUE(shown && hidden);
+  hidden->Close();
+  struct Case {
+    int width, height;
+    TPoint expected;
+  } cases[] = {
+      {1280, 800, {150, 428}},  // unchanged: nothing moves
+      {1920, 1080, {150, 428}}, // larger: it stays where it is
+      {300, 500, {106, 359}},   // past the right and bottom edges: ends at them
+      {1280, 800, {106, 359}},  // larger again: it does not go back
+      {100, 100, {-94, -41}},   // wider than the screen: its right edge at the screen's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    Screen->SetSizeOverride(c.width, c.height);
+    Screen->SizeChanged();
+    EXPECT_EQ(shown->BoundsRect(), Bounds(c.expected.X, c.expected.Y, 194, 141));
+    EXPECT_EQ(hidden->BoundsRect(), Bounds(150, 428, 194, 141));
+  }
+  // At a negative place after all, the next change puts it at 0.
+  shown->SetBounds(-20, -30, 194, 141);
+  Screen->SizeChanged();
+  EXPECT_EQ(shown->BoundsRect(), Bounds(0, 0, 194, 141));
+}
+
 TEST_F(PopupFixture, OneCaptionOneTypeOnePopup) {
   // "&Output" and "Out&put" are two groups with one caption: the one entered first gets the popup.
   TBoardHighlight* first = Add("&Output");

@@ -501,6 +501,24 @@ TEST_F(SupporterTest, TheHelpWindowFitsItsControlsAndGrowsWithTheScreen) {
   }
 }
 
+TEST_F(SupporterTest, TheOpenHelpWindowStaysOnAScreenWhoseSizeChanges) {
+  Screen->SetSizeOverride(800, 600);
+  THostWindow host(HostDescription(""));
+  host->Sup->InitSupport();
+  THelpForm& help = *host->Sup->FHelpForm;
+  help.SetBounds(500, 400, help.Width(), help.Height());
+  Screen->SizeChanged();
+  EXPECT_EQ(help.BoundsRect(), Bounds(500, 400, help.Width(), help.Height()))
+      << "hidden: left alone";
+  help.Show();
+  help.SetBounds(500, 400, help.Width(), help.Height());
+  Screen->SetSizeOverride(640, 480);
+  Screen->SizeChanged();
+  EXPECT_EQ(help.BoundsRect(),
+            Bounds(640 - help.Width(), 480 - help.Height(), help.Width(), help.Height()));
+  help.Close();
+}
+
 TEST_F(SupporterTest, TheHelpWindowIsBuiltAsItsUsersExpect) {
   THostWindow host(HostDescription(""));
   host->Sup->InitSupport();
