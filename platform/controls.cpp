@@ -58,6 +58,23 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   FConstraints.OnChange = [this] { ConstraintsChanged(); };
 }
 
+std::string TControl::AccessibleName() const {
+  if (FParent)
+    if (std::string name = FParent->AccessibleNameOf(*this); !name.empty()) return name;
+  return StripHotkey(FCaption);
+}
+
+std::string TControl::AccessibleDescription() const {
+  const size_t bar = FHint.find('|');
+  return bar == std::string::npos ? FHint : FHint.substr(bar + 1);
+}
+
+std::string TControl::NameOrFormCaption() const {
+  if (std::string name = TControl::AccessibleName(); !name.empty()) return name;
+  const TForm* form = GetParentForm();
+  return form ? StripHotkey(form->Caption()) : std::string();
+}
+
 TControl::~TControl() {
   if (gMouseControl == this) gMouseControl = nullptr;
   if (gCaptureControl == this) gCaptureControl = nullptr;

@@ -42,6 +42,10 @@ using TBorderStyle = TFormBorderStyle;
 // Reading order; kept for descriptions, everything here is laid out left to right.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
+// What a control is to assistive technology (a screen reader): Default leaves it to the kind of
+// window the control stands on.
+enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button };
+
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;
@@ -182,6 +186,18 @@ public:
   // The form this control stands on, or null.
   TForm* GetParentForm() const;
 
+  // What a screen reader tells of the control: its role, a short name (by default what its
+  // parent calls it, else its caption without "&"), a description (the hint's long part) and,
+  // for a control that shows a setting, that setting in words.
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Default; }
+  virtual std::string AccessibleName() const;
+  virtual std::string AccessibleDescription() const;
+  virtual std::string AccessibleValue() const { return {}; }
+  // The one action a screen reader may do on a control without a window of its own; it does
+  // what a click does.
+  virtual bool HasAccessibleAction() const { return false; }
+  virtual void DoAccessibleAction() {}
+
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TMouseEvent OnMouseDown;
@@ -201,6 +217,9 @@ public:
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
+  // The accessible name, else the caption of the form the control stands on: a text area or a
+  // status bar has no caption of its own.
+  std::string NameOrFormCaption() const;
   virtual void Changed() {}
   virtual void Resize() {}
   // The control moved or changed size.
@@ -336,6 +355,12 @@ public:
   // shift+Tab are offered too, before they move the focus on.
   bool WindowKeyDown(unsigned key, TShiftState shift);
 
+  // The name a screen reader gives a child control; empty leaves it to the child.
+  virtual std::string AccessibleNameOf(const TControl& child) const {
+    (void)child;
+    return {};
+  }
+
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }
   virtual void DoExit() { Fire(OnExit, this); }
@@ -387,6 +412,7 @@ public:
   virtual void Paint() {}
   void Invalidate() override;
   void Update() override;
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Picture; }
 
 private:
   TCanvas FCanvas;
@@ -399,6 +425,7 @@ public:
   explicit TCustomControl(TComponent* AOwner);
   TCanvas& Canvas() { return FCanvas; }
   virtual void Paint() {}
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Pane; }
 
 protected:
   void PaintSelf(TCanvas& canvas) override;

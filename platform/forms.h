@@ -58,6 +58,7 @@ public:
   // Activates the window; the focus goes back to the form's own focused control, which neither
   // leaves nor enters.
   void SetFocus() override;
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Window; }
   bool Active() const { return FActive; }
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);

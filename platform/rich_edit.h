@@ -25,6 +25,7 @@ public:
   void LoadRichText(const std::string& rtf);
   const std::vector<TRichRun>& Runs() const { return FRuns; }
   std::string Text() const { return RichPlainText(FRuns); }
+  std::string AccessibleName() const override { return NameOrFormCaption(); }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::RichEdit; }

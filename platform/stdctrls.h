@@ -22,6 +22,7 @@ public:
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void Loaded() override;
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
 
 protected:
   void CaptionChanged() override;
@@ -46,6 +47,7 @@ public:
   void SetCancel(bool value) { FCancel = value; }
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int value) { FModalResult = value; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::Button; }
@@ -109,6 +111,7 @@ public:
 
   // Called by the window system layer when the user edits the text.
   void UserEdited(const std::string& text);
+  std::string AccessibleName() const override { return NameOrFormCaption(); }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::Memo; }
@@ -142,6 +145,7 @@ public:
   TStatusPanel& AddPanel();
   void ClearPanels();
   void SetPanelText(int index, const std::string& text);
+  std::string AccessibleName() const override { return NameOrFormCaption(); }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::StatusBar; }

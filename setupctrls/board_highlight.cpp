@@ -234,6 +234,22 @@ void TBoardHighlight::WndProc(TMessage& message) {
   TGraphicControl::WndProc(message);
 }
 
+std::string TBoardHighlight::AccessibleName() const {
+  static const char* const kinds[] = {"feature", "setting", "calibration"};
+  const std::string caption = TitleToCaption(FTitle);
+  const char* kind = FHighlightType <= htCalibration ? kinds[FHighlightType] : "";
+  return caption.empty() ? kind : caption + " " + kind;
+}
+
+void TBoardHighlight::DoAccessibleAction() {
+  // As the help window's Start button does it: enter, click and leave, each passed to the group.
+  TMessage message{CM_MOUSEENTER, 0, 0, 0};
+  HandleMouseEnter(message);
+  PerformClick();
+  message.Msg = CM_MOUSELEAVE;
+  HandleMouseLeave(message);
+}
+
 void TBoardHighlight::HandleMouseEnter(TMessage& message) {
   // Back on a member before reaching the popup: hovered as before.
   if (message.WParam == 0) {
@@ -712,6 +728,12 @@ void TBoardHighlight::Notification(TComponent* component, TOperation operation) 
   if (component == FBoardMenu) FBoardMenu = nullptr;
   if (component == FTitleItem) FTitleItem = nullptr;
   if (component == FPopup) FPopup = nullptr;
+}
+
+std::string PanelCaption(const TRadioPanel& Panel) {
+  const auto held = Holders().find(&Panel);
+  if (held == Holders().end() || held->second.empty()) return {};
+  return TitleToCaption(held->second.front()->Title());
 }
 
 std::string TitleToCaption(const std::string& Title) {

@@ -70,6 +70,12 @@ public:
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
   void Click() override;
+  // A screen reader knows the circle as a button named by its title and kind ("Clock Rate
+  // setting"); its action opens and pins the popup as the pointer's enter and click do.
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
+  std::string AccessibleName() const override;
+  bool HasAccessibleAction() const override { return true; }
+  void DoAccessibleAction() override;
   void WndProc(TMessage& message) override;
   // CM_MOUSEENTER and CM_MOUSELEAVE; WParam 1 marks a copy passed on within the group.
   void HandleMouseEnter(TMessage& message);
@@ -150,6 +156,9 @@ void KeepOnScreen(TForm& Form);
 
 // The title without its "&" marks: the popup's caption.
 std::string TitleToCaption(const std::string& Title);
+// The caption of the option a panel serves, from the first circle that holds it; empty for a
+// panel that no circle holds.
+std::string PanelCaption(const TRadioPanel& Panel);
 // An identifier made from the title: the stem of its menu item names.
 std::string TitleToIdent(const std::string& Title);
 

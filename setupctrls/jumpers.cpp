@@ -156,6 +156,11 @@ TTwoJumper::~TTwoJumper() = default;
 void TTwoJumper::SetClosed(bool value) {
   Store(*this, FClosed, value);
 }
+
+std::string TTwoJumper::AccessibleValue() const {
+  return FClosed ? "closed" : "open";
+}
+
 void TTwoJumper::SetBaseColor(TColor value) {
   Store(*this, FBaseColor, value);
 }
@@ -244,6 +249,17 @@ void TThreeJumper::SetOrientation(TOrientationType value) {
 void TThreeJumper::SetJumperState(TJumperState value) {
   if (value == jsOpen && !FAllowOpen) return;
   Store(*this, FJumperState, value);
+}
+
+std::string TThreeJumper::AccessibleValue() const {
+  switch (FJumperState) {
+  case jsLeft:
+    return "left pair";
+  case jsRight:
+    return "right pair";
+  default:
+    return "open";
+  }
 }
 
 void TThreeJumper::SetAllowOpen(bool value) {

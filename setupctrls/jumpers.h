@@ -33,6 +33,10 @@ public:
 
   void Click() override;
   void Paint() override;
+  // A screen reader's action moves the jumper as a click does.
+  std::string AccessibleValue() const override;
+  bool HasAccessibleAction() const override { return true; }
+  void DoAccessibleAction() override { PerformClick(); }
 
 private:
   TOrientationType FOrientation = otUp;
@@ -71,6 +75,10 @@ public:
 
   void Click() override;
   void Paint() override;
+  // A screen reader's action moves the jumper as a click does.
+  std::string AccessibleValue() const override;
+  bool HasAccessibleAction() const override { return true; }
+  void DoAccessibleAction() override { PerformClick(); }
 
 private:
   TOrientationType FOrientation = otUp;

@@ -1,8 +1,13 @@
 #include "setupctrls/radio_panel.h"
 
+#include <algorithm>
+#include <string>
+
+#include "platform/menus.h"
 #include "platform/published.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/jumpers.h"
 
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
@@ -43,6 +48,35 @@ void TRadioPanel::Paint() {
     FDesignHidden = true;
   }
   TCustomPanel::Paint();
+}
+
+std::string TRadioPanel::AccessibleName() const {
+  std::string caption = PanelCaption(*this);
+  return caption.empty() ? TCustomPanel::AccessibleName() : caption;
+}
+
+std::string TRadioPanel::AccessibleNameOf(const TControl& child) const {
+  const std::string option = PanelCaption(*this);
+  if (option.empty()) return {};
+  if (dynamic_cast<const TComboBox*>(&child)) return option;
+  if (!dynamic_cast<const TTwoJumper*>(&child) && !dynamic_cast<const TThreeJumper*>(&child))
+    return {};
+  // The label nearest to the drawing names it: the one beside it, not the ones over its pins.
+  const TRect at = child.BoundsRect();
+  const TLabel* nearest = nullptr;
+  long best = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const auto* label = dynamic_cast<const TLabel*>(Controls(i));
+    if (!label || label->Caption().empty()) continue;
+    const TRect r = label->BoundsRect();
+    const long dx = std::max({0, r.Left - at.Right, at.Left - r.Right});
+    const long dy = std::max({0, r.Top - at.Bottom, at.Top - r.Bottom});
+    if (!nearest || dx * dx + dy * dy < best) {
+      nearest = label;
+      best = dx * dx + dy * dy;
+    }
+  }
+  return nearest ? option + " jumper " + StripHotkey(nearest->Caption()) : option + " jumper";
 }
 
 void TRadioPanel::SelectJumper(TTwoJumper* Jumper) {

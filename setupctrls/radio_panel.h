@@ -37,6 +37,11 @@ public:
   // with Jumper as Sender, when any of them changed.
   void SelectJumper(TTwoJumper* Jumper);
 
+  // A screen reader knows the panel, and its list, by the option's caption, and a jumper drawing
+  // by the option and the label nearest to it ("Clock Rate jumper COM").
+  std::string AccessibleName() const override;
+  std::string AccessibleNameOf(const TControl& child) const override;
+
   TRadioPanelChangeEvent OnRadioChange;
   // Never fired by the panel: the popup that takes the panel adopts them as its own.
   TNotifyEvent OnActivate;

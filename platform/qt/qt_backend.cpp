@@ -25,6 +25,7 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 #include "platform/guard.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
@@ -204,6 +205,7 @@ void Initialize(TWindowSystem windowSystem) {
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
   qtpeers::WatchFocus();
+  qtaccessible::Install();
   WatchFrames(&qtpeers::FormFramed);
   // A new screen size reaches every form, which may move its window back onto the screen.
   auto tell = [] {

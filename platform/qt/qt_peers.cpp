@@ -957,6 +957,11 @@ QWidget* WindowOf(TForm& form) {
   return peer ? peer->Widget() : nullptr;
 }
 
+TWinControl* TaggedControl(const QWidget* widget) {
+  const QVariant tag = widget ? widget->property(kControlProperty) : QVariant();
+  return tag.isValid() ? reinterpret_cast<TWinControl*>(tag.value<quintptr>()) : nullptr;
+}
+
 TWinControl* ControlOf(QWidget* widget) {
   for (QWidget* w = widget; w; w = w->parentWidget()) {
     QVariant tag = w->property(kControlProperty);

@@ -12,6 +12,9 @@ void WatchFocus();
 void FormFramed(QWidget* window);
 // The control a widget (or its nearest tagged ancestor) stands for.
 TWinControl* ControlOf(QWidget* widget);
+// The control a widget itself stands for: a control's window, or a form's window or client
+// area; null for any other widget.
+TWinControl* TaggedControl(const QWidget* widget);
 // The top-level window of a form that has one.
 QWidget* WindowOf(TForm& form);
 } // namespace qtpeers

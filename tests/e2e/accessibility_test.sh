@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# The program as a screen reader finds it over AT-SPI, under a real X server and openbox with a
+# private session bus and accessibility bus: the twelve circles are named, each with an action;
+# a circle's action opens its popup; the popup's list is named by its option; changing the list
+# changes the jumper drawing's value; Esc closes the popup. Nothing of the buses is left running
+# afterwards.
+set -euo pipefail
+program=$1
+artifacts=${2:-.}/accessibility
+source "$(dirname "$0")/x11.sh"
+reader=(/usr/bin/python3 "$(dirname "$0")/atspi_reader.py")
+mkdir -p "$artifacts"
+work=$X11_WORK
+
+fail() {
+  echo "accessibility: $*" >&2
+  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
+  cat "$work/out" >&2 2>/dev/null || true
+  exit 1
+}
+
+# Whatever was started here, and what those started in turn (the accessibility bus and its
+# registry), has the test's runtime folder in its environment: none of it may outlive the test.
+# Read by a program that has not, so that only others are found.
+left_behind() {
+  env -u XDG_RUNTIME_DIR /usr/bin/python3 - "$1" "$$" <<'EOF'
+import os, sys
+mark = b"XDG_RUNTIME_DIR=" + os.fsencode(sys.argv[1])
+for pid in filter(str.isdigit, os.listdir("/proc")):
+    if pid == sys.argv[2]:
+        continue
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as stat:
+            if stat.read().rsplit(b")", 1)[1].split()[0] == b"Z":
+                continue
+        with open(f"/proc/{pid}/environ", "rb") as environ:
+            if mark not in environ.read().split(b"\0"):
+                continue
+        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+            print(pid, cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
+    except OSError:
+        pass
+EOF
+}
+leave() {
+  local status=$? i runtime=$XDG_RUNTIME_DIR
+  x11_leave
+  for i in $(seq 50); do
+    left_behind "$runtime" >"$left" || true
+    [[ -s $left ]] || break
+    sleep 0.1
+  done
+  if [[ -s $left ]]; then
+    echo "accessibility: left running:" >&2
+    cat "$left" >&2
+    status=1
+  fi
+  rm -f "$left"
+  exit "$status"
+}
+left=$(mktemp)
+trap leave EXIT
+
+command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi2-core is not installed"
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+
+x11_start 1280x1024 openbox
+x11_start_bus
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+X11_PIDS+=("$!")
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+"$program" >"$work/out" 2>&1 &
+X11_PIDS+=("$!")
+x11_window "Setup" >/dev/null || fail "the main window did not open"
+x11_close "Instructions for Settings utility" || fail "the help window did not open or close"
+
+# Twelve circles, four for each option, each named by its title and kind and with an action.
+circles=$("${reader[@]}" circles) || fail "no circles in the tree"
+echo "$circles" >"$artifacts/circles.txt"
+[[ $(wc -l <<<"$circles") -eq 12 ]] || fail "not twelve circles: $circles"
+for option in "Output Termination" "Input Termination" "Clock Rate"; do
+  [[ $(grep -cx "$option setting	Press" <<<"$circles") -eq 4 ]] ||
+    fail "not four circles '$option setting' with the action Press: $circles"
+done
+
+# A circle's action opens its option's popup, whose list is named by the option and whose
+# jumper drawing shows the setting of the list's first item.
+"${reader[@]}" press "Clock Rate setting" || fail "the circle's action could not be done"
+popup=$(x11_window "Clock Rate") || fail "the circle's action opened no popup"
+shown=$("${reader[@]}" popup "Clock Rate") || fail "the popup's tree cannot be read"
+echo "$shown" >"$artifacts/popup.txt"
+grep -qx "combo box	Clock Rate	" <<<"$shown" || fail "the list is not named by its option: $shown"
+grep -qx "image	Clock Rate jumper COM	left pair" <<<"$shown" ||
+  fail "the jumper drawing is not named, or not at the first item's setting: $shown"
+
+# The list, focused as a screen reader's user focuses it, takes the next item from the
+# keyboard, and the drawing's value follows.
+xdotool windowactivate --sync "$popup" || fail "the popup cannot be activated"
+x11_wait_active "$popup" || fail "the popup did not become active"
+"${reader[@]}" focus "Clock Rate" || fail "the list took no focus"
+xdotool key Down
+"${reader[@]}" value "Clock Rate" "right pair" || fail "the jumper drawing did not follow the list"
+x11_screenshot "$artifacts/popup.png"
+
+# Esc closes the popup, as Done does.
+xdotool key Escape
+x11_wait_gone "Clock Rate" || fail "Esc left the popup open"
