@@ -11,7 +11,7 @@ card=$2
 artifacts=${3:-.}
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
-work=$(mktemp -d)
+work=$X11_WORK
 
 # Without a card there is nothing to watch.
 status=0
