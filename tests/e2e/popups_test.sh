@@ -30,13 +30,8 @@ fail() {
 
 # Waits until the window with this title is shown (or, with "hidden", gone).
 wait_for() {
-  local title=$1 want=${2:-shown} i
-  for i in $(seq 50); do
-    if [[ $want == shown ]]; then [[ -n $(x11_visible "$title") ]] && return 0
-    else [[ -z $(x11_visible "$title") ]] && return 0; fi
-    sleep 0.1
-  done
-  fail "'$title' is not $want"
+  if [[ ${2:-shown} == shown ]]; then x11_window "$1" >/dev/null; else x11_wait_gone "$1"; fi ||
+    fail "'$1' is not ${2:-shown}"
 }
 
 # Stays true for a while: the window with this title is still shown.
