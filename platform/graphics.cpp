@@ -357,6 +357,8 @@ void TCanvas::Copy(const TRect& dest, const TCanvas& src, const TRect& source,
   const TRect s = src.ToSurface(source);
   if (!key && d.Width() == s.Width() && d.Height() == s.Height())
     CopySameSize(d, src.FSurface, {s.Left - d.Left, s.Top - d.Top});
+  else if (!key && FStretchFilter == sfSmooth)
+    CopySmooth(d, src.FSurface, s);
   else
     CopyStretched(d, src.FSurface, s, key);
 }
@@ -391,18 +393,9 @@ void TCanvas::CopyStretched(const TRect& d, const TSurface& s, const TRect& sour
   const TRect area = Intersect(d, FClip);
   const TRect readable = Intersect(source, s.BoundsRect());
   if (area.IsEmpty() || readable.IsEmpty()) return;
-  // Reading and writing one surface would read pixels already written: read from a copy.
-  TSurface from = s;
-  TPoint shift{}; // source coordinates minus coordinates in `from`
   std::vector<uint32_t> snapshot;
-  if (s.Bits == FSurface.Bits) {
-    snapshot.resize(size_t(readable.Width()) * size_t(readable.Height()));
-    for (int y = readable.Top; y < readable.Bottom; ++y)
-      std::memcpy(&snapshot[size_t(y - readable.Top) * size_t(readable.Width())],
-                  s.Row(y) + readable.Left, size_t(readable.Width()) * sizeof(uint32_t));
-    from = {snapshot.data(), readable.Width(), readable.Height(), readable.Width()};
-    shift = {readable.Left, readable.Top};
-  }
+  TPoint shift{}; // source coordinates minus coordinates in `from`
+  const TSurface from = Readable(s, readable, snapshot, shift);
   // Nearest neighbour: each destination pixel takes the source pixel under its centre.
   auto sourceOf = [](int i, int destSize, int srcStart, int srcSize) {
     return srcStart + int((2 * int64_t(i) + 1) * srcSize / (2 * int64_t(destSize)));
@@ -421,6 +414,143 @@ void TCanvas::CopyStretched(const TRect& d, const TSurface& s, const TRect& sour
       const uint32_t pixel = in[sx];
       if (!key || ((pixel ^ *key) & 0xFFFFFF) != 0) out[x] = pixel;
     }
+  }
+}
+
+namespace {
+
+// Weights of the smooth filter are fractions of this.
+constexpr int kWeightBits = 12;
+constexpr uint32_t kWeightOne = 1u << kWeightBits;
+
+// The source pixels one destination pixel blends along an axis, and their weights, which add up
+// to kWeightOne. Indexes count from the source rectangle's start and may lie past its ends.
+struct TTap {
+  int Index;
+  uint32_t Weight;
+};
+struct TAxisTaps {
+  std::vector<TTap> Taps;
+  std::vector<size_t> Start; // destination pixel i's taps are Taps[Start[i]] .. Taps[Start[i+1]-1]
+};
+
+// For destination pixels from .. from + count - 1 of destSize, over srcSize source pixels.
+// Enlarging, a pixel's centre falls between two source centres and takes both, each by its
+// nearness. Reducing, a pixel covers a stretch of source pixels and takes each by how much of it
+// lies in the stretch. Whole numbers throughout, so every machine shows the same pixels.
+TAxisTaps AxisTaps(int destSize, int srcSize, int from, int count) {
+  TAxisTaps axis;
+  const int64_t D = destSize, S = srcSize;
+  for (int i = from; i < from + count; ++i) {
+    axis.Start.push_back(axis.Taps.size());
+    if (D >= S) {
+      // The centre in source pixels is ((2i + 1) S - D) / 2D: a whole part j and a fraction r / 2D.
+      const int64_t num = (2 * int64_t(i) + 1) * S - D;
+      int64_t j = num / (2 * D);
+      if (num < 0 && num % (2 * D) != 0) --j;
+      const int64_t r = num - j * 2 * D;
+      const auto far = uint32_t((r * kWeightOne + D) / (2 * D));
+      axis.Taps.push_back({int(j), kWeightOne - far});
+      axis.Taps.push_back({int(j + 1), far});
+    } else {
+      // Source pixel k spans k D .. (k + 1) D; the destination pixel spans i S .. (i + 1) S.
+      const int64_t lo = int64_t(i) * S, hi = lo + S;
+      uint32_t given = 0;
+      size_t largest = axis.Taps.size();
+      int64_t most = -1;
+      for (int64_t k = lo / D; k * D < hi; ++k) {
+        const int64_t overlap = std::min(hi, (k + 1) * D) - std::max(lo, k * D);
+        const auto weight = uint32_t((overlap * kWeightOne + S / 2) / S);
+        if (overlap > most) {
+          most = overlap;
+          largest = axis.Taps.size();
+        }
+        axis.Taps.push_back({int(k), weight});
+        given += weight;
+      }
+      // Rounding leaves the sum a little off: the largest share takes the difference.
+      axis.Taps[largest].Weight += kWeightOne - given;
+    }
+  }
+  axis.Start.push_back(axis.Taps.size());
+  return axis;
+}
+
+} // namespace
+
+TSurface TCanvas::Readable(const TSurface& s, const TRect& readable, std::vector<uint32_t>& snapshot,
+                           TPoint& shift) const {
+  if (s.Bits != FSurface.Bits) return s;
+  // Reading and writing one surface would read pixels already written: read from a copy.
+  snapshot.resize(size_t(readable.Width()) * size_t(readable.Height()));
+  for (int y = readable.Top; y < readable.Bottom; ++y)
+    std::memcpy(&snapshot[size_t(y - readable.Top) * size_t(readable.Width())],
+                s.Row(y) + readable.Left, size_t(readable.Width()) * sizeof(uint32_t));
+  shift = {readable.Left, readable.Top};
+  return {snapshot.data(), readable.Width(), readable.Height(), readable.Width()};
+}
+
+void TCanvas::CopySmooth(const TRect& d, const TSurface& s, const TRect& source) {
+  const TRect area = Intersect(d, FClip);
+  const TRect readable = Intersect(source, s.BoundsRect());
+  if (area.IsEmpty() || readable.IsEmpty()) return;
+  std::vector<uint32_t> snapshot;
+  TPoint shift{};
+  const TSurface from = Readable(s, readable, snapshot, shift);
+  const TAxisTaps columns = AxisTaps(d.Width(), source.Width(), area.Left - d.Left, area.Width());
+  const TAxisTaps rows = AxisTaps(d.Height(), source.Height(), area.Top - d.Top, area.Height());
+  // A neighbour beyond the readable source stands in for by the nearest pixel that is not.
+  auto column = [&](int k) { return std::clamp(source.Left + k, readable.Left, readable.Right - 1) - shift.X; };
+  auto row = [&](int k) { return std::clamp(source.Top + k, readable.Top, readable.Bottom - 1) - shift.Y; };
+
+  // Source rows blended across, three channels a pixel, each row once: the rows a destination row
+  // takes follow on from those of the row above, so only the last few are kept.
+  const size_t width = size_t(area.Width());
+  std::vector<std::vector<uint32_t>> across; // rows firstRow, firstRow + 1, ...
+  int firstRow = 0;
+  auto acrossRow = [&](int sy) -> const std::vector<uint32_t>& {
+    if (across.empty() || sy < firstRow) {
+      across.clear();
+      firstRow = sy;
+    }
+    while (firstRow + int(across.size()) <= sy) {
+      const uint32_t* in = from.Row(firstRow + int(across.size()));
+      std::vector<uint32_t> blended(3 * width, 0);
+      for (size_t x = 0; x < width; ++x)
+        for (size_t t = columns.Start[x]; t < columns.Start[x + 1]; ++t) {
+          const uint32_t pixel = in[column(columns.Taps[t].Index)], w = columns.Taps[t].Weight;
+          blended[3 * x] += (pixel & 255) * w;
+          blended[3 * x + 1] += (pixel >> 8 & 255) * w;
+          blended[3 * x + 2] += (pixel >> 16 & 255) * w;
+        }
+      across.push_back(std::move(blended));
+    }
+    return across[size_t(sy - firstRow)];
+  };
+  std::vector<uint32_t> sum(3 * width);
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const size_t j = size_t(y - area.Top);
+    const int lowest = row(rows.Taps[rows.Start[j]].Index);
+    // Rows above this one's first are not asked for again.
+    if (!across.empty() && lowest > firstRow) {
+      const size_t gone = std::min(across.size(), size_t(lowest - firstRow));
+      across.erase(across.begin(), across.begin() + ptrdiff_t(gone));
+      firstRow += int(gone);
+    }
+    std::fill(sum.begin(), sum.end(), 0u);
+    for (size_t t = rows.Start[j]; t < rows.Start[j + 1]; ++t) {
+      const std::vector<uint32_t>& blended = acrossRow(row(rows.Taps[t].Index));
+      const uint32_t w = rows.Taps[t].Weight;
+      for (size_t i = 0; i < sum.size(); ++i)
+        sum[i] += blended[i] * w;
+    }
+    // Each channel is at most 255 * kWeightOne * kWeightOne, which an unsigned 32 bits hold.
+    constexpr uint32_t half = 1u << (2 * kWeightBits - 1);
+    uint32_t* out = FSurface.Row(y) + area.Left;
+    for (size_t x = 0; x < width; ++x)
+      out[x] = kPixelOpaque | ((sum[3 * x + 2] + half) >> (2 * kWeightBits)) << 16 |
+               ((sum[3 * x + 1] + half) >> (2 * kWeightBits)) << 8 |
+               ((sum[3 * x] + half) >> (2 * kWeightBits));
   }
 }
 

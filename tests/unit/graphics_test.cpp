@@ -488,6 +488,163 @@ TEST(CanvasCopyRect, StretchTakesThePixelUnderEachCentre) {
   }
 }
 
+// Neighbours differ by much in every channel, so a blend of the wrong pixels shows.
+TColor SteepColor(int x, int y) {
+  return RGB((x * 37 + y * 11) & 255, (y * 53 + x * 7) & 255, (x * y * 13 + 91) & 255);
+}
+
+std::unique_ptr<TBitmap> Steep(int w, int h) {
+  auto bitmap = std::make_unique<TBitmap>(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      bitmap->Canvas().SetPixel(x, y, SteepColor(x, y));
+  return bitmap;
+}
+
+// The smooth filter as defined, in floating point: each source pixel's share of destination pixel
+// i along an axis. Enlarging, the destination centre falls between two source centres and takes
+// each by its nearness, the outermost source pixels standing in beyond the edges; reducing, it
+// takes each source pixel by the part of it that the destination pixel covers.
+std::vector<double> Shares(int i, int dest, int src) {
+  std::vector<double> share(size_t(src), 0.0);
+  if (dest >= src) {
+    const double c = (i + 0.5) * src / dest - 0.5;
+    const int j = int(std::floor(c));
+    const double f = c - j;
+    share[size_t(std::clamp(j, 0, src - 1))] += 1 - f;
+    share[size_t(std::clamp(j + 1, 0, src - 1))] += f;
+  } else {
+    const double lo = double(i) * src / dest, hi = double(i + 1) * src / dest;
+    for (int k = 0; k < src; ++k)
+      share[size_t(k)] = std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k))) * dest / src;
+  }
+  return share;
+}
+
+TEST(CanvasCopyRect, SmoothBlendsAsDefinedWithinOneLevel) {
+  const struct {
+    const char* Name;
+    int Width, Height; // of the source
+    TRect Dest;
+  } cases[] = {
+      {"twice as large", 6, 5, Rect(0, 0, 12, 10)},
+      {"one and a half", 6, 5, Rect(1, 2, 10, 9)},
+      {"three times, partly off the surface", 5, 4, Rect(-4, -3, 11, 9)},
+      {"half as large", 12, 10, Rect(2, 1, 8, 6)},
+      {"two thirds", 12, 9, Rect(0, 0, 8, 6)},
+      {"a third less, uneven", 13, 11, Rect(3, 2, 7, 9)},
+      {"wider and lower", 6, 12, Rect(0, 1, 15, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto src = Steep(c.Width, c.Height);
+    auto dst = Filled(16, 12, Background);
+    dst->Canvas().SetStretchFilter(sfSmooth);
+    dst->Canvas().CopyRect(c.Dest, src->Canvas(), Rect(0, 0, c.Width, c.Height));
+    int wrong = 0, exact = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const TColor shown = dst->Canvas().Pixels(x, y);
+        if (!c.Dest.Contains({x, y})) {
+          wrong += shown != Background;
+          continue;
+        }
+        const std::vector<double> across = Shares(x - c.Dest.Left, c.Dest.Width(), c.Width);
+        const std::vector<double> down = Shares(y - c.Dest.Top, c.Dest.Height(), c.Height);
+        double rgb[3] = {};
+        for (int v = 0; v < c.Height; ++v)
+          for (int u = 0; u < c.Width; ++u) {
+            const TColor p = SteepColor(u, v);
+            const double w = across[size_t(u)] * down[size_t(v)];
+            rgb[0] += w * GetRValue(p);
+            rgb[1] += w * GetGValue(p);
+            rgb[2] += w * GetBValue(p);
+          }
+        const int got[3] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+        bool near = true, same = true;
+        for (int k = 0; k < 3; ++k) {
+          // Twelve-bit weights: a level off where the exact value lies close to a half.
+          near = near && std::abs(got[k] - rgb[k]) <= 0.5 + 1.0 / 16;
+          same = same && got[k] == int(std::lround(rgb[k]));
+        }
+        wrong += !near;
+        exact += same;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(exact, c.Dest.Width() * c.Dest.Height() / 2) << "mostly the nearest level";
+  }
+}
+
+TEST(CanvasCopyRect, SmoothFilterCases) {
+  // Two pixels made four: the ends keep theirs, between them a quarter and three quarters.
+  auto pair = Filled(2, 1, RGB(0, 0, 0));
+  pair->Canvas().SetPixel(1, 0, RGB(200, 40, 8));
+  auto four = Filled(4, 1, Background);
+  four->Canvas().SetStretchFilter(sfSmooth);
+  four->Canvas().CopyRect(Rect(0, 0, 4, 1), pair->Canvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(PixelsOf(*four), (std::vector<TColor>{RGB(0, 0, 0), RGB(50, 10, 2), RGB(150, 30, 6),
+                                                   RGB(200, 40, 8)}));
+  // Four made two: each the mean of the two it covers, halves rounded up.
+  auto row = Filled(4, 1, RGB(10, 0, 255));
+  row->Canvas().SetPixel(1, 0, RGB(21, 4, 255));
+  row->Canvas().SetPixel(3, 0, RGB(30, 0, 0));
+  auto two = Filled(2, 1, Background);
+  two->Canvas().SetStretchFilter(sfSmooth);
+  two->Canvas().CopyRect(Rect(0, 0, 2, 1), row->Canvas(), Rect(0, 0, 4, 1));
+  EXPECT_EQ(PixelsOf(*two), (std::vector<TColor>{RGB(16, 2, 255), RGB(20, 0, 128)}));
+  // One colour stays that colour at any size, white too, however many pixels one takes: the
+  // shares add up to one.
+  const struct {
+    TColor Colour;
+    int Width, Height;
+    TRect Dest;
+  } plain[] = {
+      {RGB(201, 99, 3), 7, 5, Rect(0, 0, 16, 12)}, {RGB(201, 99, 3), 7, 5, Rect(0, 0, 3, 2)},
+      {RGB(201, 99, 3), 7, 5, Rect(1, 1, 12, 4)},  {clWhite, 30, 30, Rect(0, 0, 1, 1)},
+      {clWhite, 60, 30, Rect(2, 3, 4, 4)},
+  };
+  for (const auto& p : plain) {
+    auto out = Filled(16, 12, p.Colour);
+    out->Canvas().SetStretchFilter(sfSmooth);
+    out->Canvas().CopyRect(p.Dest, Filled(p.Width, p.Height, p.Colour)->Canvas(),
+                           Rect(0, 0, p.Width, p.Height));
+    EXPECT_EQ(PixelsOf(*out), PixelsOf(*Filled(16, 12, p.Colour))) << p.Width << " to " << p.Dest.Width();
+  }
+  // The same size copies exactly, and a transparent copy never blends.
+  auto src = Steep(6, 5);
+  auto same = Filled(6, 5, Background);
+  same->Canvas().SetStretchFilter(sfSmooth);
+  same->Canvas().CopyRect(Rect(0, 0, 6, 5), src->Canvas(), Rect(0, 0, 6, 5));
+  EXPECT_EQ(PixelsOf(*same), PixelsOf(*src));
+  auto keyed = Filled(12, 10, Background);
+  keyed->Canvas().SetStretchFilter(sfSmooth);
+  keyed->Canvas().CopyRectTransparent(Rect(0, 0, 12, 10), src->Canvas(), Rect(0, 0, 6, 5), clWhite);
+  EXPECT_EQ(keyed->Canvas().Pixels(3, 3), SteepColor(1, 1));
+}
+
+TEST(CanvasCopyRect, SmoothPixelsDependOnlyOnTheirPlaceInTheDestination) {
+  // Drawn whole, or drawn moved so that a small surface shows a part of it, each pixel comes
+  // out the same: how a circle takes the part of a zoomed photograph that lies under it.
+  auto src = Steep(9, 7);
+  for (const TRect whole : {Rect(0, 0, 27, 21), Rect(0, 0, 14, 10), Rect(0, 0, 6, 5)}) {
+    SCOPED_TRACE(whole.Right);
+    auto all = Filled(whole.Right, whole.Bottom, Background);
+    all->Canvas().SetStretchFilter(sfSmooth);
+    all->Canvas().CopyRect(whole, src->Canvas(), Rect(0, 0, 9, 7));
+    for (const TPoint at : {TPoint{1, 1}, TPoint{whole.Right - 4, whole.Bottom - 3}}) {
+      auto part = Filled(4, 3, Background);
+      part->Canvas().SetStretchFilter(sfSmooth);
+      part->Canvas().CopyRect(Rect(-at.X, -at.Y, whole.Right - at.X, whole.Bottom - at.Y),
+                              src->Canvas(), Rect(0, 0, 9, 7));
+      int wrong = 0;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+          wrong += part->Canvas().Pixels(x, y) != all->Canvas().Pixels(at.X + x, at.Y + y);
+      EXPECT_EQ(wrong, 0) << at.X << "," << at.Y;
+    }
+  }
+}
+
 TEST(CanvasCopyRect, SourceOffItsSurfaceLeavesTheDestination) {
   auto src = Numbered(4, 4);
   auto dst = Filled(8, 8, Background);
