@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -686,6 +687,11 @@ private:
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
+    QList<QKeySequence> keys;
+    for (const std::string& text : item->ShortCuts())
+      if (QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText); !key.isEmpty())
+        keys.push_back(key);
+    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, action, [item] {
       if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
     });
