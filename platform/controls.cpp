@@ -641,6 +641,9 @@ void TWinControl::Realign() {
   TRect area = ClientRect();
   AdjustClientRect(area);
   for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  // A copy: a child may come or go as it looks again.
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) c->ParentRealigned();
   FAligning = false;
 }
 

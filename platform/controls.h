@@ -234,6 +234,9 @@ protected:
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
+  // The parent has laid out its aligned children anew: it changed size, or one of them came,
+  // went or changed size. A control that sizes itself to the room its parent leaves looks again.
+  virtual void ParentRealigned() {}
   // Re-fits the control to its content when AutoSize is on.
   void AdjustSize();
   void ParentFontChanged();
