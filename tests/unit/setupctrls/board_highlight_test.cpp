@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -46,6 +47,15 @@ uint32_t Blend(uint32_t p, TColor colour, float h, float alpha) {
     out |= uint32_t(std::nearbyint(v)) << (8 * i);
   }
   return out;
+}
+
+// Every pixel of an image, byte 3 included, row by row.
+std::vector<uint32_t> PixelsOf(const TBitmap& b) {
+  std::vector<uint32_t> all;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      all.push_back(Pixel(b, x, y));
+  return all;
 }
 
 // A picture in which every pixel differs from its neighbours.
@@ -334,6 +344,95 @@ TEST_F(BoardHighlightFixture, ImagesAreRenderedFromWhatTheParentPaintedBeneath) 
   EXPECT_EQ(Pixel(Probe::Plain(*second), 30, 32),
             Blend(Pixel(plain, 60, 32), TColor(0x0000FFFF), 0.16f, 0.5f));
   EXPECT_EQ(Differences(*second, Probe::Plain(*second)), 0);
+}
+
+TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhotographAsShown) {
+  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
+  TBoardHighlight* second = AddHighlight(40, 14, 14, 22); // over the first's right part
+  PaintBoard();
+  TBitmap actual;
+  actual.Assign(Probe::Plain(*first));
+  struct Row {
+    double zoom;
+    TRect first, second;
+  } rows[] = {
+      {0.5, Bounds(10, 5, 16, 9), Bounds(20, 7, 7, 11)},
+      {1.5, Bounds(30, 15, 48, 27), Bounds(60, 21, 21, 33)},
+      {2, Bounds(40, 20, 64, 36), Bounds(80, 28, 28, 44)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.zoom);
+    board->SetZoom(row.zoom);
+    // The photograph as the board shows it at this zoom, with no circle over it.
+    first->SetVisible(false);
+    second->SetVisible(false);
+    PaintBoard();
+    TBitmap photo;
+    photo.Assign(surface);
+    first->SetVisible(true);
+    second->SetVisible(true);
+    PaintBoard();
+    ASSERT_EQ(first->BoundsRect(), row.first);
+    ASSERT_EQ(second->BoundsRect(), row.second);
+    // Under the second lies the photograph and, where they overlap, the first's plain ring.
+    auto under = [&](const TBoardHighlight& h, int x, int y) {
+      const TPoint at{h.Left() + x, h.Top() + y};
+      if (&h == second && first->BoundsRect().Contains(at))
+        return Pixel(Probe::Plain(*first), at.X - first->Left(), at.Y - first->Top());
+      return Pixel(photo, at.X, at.Y);
+    };
+    for (TBoardHighlight* h : {first, second}) {
+      const struct {
+        const TBitmap& image;
+        float alpha;
+        bool hot;
+      } images[] = {{Probe::Plain(*h), 0.5f, false},
+                    {Probe::LitImage(*h), 0.75f, false},
+                    {Probe::Hot(*h), 1.0f, true}};
+      for (const auto& image : images) {
+        ASSERT_EQ(image.image.Width(), h->Width());
+        ASSERT_EQ(image.image.Height(), h->Height());
+        int wrong = 0;
+        for (int y = 0; y < h->Height(); ++y)
+          for (int x = 0; x < h->Width(); ++x)
+            wrong += Pixel(image.image, x, y) != DefinedPixel(under(*h, x, y), x, y, h->Width(),
+                                                              h->Height(), image.alpha,
+                                                              TColor(0x0000FFFF), image.hot);
+        EXPECT_EQ(wrong, 0) << (h == first ? "first" : "second") << " alpha " << image.alpha;
+      }
+    }
+    EXPECT_EQ(Differences(*second, Probe::Plain(*second)), 0); // the one on top, as painted
+  }
+  // Back at actual size, the rings of the first paint, as they were, though the first now lies
+  // over the second (as an active popup's group is brought to the front).
+  first->BringToFront();
+  board->SetZoom(1);
+  PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(actual));
+}
+
+TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneStartedThere) {
+  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
+  TBoardHighlight* second = AddHighlight(40, 14, 14, 22);
+  board->SetZoom(1.5);
+  PaintBoard();
+  board->SetZoom(1);
+  PaintBoard();
+  struct Scene : BoardHighlightFixture {
+    void TestBody() override {}
+  } plain; // another board, started at actual size
+  TBoardHighlight* plainFirst = plain.AddHighlight(20, 10, 32, 18);
+  TBoardHighlight* plainSecond = plain.AddHighlight(40, 14, 14, 22);
+  plain.PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(Probe::Plain(*plainFirst)));
+  EXPECT_EQ(PixelsOf(Probe::Hot(*second)), PixelsOf(Probe::Hot(*plainSecond)));
+  EXPECT_EQ(Differences(*second, Probe::Plain(*plainSecond)), 0);
+  // Lit at a zoom, a circle shows its lit ring at that size.
+  board->SetZoom(2);
+  Probe::SetState(*second, true, false);
+  PaintBoard();
+  EXPECT_EQ(Probe::LitImage(*second).Width(), 28);
+  EXPECT_EQ(Differences(*second, Probe::LitImage(*second)), 0);
 }
 
 TEST_F(BoardHighlightFixture, EachPairOfStateFlagsShowsItsImage) {
