@@ -44,9 +44,10 @@ void TBoardImage::SetPicture2x(const TPicture* value) {
   const TGraphic* graphic = value ? value->Graphic() : nullptr;
   if (graphic && !graphic->Empty() &&
       (graphic->Width() != 2 * FPicture->Width() || graphic->Height() != 2 * FPicture->Height()))
-    throw EInvalidGraphic("the picture at twice the resolution is " + std::to_string(graphic->Width()) +
-                          " x " + std::to_string(graphic->Height()) + " pixels, not twice " +
-                          std::to_string(FPicture->Width()) + " x " + std::to_string(FPicture->Height()));
+    throw EInvalidGraphic("at twice the resolution the picture must be " +
+                          std::to_string(2 * FPicture->Width()) + " x " +
+                          std::to_string(2 * FPicture->Height()) + " pixels, not " +
+                          std::to_string(graphic->Width()) + " x " + std::to_string(graphic->Height()));
   FPicture2x->Assign(value);
   if (TGraphic* sharp = FPicture2x->Graphic()) sharp->SetTransparent(FTransparent);
 }
@@ -552,6 +553,24 @@ void TBoardImage::PaintOverChildren(TCanvas& canvas) {
   }
 }
 
+namespace {
+
+std::unique_ptr<TJPEGImage> JpegOf(const std::vector<uint8_t>& data) {
+  auto jpeg = std::make_unique<TJPEGImage>();
+  jpeg->LoadFromBytes(data.data(), data.size());
+  return jpeg;
+}
+
+// Where a picture at twice the resolution stands, as desktops name it: "board@2x.jpg" beside
+// "board.jpg".
+std::string TwiceName(const std::string& name) {
+  const size_t slash = name.rfind('/'), dot = name.rfind('.');
+  const size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  return name.substr(0, at) + "@2x" + name.substr(at);
+}
+
+} // namespace
+
 void RegisterBoardImage() {
   using namespace published;
   using B = Published<TBoardImage>;
@@ -569,12 +588,18 @@ void RegisterBoardImage() {
               B::Boolean("Center", [](TBoardImage& b) { return b.Center(); }, [](TBoardImage& b, bool v) { b.SetCenter(v); }, false)},
              Constraints(),
              {Enabled(), ParentShowHint(),
-              B::Resource("Picture",
-                          [](TBoardImage& b, const std::vector<uint8_t>& data) {
-                            auto jpeg = std::make_unique<TJPEGImage>();
-                            jpeg->LoadFromBytes(data.data(), data.size());
-                            b.Picture()->SetGraphic(std::move(jpeg));
-                          }),
+              B::Resource(
+                  "Picture",
+                  [](TBoardImage& b, const std::vector<uint8_t>& data) {
+                    b.Picture2x()->SetGraphic(nullptr); // the one beside the last picture
+                    b.Picture()->SetGraphic(JpegOf(data));
+                  },
+                  TwiceName,
+                  [](TBoardImage& b, const std::vector<uint8_t>& data) {
+                    TPicture twice;
+                    twice.SetGraphic(JpegOf(data));
+                    b.SetPicture2x(&twice);
+                  }),
               PopupMenu(), ShowHint(),
               B::Boolean("Stretch", [](TBoardImage& b) { return b.Stretch(); }, [](TBoardImage& b, bool v) { b.SetStretch(v); }, false),
               B::Boolean("Transparent", [](TBoardImage& b) { return b.Transparent(); },
