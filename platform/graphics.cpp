@@ -497,60 +497,97 @@ void TCanvas::CopySmooth(const TRect& d, const TSurface& s, const TRect& source)
   std::vector<uint32_t> snapshot;
   TPoint shift{};
   const TSurface from = Readable(s, readable, snapshot, shift);
-  const TAxisTaps columns = AxisTaps(d.Width(), source.Width(), area.Left - d.Left, area.Width());
-  const TAxisTaps rows = AxisTaps(d.Height(), source.Height(), area.Top - d.Top, area.Height());
+  TAxisTaps columns = AxisTaps(d.Width(), source.Width(), area.Left - d.Left, area.Width());
+  TAxisTaps rows = AxisTaps(d.Height(), source.Height(), area.Top - d.Top, area.Height());
   // A neighbour beyond the readable source stands in for by the nearest pixel that is not.
-  auto column = [&](int k) { return std::clamp(source.Left + k, readable.Left, readable.Right - 1) - shift.X; };
-  auto row = [&](int k) { return std::clamp(source.Top + k, readable.Top, readable.Bottom - 1) - shift.Y; };
+  for (TTap& t : columns.Taps)
+    t.Index = std::clamp(source.Left + t.Index, readable.Left, readable.Right - 1) - shift.X;
+  for (TTap& t : rows.Taps)
+    t.Index = std::clamp(source.Top + t.Index, readable.Top, readable.Bottom - 1) - shift.Y;
 
   // Source rows blended across, three channels a pixel, each row once: the rows a destination row
-  // takes follow on from those of the row above, so only the last few are kept.
+  // takes follow on from those of the row above, so only those from its first on are kept.
   const size_t width = size_t(area.Width());
-  std::vector<std::vector<uint32_t>> across; // rows firstRow, firstRow + 1, ...
+  std::vector<std::vector<uint32_t>> across, spare; // rows firstRow, firstRow + 1, ...
   int firstRow = 0;
-  auto acrossRow = [&](int sy) -> const std::vector<uint32_t>& {
-    if (across.empty() || sy < firstRow) {
-      across.clear();
-      firstRow = sy;
+  const bool twoColumns = d.Width() >= source.Width();
+  auto blendRow = [&](int sy) {
+    std::vector<uint32_t> blended;
+    if (!spare.empty()) {
+      blended = std::move(spare.back());
+      spare.pop_back();
     }
-    while (firstRow + int(across.size()) <= sy) {
-      const uint32_t* in = from.Row(firstRow + int(across.size()));
-      std::vector<uint32_t> blended(3 * width, 0);
-      for (size_t x = 0; x < width; ++x)
-        for (size_t t = columns.Start[x]; t < columns.Start[x + 1]; ++t) {
-          const uint32_t pixel = in[column(columns.Taps[t].Index)], w = columns.Taps[t].Weight;
-          blended[3 * x] += (pixel & 255) * w;
-          blended[3 * x + 1] += (pixel >> 8 & 255) * w;
-          blended[3 * x + 2] += (pixel >> 16 & 255) * w;
-        }
+    blended.resize(3 * width);
+    const uint32_t* in = from.Row(sy);
+    uint32_t* to = blended.data();
+    if (twoColumns) { // enlarging: two source pixels each, kept tight
+      const TTap* t = columns.Taps.data();
+      for (size_t x = 0; x < width; ++x, to += 3, t += 2) {
+        const uint32_t p = in[t[0].Index], q = in[t[1].Index], u = t[0].Weight, v = t[1].Weight;
+        to[0] = (p & 255) * u + (q & 255) * v;
+        to[1] = (p >> 8 & 255) * u + (q >> 8 & 255) * v;
+        to[2] = (p >> 16 & 255) * u + (q >> 16 & 255) * v;
+      }
       across.push_back(std::move(blended));
+      return;
     }
-    return across[size_t(sy - firstRow)];
+    for (size_t x = 0; x < width; ++x, to += 3) {
+      uint32_t b = 0, g = 0, r = 0;
+      for (size_t t = columns.Start[x]; t < columns.Start[x + 1]; ++t) {
+        const uint32_t pixel = in[columns.Taps[t].Index], w = columns.Taps[t].Weight;
+        b += (pixel & 255) * w;
+        g += (pixel >> 8 & 255) * w;
+        r += (pixel >> 16 & 255) * w;
+      }
+      to[0] = b;
+      to[1] = g;
+      to[2] = r;
+    }
+    across.push_back(std::move(blended));
   };
-  std::vector<uint32_t> sum(3 * width);
+  std::vector<const uint32_t*> taps;
+  std::vector<uint32_t> weights;
   for (int y = area.Top; y < area.Bottom; ++y) {
     const size_t j = size_t(y - area.Top);
-    const int lowest = row(rows.Taps[rows.Start[j]].Index);
+    const int lowest = rows.Taps[rows.Start[j]].Index, highest = rows.Taps[rows.Start[j + 1] - 1].Index;
     // Rows above this one's first are not asked for again.
-    if (!across.empty() && lowest > firstRow) {
-      const size_t gone = std::min(across.size(), size_t(lowest - firstRow));
-      across.erase(across.begin(), across.begin() + ptrdiff_t(gone));
-      firstRow += int(gone);
+    while (!across.empty() && firstRow < lowest) {
+      spare.push_back(std::move(across.front()));
+      across.erase(across.begin());
+      ++firstRow;
     }
-    std::fill(sum.begin(), sum.end(), 0u);
+    if (across.empty()) firstRow = lowest;
+    while (firstRow + int(across.size()) <= highest)
+      blendRow(firstRow + int(across.size()));
+    taps.clear();
+    weights.clear();
     for (size_t t = rows.Start[j]; t < rows.Start[j + 1]; ++t) {
-      const std::vector<uint32_t>& blended = acrossRow(row(rows.Taps[t].Index));
-      const uint32_t w = rows.Taps[t].Weight;
-      for (size_t i = 0; i < sum.size(); ++i)
-        sum[i] += blended[i] * w;
+      taps.push_back(across[size_t(rows.Taps[t].Index - firstRow)].data());
+      weights.push_back(rows.Taps[t].Weight);
     }
     // Each channel is at most 255 * kWeightOne * kWeightOne, which an unsigned 32 bits hold.
     constexpr uint32_t half = 1u << (2 * kWeightBits - 1);
     uint32_t* out = FSurface.Row(y) + area.Left;
-    for (size_t x = 0; x < width; ++x)
-      out[x] = kPixelOpaque | ((sum[3 * x + 2] + half) >> (2 * kWeightBits)) << 16 |
-               ((sum[3 * x + 1] + half) >> (2 * kWeightBits)) << 8 |
-               ((sum[3 * x] + half) >> (2 * kWeightBits));
+    auto put = [out](size_t x, uint32_t b, uint32_t g, uint32_t r) {
+      out[x] = kPixelOpaque | (r >> (2 * kWeightBits)) << 16 | (g >> (2 * kWeightBits)) << 8 |
+               b >> (2 * kWeightBits);
+    };
+    if (taps.size() == 2) { // enlarging: two rows, the common case, kept tight
+      const uint32_t *p = taps[0], *q = taps[1], u = weights[0], v = weights[1];
+      for (size_t x = 0; x < width; ++x, p += 3, q += 3)
+        put(x, half + p[0] * u + q[0] * v, half + p[1] * u + q[1] * v, half + p[2] * u + q[2] * v);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x) {
+      uint32_t b = half, g = half, r = half;
+      for (size_t k = 0; k < taps.size(); ++k) {
+        const uint32_t* p = taps[k] + 3 * x;
+        b += p[0] * weights[k];
+        g += p[1] * weights[k];
+        r += p[2] * weights[k];
+      }
+      put(x, b, g, r);
+    }
   }
 }
 
