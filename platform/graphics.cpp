@@ -149,30 +149,38 @@ TTextBackend* TextBackend() {
 // ---------------------------------------------------------------------------------------------
 // Canvas: surface, clipping, pixels
 
-void TCanvas::Attach(const TSurface& surface, TPoint origin, const TRect& clip) {
+void TCanvas::Attach(const TSurface& surface, TPoint origin, const TRect& clip, int scale) {
   FSurface = surface;
   FOrigin = origin;
   FClip = surface.Empty() ? TRect{} : Intersect(clip, surface.BoundsRect());
+  FScale = std::max(scale, 1);
 }
 
 TRect TCanvas::ClipRect() const {
-  return Offset(FClip, -FOrigin.X, -FOrigin.Y);
+  if (FClip.IsEmpty()) return {};
+  const TRect r = Offset(FClip, -FOrigin.X, -FOrigin.Y);
+  auto down = [k = FScale](int v) { return v >= 0 ? v / k : -((-v + k - 1) / k); };
+  auto up = [&](int v) { return -down(-v); };
+  return {down(r.Left), down(r.Top), up(r.Right), up(r.Bottom)};
 }
 
 TRect TCanvas::ToSurface(const TRect& r) const {
-  return Offset(r, FOrigin.X, FOrigin.Y);
+  return {r.Left * FScale + FOrigin.X, r.Top * FScale + FOrigin.Y, r.Right * FScale + FOrigin.X,
+          r.Bottom * FScale + FOrigin.Y};
 }
 
 void TCanvas::FillSpan(int y, int x1, int x2, uint32_t pixel) {
-  y += FOrigin.Y;
-  if (y < FClip.Top || y >= FClip.Bottom) return;
-  x1 = std::max(x1 + FOrigin.X, FClip.Left);
-  x2 = std::min(x2 + FOrigin.X, FClip.Right);
-  if (x1 < x2) FillPixels(FSurface.Row(y) + x1, size_t(x2 - x1), pixel);
+  const int top = std::max(y * FScale + FOrigin.Y, FClip.Top);
+  const int bottom = std::min((y + 1) * FScale + FOrigin.Y, FClip.Bottom);
+  x1 = std::max(x1 * FScale + FOrigin.X, FClip.Left);
+  x2 = std::min(x2 * FScale + FOrigin.X, FClip.Right);
+  if (x1 >= x2) return;
+  for (int row = top; row < bottom; ++row)
+    FillPixels(FSurface.Row(row) + x1, size_t(x2 - x1), pixel);
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  const TPoint p{x * FScale + FOrigin.X, y * FScale + FOrigin.Y};
   if (!FClip.Contains(p)) return clNone;
   return PixelToColor(FSurface.Row(p.Y)[p.X]);
 }
@@ -266,8 +274,9 @@ void TCanvas::DrawShape(int x1, int y1, int x2, int y2, const std::function<TSpa
   int from = 0, to = h;
   if (h > 4096) {
     const int reach = std::min(penWidth, h) + 1;
-    from = std::clamp(FClip.Top - FOrigin.Y - y1 - reach, 0, h);
-    to = std::clamp(FClip.Bottom - FOrigin.Y - y1 + reach, 0, h);
+    const TRect clip = ClipRect();
+    from = std::clamp(clip.Top - y1 - reach, 0, h);
+    to = std::clamp(clip.Bottom - y1 + reach, 0, h);
   }
   TSpans shape;
   for (int j = from; j < to; ++j)
@@ -621,7 +630,11 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
 void TCanvas::DrawText(const TRect& clip, int x, int y, std::string_view text) {
   TTextBackend& backend = RequireTextBackend();
   if (clip.IsEmpty() || FSurface.Empty() || text.empty()) return;
-  backend.Draw(FSurface, clip, x + FOrigin.X, y + FOrigin.Y, FFont, text);
+  if (FScale == 1) return backend.Draw(FSurface, clip, x + FOrigin.X, y + FOrigin.Y, FFont, text);
+  TFont font; // the same letters, as large in surface pixels as they are in ours
+  font.Assign(FFont);
+  font.SetHeight(FFont.Height() * FScale);
+  backend.Draw(FSurface, clip, x * FScale + FOrigin.X, y * FScale + FOrigin.Y, font, text);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -255,7 +255,11 @@ class TGraphic;
 enum TStretchFilter { sfNearest, sfSmooth };
 
 // Draws on a surface it does not own. Canvas coordinates are relative to Origin (a point of the
-// surface); every write is clipped to the clip rectangle and to the surface.
+// surface); every write is clipped to the clip rectangle and to the surface. A canvas of Scale k
+// draws on a surface of k surface pixels to each of its own in each direction, as a screen of
+// twice the density has them: shapes, fills and single pixels cover k x k surface pixels for
+// each of theirs, text is drawn at k times its size, and a copy fills the surface pixels of its
+// destination, so a source of k times the destination's size lands on them one to one.
 //
 // Shapes take a bounding rectangle (X1, Y1, X2, Y2) covering columns X1..X2-1 and rows Y1..Y2-1.
 // The brush fills the inside unless its style is bsClear. A solid pen of width w draws the w
@@ -272,13 +276,16 @@ public:
   TCanvas& operator=(const TCanvas&) = delete;
 
   // origin: the canvas's (0, 0) in surface coordinates; clip: surface coordinates.
-  void Attach(const TSurface& surface, TPoint origin, const TRect& clip);
+  void Attach(const TSurface& surface, TPoint origin, const TRect& clip, int scale = 1);
   void Attach(const TSurface& surface) { Attach(surface, TPoint{}, surface.BoundsRect()); }
   void Detach() { Attach(TSurface{}); }
   const TSurface& Surface() const { return FSurface; }
   TPoint Origin() const { return FOrigin; }
-  // The clip rectangle in canvas coordinates (empty when detached).
+  int Scale() const { return FScale; }
+  // The clip rectangle in canvas coordinates (empty when detached), every canvas pixel that
+  // touches it; and in surface coordinates, exactly.
   TRect ClipRect() const;
+  TRect SurfaceClip() const { return FClip; }
 
   TPen& Pen() { return FPen; }
   const TPen& Pen() const { return FPen; }
@@ -356,6 +363,7 @@ private:
   TBrush FBrush;
   TFont FFont;
   TStretchFilter FStretchFilter = sfNearest;
+  int FScale = 1;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -416,6 +416,68 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(Canvas, AtScaleTwoEachOfItsPixelsCoversTwoByTwoOfTheSurface) {
+  // What a canvas of scale 1 draws, a canvas of scale 2 draws with each pixel made four: shapes,
+  // fills and single pixels, at an origin and within a clip of the surface's own pixels.
+  const struct {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+  } operations[] = {
+      {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 17, 11); }},
+      {"thick pen", [](TCanvas& c) {
+         c.Pen().SetWidth(2);
+         c.Rectangle(1, 1, 12, 9);
+       }},
+      {"Ellipse", [](TCanvas& c) { c.Ellipse(-4, 1, 15, 13); }},
+      {"dotted RoundRect", [](TCanvas& c) {
+         c.Pen().SetStyle(psDot);
+         c.RoundRect(1, 2, 18, 12, 6, 6);
+       }},
+      {"FillRect", [](TCanvas& c) { c.FillRect(Rect(3, -2, 9, 7)); }},
+      {"SetPixel", [](TCanvas& c) {
+         for (int i = -3; i < 20; i += 3)
+           c.SetPixel(i, i / 2, clRed);
+       }},
+  };
+  const TPoint origin{2, 1};   // of the canvas of scale 1: (4, 2) for that of scale 2
+  const TRect clip = Rect(3, 2, 17, 12); // of scale 1: Rect(6, 4, 34, 24), and one pixel less
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.Name);
+    const auto single = Filled(20, 14, Background);
+    const auto twice = Filled(40, 28, Background);
+    TCanvas one, two;
+    one.Attach(single->Surface(), origin, clip);
+    two.Attach(twice->Surface(), {2 * origin.X, 2 * origin.Y}, Rect(6, 4, 33, 24), 2);
+    for (TCanvas* c : {&one, &two}) {
+      c->Brush().SetColor(clMaroon);
+      op.Draw(*c);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const TColor doubled = x < 33 ? single->Canvas().Pixels(x / 2, y / 2) : Background;
+        wrong += twice->Canvas().Pixels(x, y) != doubled;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(two.ClipRect(), Rect(1, 1, 15, 11)); // every canvas pixel the clip touches
+    EXPECT_EQ(two.Pixels(5, 5), single->Canvas().Pixels(5 + origin.X, 5 + origin.Y));
+  }
+  // A copy fills the surface pixels of its destination: a source twice its size lands on them
+  // one to one.
+  const auto fine = Numbered(12, 8);
+  const auto back = Filled(20, 14, Background);
+  TCanvas two;
+  two.Attach(back->Surface(), {2, 2}, back->Surface().BoundsRect(), 2);
+  two.CopyRect(Rect(1, 1, 7, 5), fine->Canvas(), Rect(0, 0, 12, 8));
+  int wrong = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = Rect(4, 4, 16, 12).Contains({x, y});
+      wrong += back->Canvas().Pixels(x, y) != (inside ? NumberedColor(x - 4, y - 4) : Background);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Canvas, FillsCoverExactlyTheirSpanAtEveryWidth) {
   // Wide spans are filled by copying what is already filled: widths around the steps of that.
   for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 100, 257, 1000}) {
@@ -880,6 +942,30 @@ TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(notOpaque, 0);
   }
+}
+
+TEST(CanvasText, AtScaleTwoTheLettersAreTwiceAsLarge) {
+  // The ink's height in surface pixels, at scale 1 and 2: letters drawn twice as large, not
+  // enlarged pixels (whose edges would all come in pairs).
+  auto ink = [](int scale) {
+    const auto back = Filled(200, 60, clWhite);
+    TCanvas canvas;
+    canvas.Attach(back->Surface(), {0, 0}, back->Surface().BoundsRect(), scale);
+    UseTextFont(canvas);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(2, 2, "Hg");
+    int top = 60, bottom = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (back->Canvas().Pixels(x, y) != clWhite) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+    return bottom - top;
+  };
+  const int one = ink(1), two = ink(2);
+  EXPECT_GT(one, 5);
+  EXPECT_NEAR(two, 2 * one, 3);
 }
 
 TEST(CanvasText, SolidBrushFillsTheTextCell) {
