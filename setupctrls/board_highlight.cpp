@@ -139,14 +139,17 @@ void TBoardHighlight::PrepareImages() {
     ShadeGlow(image.bitmap, Width() - 1, Height() - 1, image.alpha, FGlowColor, image.hot);
   }
   FImagesZoom = 1;
+  FImagesScale = 1;
 }
 
-void TBoardHighlight::RenderImages() {
+void TBoardHighlight::RenderImages(int scale) {
   auto* board = dynamic_cast<TBoardImage*>(Parent());
   if (!board) return PrepareImages();
+  // What lies under us as the board shows it, at `scale` pixels to each of ours.
   const TRect area = Rect(0, 0, Width(), Height());
-  TBitmap under(Width(), Height());
-  TCanvas& canvas = under.Canvas();
+  TBitmap under(Width() * scale, Height() * scale);
+  TCanvas canvas;
+  canvas.Attach(under.Surface(), {0, 0}, Rect(0, 0, under.Width(), under.Height()), scale);
   if (!board->HasStyle(csOpaque)) { // as the window fills under a board that leaves gaps
     canvas.Brush().SetColor(board->Color());
     canvas.FillRect(area);
@@ -157,8 +160,9 @@ void TBoardHighlight::RenderImages() {
     if (!below || !below->Visible()) continue;
     const TRect overlap = Bounds(below->Left() - Left(), below->Top() - Top(), below->Width(), below->Height());
     if (!Intersects(overlap, area)) continue;
-    if (below->FImagesZoom != board->Zoom()) below->RenderImages();
-    canvas.CopyRect(overlap, below->FPlainBitmap->Canvas(), Rect(0, 0, below->Width(), below->Height()));
+    below->ImagesFor(board->Zoom(), scale);
+    const TBitmap& plain = *below->FPlainBitmap;
+    canvas.CopyRect(overlap, plain.Canvas(), Rect(0, 0, plain.Width(), plain.Height()));
   }
   const struct {
     TBitmap& bitmap;
@@ -167,37 +171,36 @@ void TBoardHighlight::RenderImages() {
   } images[] = {{*FPlainBitmap, FPlainAlpha, false},
                 {*FHotBitmap, FHotAlpha, true},
                 {*FLitBitmap, FLitAlpha, false}};
+  const TRect pixels = Rect(0, 0, under.Width(), under.Height());
   for (const auto& image : images) {
-    image.bitmap.SetSize(Width(), Height());
-    image.bitmap.Canvas().CopyRect(area, canvas, area);
-    ShadeGlow(image.bitmap, Width() - 1, Height() - 1, image.alpha, FGlowColor, image.hot);
+    image.bitmap.SetSize(under.Width(), under.Height());
+    image.bitmap.Canvas().CopyRect(pixels, under.Canvas(), pixels);
+    ShadeGlow(image.bitmap, under.Width() - 1, under.Height() - 1, image.alpha, FGlowColor, image.hot);
   }
   FImagesZoom = board->Zoom();
-  FImagesDue = false;
+  FImagesScale = scale;
+}
+
+void TBoardHighlight::ImagesFor(double zoom, int scale) {
+  if (zoom == FImagesZoom && scale == FImagesScale) return;
+  std::unique_ptr<TBitmap>* shown[] = {&FPlainBitmap, &FHotBitmap, &FLitBitmap};
+  if (zoom == 1 && scale == 1 && FActualImages[0]) {
+    // Back at actual size: the rings of the first paint, exactly as they were.
+    for (int i = 0; i < 3; ++i)
+      *shown[i] = std::move(FActualImages[i]);
+    FImagesZoom = 1;
+    FImagesScale = 1;
+    return;
+  }
+  if (FImagesZoom == 1 && FImagesScale == 1 && !FActualImages[0])
+    for (int i = 0; i < 3; ++i) {
+      FActualImages[i] = std::move(*shown[i]);
+      *shown[i] = NewImage();
+    }
+  RenderImages(scale);
 }
 
 void TBoardHighlight::ZoomChanged() {
-  auto* board = dynamic_cast<TBoardImage*>(Parent());
-  const double zoom = board ? board->Zoom() : 1;
-  if (FPrepared && zoom != FImagesZoom) {
-    std::unique_ptr<TBitmap>* shown[] = {&FPlainBitmap, &FHotBitmap, &FLitBitmap};
-    if (zoom == 1 && FActualImages[0]) {
-      // Back at actual size: the rings of the first paint, exactly as they were.
-      for (int i = 0; i < 3; ++i)
-        *shown[i] = std::move(FActualImages[i]);
-      FImagesZoom = 1;
-      FImagesDue = false;
-    } else {
-      if (FImagesZoom == 1 && !FActualImages[0])
-        for (int i = 0; i < 3; ++i) {
-          FActualImages[i] = std::move(*shown[i]);
-          *shown[i] = NewImage();
-        }
-      FImagesDue = true;
-    }
-  } else if (FPrepared) {
-    FImagesDue = false; // back at the zoom they were rendered at before a paint came
-  }
   Invalidate();
   if (FPopup) {
     PlacePopup();
@@ -206,9 +209,11 @@ void TBoardHighlight::ZoomChanged() {
 }
 
 void TBoardHighlight::SetupOnFirstPaint() {
-  // A board that starts zoomed shows another photograph than the one under us at actual size.
-  if (auto* zoomed = dynamic_cast<TBoardImage*>(Parent()); zoomed && zoomed->Zoom() != 1)
-    RenderImages();
+  // A board that starts zoomed, or on a screen of twice the density, shows another photograph
+  // under us than the one of actual size.
+  auto* zoomed = dynamic_cast<TBoardImage*>(Parent());
+  if (zoomed && (zoomed->Zoom() != 1 || Canvas().Scale() != 1))
+    RenderImages(Canvas().Scale());
   else
     PrepareImages();
   TWinControl* parent = Parent();
@@ -231,11 +236,13 @@ void TBoardHighlight::Paint() {
   } else if (!FPrepared) {
     SetupOnFirstPaint();
     FPrepared = true;
-  } else if (FImagesDue) {
-    RenderImages();
+  } else if (auto* board = dynamic_cast<TBoardImage*>(Parent())) {
+    // Rendered anew when the board's zoom or the screen's density has changed since.
+    ImagesFor(board->Zoom(), Canvas().Scale());
   }
-  const TRect area = Rect(0, 0, Width(), Height());
-  Canvas().CopyRect(area, ShownImage().Canvas(), area);
+  // The image covers our pixels on the surface, one to one when it was rendered at its scale.
+  const TBitmap& image = ShownImage();
+  Canvas().CopyRect(Rect(0, 0, Width(), Height()), image.Canvas(), Rect(0, 0, image.Width(), image.Height()));
 }
 
 // --- groups and popups ---

@@ -87,8 +87,8 @@ public:
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
   // The board image under us took another zoom and gave us our place and size at it: the rings
-  // are rendered anew from the photograph as it is now shown (those of actual size are kept for
-  // the way back), and the popup goes back beside its circles.
+  // are rendered anew at the next paint from the photograph as it is then shown (those of actual
+  // size are kept for the way back), and the popup goes back beside its circles.
   void ZoomChanged();
 
 protected:
@@ -101,8 +101,11 @@ private:
   void PrepareImages();
   // As PrepareImages, but from the photograph as the board image draws it at its zoom, with the
   // plain rings of the circles before us that overlap: the same pixels, whatever part of the
-  // board the window shows or which groups are lit.
-  void RenderImages();
+  // board the window shows or which groups are lit. At a scale of 2 (a screen of twice the
+  // density) the images have twice our width and height, and the rings are shaded at that size.
+  void RenderImages(int scale);
+  // Makes the images those of this zoom and scale, keeping the first paint's for actual size.
+  void ImagesFor(double zoom, int scale);
   void SetupOnFirstPaint();
   // Puts the popup where it belongs: beside the panel's stored place at actual size, and as far
   // from the group's circles, on the same side, at any other zoom.
@@ -143,7 +146,7 @@ private:
   // The three images of actual size, kept while the board is zoomed; empty otherwise.
   std::unique_ptr<TBitmap> FActualImages[3];
   double FImagesZoom = 0; // the zoom the images were rendered at; 0 before the first
-  bool FImagesDue = false; // the zoom changed since
+  int FImagesScale = 1;   // and the surface pixels to each of ours they were rendered for
   float FPlainAlpha = 0;
   float FHotAlpha = 0;
   float FLitAlpha = 0;

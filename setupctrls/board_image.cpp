@@ -97,25 +97,25 @@ TRect TBoardImage::PictureRect() const {
   return Rect(0, 0, pw, ph);
 }
 
-const TGraphic* TBoardImage::ShownGraphic() const {
+const TGraphic* TBoardImage::ShownGraphic(int scale) const {
   const TGraphic* graphic = FPicture->Graphic();
   const TGraphic* sharp = FPicture2x->Graphic();
   // Above actual size the finer photograph has pixels of its own to show.
-  if (graphic && sharp && FZoom > 1 && sharp->Width() == 2 * graphic->Width() &&
+  if (graphic && sharp && FZoom * scale > 1 && sharp->Width() == 2 * graphic->Width() &&
       sharp->Height() == 2 * graphic->Height())
     return sharp;
   return graphic;
 }
 
 void TBoardImage::PaintPicture(TCanvas& canvas, TPoint at) const {
-  const TGraphic* graphic = ShownGraphic();
+  const TGraphic* graphic = ShownGraphic(canvas.Scale());
   if (!graphic) return;
   TRect r = PictureRect();
   r = {r.Left + at.X, r.Top + at.Y, r.Right + at.X, r.Bottom + at.Y};
-  // At actual size the picture is drawn as it always was; at any other zoom smoothly, as a
-  // photograph is shown larger or smaller.
+  // At actual size the picture is drawn as it always was; at any other zoom, or on a screen of
+  // another density, smoothly, as a photograph is shown larger or smaller.
   const TStretchFilter filter = canvas.StretchFilter();
-  if (FZoom != 1) canvas.SetStretchFilter(sfSmooth);
+  if (FZoom != 1 || canvas.Scale() != 1) canvas.SetStretchFilter(sfSmooth);
   struct Restore {
     TCanvas& canvas;
     TStretchFilter filter;

@@ -59,8 +59,10 @@ public:
   // The rectangle the picture is drawn into, at the zoom shown.
   TRect PictureRect() const;
   // Draws the photograph as the board shows it, with the board's top-left corner at `at` of
-  // canvas: how the circles take what lies under them at any zoom.
+  // canvas: how the circles take what lies under them at any zoom. On a canvas of scale 2 (a
+  // screen of twice the density) the photograph at twice the resolution fills its pixels.
   void PaintPicture(TCanvas& canvas, TPoint at) const;
+  bool PaintsAtScreenDensity() const override { return true; }
 
   // The zoom: 1 shows the photograph at its own size. The board, its picture and every child on
   // it take their stored sizes and places times the zoom, so the circles are drawn and take the
@@ -123,7 +125,8 @@ private:
   // The View menu, entered into Menu at the first run-time paint, and its items' state.
   void AddViewMenu();
   void UpdateViewMenu();
-  const TGraphic* ShownGraphic() const;
+  // The picture for a canvas of this scale: the one at twice the resolution above actual size.
+  const TGraphic* ShownGraphic(int scale) const;
   int ActualWidth() const { return FZoom == 1 ? Width() : FActualWidth; }
   int ActualHeight() const { return FZoom == 1 ? Height() : FActualHeight; }
 

@@ -3,7 +3,8 @@
 # key presses and the real pointer: Ctrl++ and Ctrl+- step the zoom; F fits the board to the
 # window, which it then fills from side to side with the photograph scaled and a ring over each
 # circle; hovering a circle where the zoom draws it opens its popup beside it; Actual Size, from
-# the View menu and by Ctrl+0, gives back the very screen of actual size.
+# the View menu and by Ctrl+0, gives back the very screen of actual size. On a screen of twice
+# the density a card's photograph at twice the resolution is shown one to one.
 set -euo pipefail
 program=$1
 photo=$2
@@ -138,4 +139,33 @@ await_board "$wide" "$high"
 key ctrl+0
 await_actual_size "Ctrl+0"
 check_rings "$work/back.png" "$work/photo.png" || fail "the rings back at actual size"
+
+# On a screen of twice the density, a card whose photograph has a companion at twice the
+# resolution shows that one, its pixels one to one on the screen's: not the photograph with each
+# pixel made four, as the window system would enlarge it, nor the photograph enlarged otherwise
+# (the companion here is one enlarged with a filter of its own).
+x11_cleanup
+x11_start 2560x1600 openbox
+card=$work/card
+mkdir -p "$card"
+cp "$(dirname "$photo")/../tests/fixtures/eight_port/card.desc" "$(dirname "$photo")/../tests/fixtures/eight_port/board.jpg" "$card/"
+convert "$card/board.jpg" -filter Lanczos -resize 200% -quality 95 "$card/board@2x.jpg"
+QT_SCALE_FACTOR=2 "$program" --card "$card/card.desc" >"$work/out" 2>&1 &
+X11_PIDS+=("$!")
+window=$(x11_window "Eight-Port Setup") || fail "no window for the card"
+x11_close "Instructions for Settings utility" || fail "the card's help window did not open"
+xdotool mousemove 1 1 # off the window
+for attempt in $(seq 20); do
+  find_board "$window" "$card/board@2x.jpg" "$work" 80 96 && break # stored at 40, 48: not centred
+  ((attempt < 20)) || fail "the photograph at twice the resolution is not shown"
+  sleep 0.2
+done
+convert "$work/plain.png" -crop "1600x600+$bx+$by" +repage "$artifacts/twice.png"
+convert "$card/board.jpg" -filter point -resize 200% "$work/enlarged.png"
+differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+# Only the rings differ from the companion; from the photograph's pixels made four, most do.
+fine=$(differing "$artifacts/twice.png" "$card/board@2x.jpg")
+coarse=$(differing "$artifacts/twice.png" "$work/enlarged.png")
+((fine * 20 < 1600 * 600 && coarse > 4 * fine)) ||
+  fail "the board is not the companion one to one: $fine pixels differ from it, $coarse from the photograph's made four"
 echo "zoom test passed"

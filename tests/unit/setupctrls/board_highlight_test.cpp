@@ -435,6 +435,70 @@ TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneS
   EXPECT_EQ(Differences(*second, Probe::LitImage(*second)), 0);
 }
 
+TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRingsAreShown) {
+  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
+  TBoardHighlight* second = AddHighlight(40, 14, 14, 22); // over the first's right part
+  PaintBoard();
+  TBitmap actual;
+  actual.Assign(Probe::Plain(*second));
+  auto paintTwice = [&] {
+    surface.SetSize(2 * board->Width(), 2 * board->Height());
+    board->PaintWindow(surface.Surface(), Rect(0, 0, surface.Width(), surface.Height()), 2);
+  };
+  auto fine = std::make_unique<TBitmap>(280, 180);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 280; ++x)
+      fine->Canvas().SetPixel(x, y, RGB((x * 5 + y) & 255, (y * 3) & 255, (x ^ y) & 255));
+  TPicture twice;
+  twice.SetGraphic(std::move(fine));
+  board->SetPicture2x(&twice);
+  const TBitmap& photo = *static_cast<const TBitmap*>(board->Picture2x()->Graphic());
+  paintTwice();
+  // The finer photograph pixel for pixel, the rings shaded at twice the size over it (and over
+  // the first's ring, where the second lies on it).
+  int wrong = 0;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x)
+      if (!first->BoundsRect().Contains({x / 2, y / 2}) && !second->BoundsRect().Contains({x / 2, y / 2}))
+        wrong += Pixel(surface, x, y) != Pixel(photo, x, y);
+  EXPECT_EQ(wrong, 0);
+  for (TBoardHighlight* h : {first, second}) {
+    const TBitmap& plain = Probe::Plain(*h);
+    ASSERT_EQ(plain.Width(), 2 * h->Width());
+    ASSERT_EQ(plain.Height(), 2 * h->Height());
+    wrong = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+      for (int x = 0; x < plain.Width(); ++x) {
+        const TPoint at{2 * h->Left() + x, 2 * h->Top() + y};
+        const TRect below = Bounds(2 * first->Left(), 2 * first->Top(), 64, 36);
+        const uint32_t under = h == second && below.Contains(at)
+                                   ? Pixel(Probe::Plain(*first), at.X - below.Left, at.Y - below.Top)
+                                   : Pixel(photo, at.X, at.Y);
+        wrong += Pixel(plain, x, y) != DefinedPixel(under, x, y, plain.Width(), plain.Height(), 0.5f,
+                                                    TColor(0x0000FFFF), false);
+      }
+    EXPECT_EQ(wrong, 0) << (h == first ? "first" : "second");
+  }
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 28; ++x)
+      wrong += Pixel(surface, 80 + x, 28 + y) != Pixel(Probe::Plain(*second), x, y);
+  EXPECT_EQ(wrong, 0);
+  // Back on a screen of the usual density, the first paint's rings.
+  PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*second)), PixelsOf(actual));
+  EXPECT_EQ(Differences(*second, actual), 0);
+  // Without a finer photograph, the photograph is enlarged smoothly: not each pixel made four.
+  board->SetPicture2x(nullptr);
+  paintTwice();
+  int blended = 0;
+  for (int y = 0; y < surface.Height(); y += 7)
+    for (int x = 0; x < surface.Width(); x += 7)
+      blended += !first->BoundsRect().Contains({x / 2, y / 2}) &&
+                 !second->BoundsRect().Contains({x / 2, y / 2}) &&
+                 Pixel(surface, x, y) != ColorToPixel(Gradient(x / 2, y / 2));
+  EXPECT_GT(blended, 100);
+}
+
 TEST_F(BoardHighlightFixture, EachPairOfStateFlagsShowsItsImage) {
   TBoardHighlight* h = AddHighlight(20, 10);
   PaintBoard();
