@@ -209,7 +209,8 @@ description is read into the card page `TCardForm`, whose handlers serve any car
 
 The board's photograph may have a companion at twice the resolution beside it, named as desktops
 name them, with `@2x` before the extension: `board@2x.jpg` beside `board.jpg`. When it is there,
-the board shows it above actual size (View, Zoom In), so that the board stays sharp. It is read
+the board shows it above actual size (View, Zoom In) and on screens of twice the density
+(a desktop scale of 2), so that the board stays sharp. It is read
 by the same rules as the photograph, from the same folder, and must be exactly twice its width and
 height; a fault in it is the photograph's fault, at the photograph's line.
 
