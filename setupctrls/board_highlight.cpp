@@ -122,7 +122,7 @@ void TBoardHighlight::SetTitle(const std::string& value) {
   FTitleIdent = TitleToIdent(value);
 }
 
-void TBoardHighlight::PrepareImages() {
+void TBoardHighlight::ShadeImages(const TCanvas& under, const TRect& area, int width, int height) {
   const struct {
     TBitmap& bitmap;
     float alpha;
@@ -130,14 +130,17 @@ void TBoardHighlight::PrepareImages() {
   } images[] = {{*FPlainBitmap, FPlainAlpha, false},
                 {*FHotBitmap, FHotAlpha, true},
                 {*FLitBitmap, FLitAlpha, false}};
-  const TRect area = Rect(0, 0, Width(), Height());
   for (const auto& image : images) {
-    image.bitmap.SetSize(Width(), Height());
-    // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
-    // overlapping sibling) as it lies under us.
-    image.bitmap.Canvas().CopyRect(area, Canvas(), area);
-    ShadeGlow(image.bitmap, Width() - 1, Height() - 1, image.alpha, FGlowColor, image.hot);
+    image.bitmap.SetSize(width, height);
+    image.bitmap.Canvas().CopyRect(Rect(0, 0, width, height), under, area);
+    ShadeGlow(image.bitmap, width - 1, height - 1, image.alpha, FGlowColor, image.hot);
   }
+}
+
+void TBoardHighlight::PrepareImages() {
+  // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
+  // overlapping sibling) as it lies under us.
+  ShadeImages(Canvas(), Rect(0, 0, Width(), Height()), Width(), Height());
   FImagesZoom = 1;
   FImagesScale = 1;
 }
@@ -164,19 +167,7 @@ void TBoardHighlight::RenderImages(int scale) {
     const TBitmap& plain = *below->FPlainBitmap;
     canvas.CopyRect(overlap, plain.Canvas(), Rect(0, 0, plain.Width(), plain.Height()));
   }
-  const struct {
-    TBitmap& bitmap;
-    float alpha;
-    bool hot;
-  } images[] = {{*FPlainBitmap, FPlainAlpha, false},
-                {*FHotBitmap, FHotAlpha, true},
-                {*FLitBitmap, FLitAlpha, false}};
-  const TRect pixels = Rect(0, 0, under.Width(), under.Height());
-  for (const auto& image : images) {
-    image.bitmap.SetSize(under.Width(), under.Height());
-    image.bitmap.Canvas().CopyRect(pixels, under.Canvas(), pixels);
-    ShadeGlow(image.bitmap, under.Width() - 1, under.Height() - 1, image.alpha, FGlowColor, image.hot);
-  }
+  ShadeImages(under.Canvas(), Rect(0, 0, under.Width(), under.Height()), under.Width(), under.Height());
   FImagesZoom = board->Zoom();
   FImagesScale = scale;
 }

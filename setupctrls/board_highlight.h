@@ -99,6 +99,8 @@ private:
   friend class TPopupForm;
 
   void PrepareImages();
+  // Sizes the three images width x height, each from `area` of `under`, and shades its ring.
+  void ShadeImages(const TCanvas& under, const TRect& area, int width, int height);
   // As PrepareImages, but from the photograph as the board image draws it at its zoom, with the
   // plain rings of the circles before us that overlap: the same pixels, whatever part of the
   // board the window shows or which groups are lit. At a scale of 2 (a screen of twice the

@@ -35,12 +35,17 @@ TColor NumberedColor(int x, int y) {
   return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255);
 }
 
-std::unique_ptr<TBitmap> Numbered(int w, int h) {
+// A picture whose pixel (x, y) is colour(x, y).
+std::unique_ptr<TBitmap> PaintedBy(int w, int h, TColor (*colour)(int, int)) {
   auto bitmap = std::make_unique<TBitmap>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
+      bitmap->Canvas().SetPixel(x, y, colour(x, y));
   return bitmap;
+}
+
+std::unique_ptr<TBitmap> Numbered(int w, int h) {
+  return PaintedBy(w, h, NumberedColor);
 }
 
 std::vector<TColor> PixelsOf(const TBitmap& b) {
@@ -556,11 +561,7 @@ TColor SteepColor(int x, int y) {
 }
 
 std::unique_ptr<TBitmap> Steep(int w, int h) {
-  auto bitmap = std::make_unique<TBitmap>(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      bitmap->Canvas().SetPixel(x, y, SteepColor(x, y));
-  return bitmap;
+  return PaintedBy(w, h, SteepColor);
 }
 
 // The smooth filter as defined, in floating point: each source pixel's share of destination pixel

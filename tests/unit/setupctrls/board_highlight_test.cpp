@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/forms.h"
@@ -93,6 +94,10 @@ struct BoardHighlightFixture : testing::Test {
   BoardHighlightFixture() {
     board->SetCenterOnForm(false);
     board->Picture()->SetGraphic(GradientBitmap(140, 90));
+  }
+  // A circle of the card's clock and, over its right part, one of its output terminations.
+  std::pair<TBoardHighlight*, TBoardHighlight*> AddOverlappingPair() {
+    return {AddHighlight(20, 10, 32, 18), AddHighlight(40, 14, 14, 22)};
   }
   TBoardHighlight* AddHighlight(int left, int top, int w = 65, int h = 65) {
     auto* highlight = new TBoardHighlight(board.get());
@@ -347,8 +352,7 @@ TEST_F(BoardHighlightFixture, ImagesAreRenderedFromWhatTheParentPaintedBeneath) 
 }
 
 TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhotographAsShown) {
-  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
-  TBoardHighlight* second = AddHighlight(40, 14, 14, 22); // over the first's right part
+  auto [first, second] = AddOverlappingPair();
   PaintBoard();
   TBitmap actual;
   actual.Assign(Probe::Plain(*first));
@@ -412,8 +416,7 @@ TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhoto
 }
 
 TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneStartedThere) {
-  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
-  TBoardHighlight* second = AddHighlight(40, 14, 14, 22);
+  auto [first, second] = AddOverlappingPair();
   board->SetZoom(1.5);
   PaintBoard();
   board->SetZoom(1);
@@ -421,8 +424,7 @@ TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneS
   struct Scene : BoardHighlightFixture {
     void TestBody() override {}
   } plain; // another board, started at actual size
-  TBoardHighlight* plainFirst = plain.AddHighlight(20, 10, 32, 18);
-  TBoardHighlight* plainSecond = plain.AddHighlight(40, 14, 14, 22);
+  auto [plainFirst, plainSecond] = plain.AddOverlappingPair();
   plain.PaintBoard();
   EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(Probe::Plain(*plainFirst)));
   EXPECT_EQ(PixelsOf(Probe::Hot(*second)), PixelsOf(Probe::Hot(*plainSecond)));
@@ -436,8 +438,7 @@ TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneS
 }
 
 TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRingsAreShown) {
-  TBoardHighlight* first = AddHighlight(20, 10, 32, 18);
-  TBoardHighlight* second = AddHighlight(40, 14, 14, 22); // over the first's right part
+  auto [first, second] = AddOverlappingPair();
   PaintBoard();
   TBitmap actual;
   actual.Assign(Probe::Plain(*second));
