@@ -508,7 +508,7 @@ void TCanvas::CopySmooth(const TRect& d, const TSurface& s, const TRect& source)
   const TSurface from = Readable(s, readable, snapshot, shift);
   TAxisTaps columns = AxisTaps(d.Width(), source.Width(), area.Left - d.Left, area.Width());
   TAxisTaps rows = AxisTaps(d.Height(), source.Height(), area.Top - d.Top, area.Height());
-  // A neighbour beyond the readable source stands in for by the nearest pixel that is not.
+  // A neighbour beyond the readable source is taken from the nearest pixel that is readable.
   for (TTap& t : columns.Taps)
     t.Index = std::clamp(source.Left + t.Index, readable.Left, readable.Right - 1) - shift.X;
   for (TTap& t : rows.Taps)

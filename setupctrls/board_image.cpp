@@ -204,9 +204,9 @@ void TBoardImage::CenterOnParent() {
 // --- the zoom ---
 
 const std::vector<double>& TBoardImage::ZoomSteps() {
-  // Halving and doubling with a step between: a quarter shows a photograph four times the
-  // window's size whole; eight shows the program's photograph at 1920 pixels across on a 3840
-  // pixel screen with room to go closer.
+  // Halving and doubling with a step between. A quarter shows whole a photograph four times as
+  // large as the window; eight takes the program's 600-pixel photograph past the 3840 pixels of
+  // a 4K screen, where it fits at 6.4, so a user can still go closer than fitted.
   static const std::vector<double> steps = {0.25, 1.0 / 3, 0.5, 2.0 / 3, 1, 1.5, 2, 3, 4, 6, 8};
   return steps;
 }

@@ -185,8 +185,8 @@ protected:
       ~Done() { --gPaintsRunning; }
     } done;
     QPainter painter(this);
-    // On a screen of two (or three) times the density, a control that can paints those pixels
-    // itself into a buffer of their size, which lands on them one to one.
+    // On a screen of two (or three) times the density, a control that asks for it paints the
+    // screen's own pixels, into a buffer of their number that lands on them one to one.
     const qreal density = devicePixelRatioF();
     const int scale = int(density);
     if (scale >= 2 && scale == density && m_control.PaintsAtScreenDensity()) {
