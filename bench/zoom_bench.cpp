@@ -57,16 +57,20 @@ void BM_ZoomChange(benchmark::State& state) {
     backTime += t2 - t1;
   }
   const double n = double(state.iterations());
-  auto ns = [n](Clock::duration d) { return std::chrono::duration<double, std::nano>(d).count() / n; };
+  auto ns = [n](Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count() / n;
+  };
   state.counters["zoom_ns"] = ns(zoomTime);
   state.counters["back_ns"] = ns(backTime);
   state.counters["memcpy_ns"] = ns(memcpyTime);
-  state.counters["ratio"] = double(zoomTime.count()) / double(std::max<Clock::rep>(1, memcpyTime.count()));
+  state.counters["ratio"] =
+      double(zoomTime.count()) / double(std::max<Clock::rep>(1, memcpyTime.count()));
 }
 
 // At 50 %, 150 %, 200 %, fitted to 1920 (320 %) and at the last step, 800 %, where most of the
 // board lies outside the window.
-BENCHMARK(BM_ZoomChange)->Arg(50)->Arg(150)->Arg(200)->Arg(320)->Arg(800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomChange)->Arg(50)->Arg(150)->Arg(200)->Arg(320)->Arg(800)->Unit(
+    benchmark::kMillisecond);
 
 } // namespace
 

@@ -558,7 +558,8 @@ void TCanvas::CopySmooth(const TRect& d, const TSurface& s, const TRect& source)
   std::vector<uint32_t> weights;
   for (int y = area.Top; y < area.Bottom; ++y) {
     const size_t j = size_t(y - area.Top);
-    const int lowest = rows.Taps[rows.Start[j]].Index, highest = rows.Taps[rows.Start[j + 1] - 1].Index;
+    const int lowest = rows.Taps[rows.Start[j]].Index;
+    const int highest = rows.Taps[rows.Start[j + 1] - 1].Index;
     // Rows above this one's first are not asked for again.
     while (!across.empty() && firstRow < lowest) {
       spare.push_back(std::move(across.front()));

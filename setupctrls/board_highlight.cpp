@@ -161,13 +161,15 @@ void TBoardHighlight::RenderImages(int scale) {
   for (int i = 0; i < board->ControlCount() && board->Controls(i) != this; ++i) {
     auto* below = dynamic_cast<TBoardHighlight*>(board->Controls(i));
     if (!below || !below->Visible()) continue;
-    const TRect overlap = Bounds(below->Left() - Left(), below->Top() - Top(), below->Width(), below->Height());
+    const TRect overlap =
+        Bounds(below->Left() - Left(), below->Top() - Top(), below->Width(), below->Height());
     if (!Intersects(overlap, area)) continue;
     below->ImagesFor(board->Zoom(), scale);
     const TBitmap& plain = *below->FPlainBitmap;
     canvas.CopyRect(overlap, plain.Canvas(), Rect(0, 0, plain.Width(), plain.Height()));
   }
-  ShadeImages(under.Canvas(), Rect(0, 0, under.Width(), under.Height()), under.Width(), under.Height());
+  const TRect pixels = Rect(0, 0, under.Width(), under.Height());
+  ShadeImages(under.Canvas(), pixels, pixels.Width(), pixels.Height());
   FImagesZoom = board->Zoom();
   FImagesScale = scale;
 }
@@ -233,7 +235,8 @@ void TBoardHighlight::Paint() {
   }
   // The image covers our pixels on the surface, one to one when it was rendered at its scale.
   const TBitmap& image = ShownImage();
-  Canvas().CopyRect(Rect(0, 0, Width(), Height()), image.Canvas(), Rect(0, 0, image.Width(), image.Height()));
+  Canvas().CopyRect(Rect(0, 0, Width(), Height()), image.Canvas(),
+                    Rect(0, 0, image.Width(), image.Height()));
 }
 
 // --- groups and popups ---
@@ -618,8 +621,10 @@ void TBoardHighlight::PlacePopup() {
       shown = Union(shown, member->BoundsRect());
     }
     const int x = FPanelPlace->X - image->DesignLeft(), y = FPanelPlace->Y - image->DesignTop();
-    FPopup->SetLeft(image->Left() + Beside(x, FPopup->Width(), actual.Left, actual.Right, shown.Left, shown.Right));
-    FPopup->SetTop(image->Top() + Beside(y, FPopup->Height(), actual.Top, actual.Bottom, shown.Top, shown.Bottom));
+    FPopup->SetLeft(image->Left() +
+                    Beside(x, FPopup->Width(), actual.Left, actual.Right, shown.Left, shown.Right));
+    FPopup->SetTop(image->Top() +
+                   Beside(y, FPopup->Height(), actual.Top, actual.Bottom, shown.Top, shown.Bottom));
   } else if (FPanelPlace) {
     FPopup->SetLeft(board->Left());
     FPopup->SetTop(board->Top());

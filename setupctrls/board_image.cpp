@@ -14,7 +14,8 @@
 #include "setupctrls/board_highlight.h"
 
 TBoardImage::TBoardImage(TComponent* AOwner)
-    : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()), FPicture2x(std::make_unique<TPicture>()) {
+    : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()),
+      FPicture2x(std::make_unique<TPicture>()) {
   FPicture->OnChange = [this](TObject* sender) { HandlePictureChange(sender); };
   FPicture2x->OnChange = [this](TObject*) { Invalidate(); };
   SetHeight(105);
@@ -387,7 +388,9 @@ void TBoardImage::AddViewMenu() {
     if (entry.command)
       item->OnClick = [this, command = entry.command](TObject*) { (this->*command)(); };
     else // a mode: chosen again while it shows its check mark, the board stays at the zoom it has
-      item->OnClick = [this](TObject*) { SetZoomMode(FZoomMode == zmFitToWindow ? zmFixed : zmFitToWindow); };
+      item->OnClick = [this](TObject*) {
+        SetZoomMode(FZoomMode == zmFitToWindow ? zmFixed : zmFitToWindow);
+      };
     view->Add(item);
     *entry.item = item;
     FreeNotification(item);
@@ -565,7 +568,8 @@ std::unique_ptr<TJPEGImage> JpegOf(const std::vector<uint8_t>& data) {
 // "board.jpg".
 std::string TwiceName(const std::string& name) {
   const size_t slash = name.rfind('/'), dot = name.rfind('.');
-  const size_t at = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? name.size() : dot;
+  const bool inFolderName = dot != std::string::npos && slash != std::string::npos && dot < slash;
+  const size_t at = dot == std::string::npos || inFolderName ? name.size() : dot;
   return name.substr(0, at) + "@2x" + name.substr(at);
 }
 

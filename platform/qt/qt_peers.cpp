@@ -209,7 +209,8 @@ protected:
       }
       return;
     }
-    if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1) m_buffer = QImage(size(), QImage::Format_RGB32);
+    if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
+      m_buffer = QImage(size(), QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                      int(m_buffer.bytesPerLine() / 4)};
@@ -703,9 +704,10 @@ private:
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
     QList<QKeySequence> keys;
-    for (const std::string& text : item->ShortCuts())
-      if (QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText); !key.isEmpty())
-        keys.push_back(key);
+    for (const std::string& text : item->ShortCuts()) {
+      const QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText);
+      if (!key.isEmpty()) keys.push_back(key);
+    }
     action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, action, [item] {
       if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
