@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -352,7 +353,8 @@ TEST_F(BoardHighlightFixture, ImagesAreRenderedFromWhatTheParentPaintedBeneath) 
 }
 
 TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhotographAsShown) {
-  auto [first, second] = AddOverlappingPair();
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
   PaintBoard();
   TBitmap actual;
   actual.Assign(Probe::Plain(*first));
@@ -416,7 +418,8 @@ TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhoto
 }
 
 TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneStartedThere) {
-  auto [first, second] = AddOverlappingPair();
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
   board->SetZoom(1.5);
   PaintBoard();
   board->SetZoom(1);
@@ -424,7 +427,8 @@ TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneS
   struct Scene : BoardHighlightFixture {
     void TestBody() override {}
   } plain; // another board, started at actual size
-  auto [plainFirst, plainSecond] = plain.AddOverlappingPair();
+  TBoardHighlight *plainFirst, *plainSecond;
+  std::tie(plainFirst, plainSecond) = plain.AddOverlappingPair();
   plain.PaintBoard();
   EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(Probe::Plain(*plainFirst)));
   EXPECT_EQ(PixelsOf(Probe::Hot(*second)), PixelsOf(Probe::Hot(*plainSecond)));
@@ -438,7 +442,8 @@ TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneS
 }
 
 TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRingsAreShown) {
-  auto [first, second] = AddOverlappingPair();
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
   PaintBoard();
   TBitmap actual;
   actual.Assign(Probe::Plain(*second));
