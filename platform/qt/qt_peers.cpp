@@ -40,6 +40,27 @@
 
 namespace qtpeers {
 
+// The window's type and the buttons asked of the window manager, which decides the rest. A
+// utility or dialog window has a title and a close button, nothing to minimise or maximise.
+Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
+  constexpr Qt::WindowFlags closeOnly =
+      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
+  switch (frame) {
+  case TWindowFrame::ToolWindow:
+  case TWindowFrame::SizeToolWindow:
+    flags = Qt::Tool | closeOnly;
+    break;
+  case TWindowFrame::Dialog:
+    flags = Qt::Dialog | closeOnly;
+    break;
+  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  default: break;
+  }
+  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 namespace {
 
 int gPaintsRunning = 0; // paint events of our widgets under way
@@ -375,27 +396,6 @@ public:
 
 class FormPeer;
 
-// The window's type and the buttons asked of the window manager, which decides the rest. A
-// utility or dialog window has a title and a close button, nothing to minimise or maximise.
-Qt::WindowFlags FlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
-  constexpr Qt::WindowFlags closeOnly =
-      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
-  switch (frame) {
-  case TWindowFrame::ToolWindow:
-  case TWindowFrame::SizeToolWindow:
-    flags = Qt::Tool | closeOnly;
-    break;
-  case TWindowFrame::Dialog:
-    flags = Qt::Dialog | closeOnly;
-    break;
-  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
-  default: break;
-  }
-  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  return flags;
-}
-
 // The top-level window of a form: an optional menu bar over the painted client area.
 class FormWindow : public QWidget {
 public:
@@ -637,7 +637,7 @@ private:
     FormWindow* w = Window();
     if (!w) return;
     const TWindowRole role = m_owner ? TWindowRole::Secondary : TWindowRole::Main;
-    Qt::WindowFlags flags = FlagsOf(m_frame, role, m_stayOnTop);
+    Qt::WindowFlags flags = WindowFlagsOf(m_frame, role, m_stayOnTop);
     if (m_flags == flags) return;
     m_flags = flags;
     bool wasVisible = w->isVisible();
@@ -1011,7 +1011,7 @@ TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
     main->HandleNeeded();
     owner = qtpeers::WindowOf(*main);
   }
-  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, role, false), owner);
+  QMargins m = ::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 

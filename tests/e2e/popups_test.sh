@@ -5,7 +5,7 @@
 # where it belongs, and it comes back exactly there every time; the pointer gliding from the
 # circle into it keeps it; a click pins it and checks its Settings item; the list moves the
 # jumper drawing; Next, Previous and Done walk and close; the Settings menu opens and closes a
-# group from the keyboard; the help window comes back where it was.
+# group from the keyboard; the help window comes back where it was; the support window is whole.
 set -euo pipefail
 program=$1
 photo=$2
@@ -238,5 +238,11 @@ for round in 1 2; do
   [[ $place == "$help_frame" ]] || fail "shown again ($round), the help window stands at $place, not $help_frame"
   x11_close "$help_title"
 done
+# The support window is whole: its memo over its Close button, the client area fitted to them.
+menu_key h t
+support=$(x11_window "Technical Support") || fail "the support window did not open"
+read -r _ _ _ _ _ _ sw sh < <(settled_frame "$support")
+[[ "$sw $sh" == "305 122" ]] || fail "the support window's client area is ${sw}x$sh, not 305x122"
+x11_close "Technical Support"
 x11_screenshot "$artifacts/done.png"
 echo "popups test passed under $wm"
