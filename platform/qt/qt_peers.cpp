@@ -916,10 +916,13 @@ public:
     m_setting = false;
   }
   void SetColor(TColor color) override {
-    if (!m_widget) return;
-    QPalette palette = Typed()->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    Typed()->setPalette(palette);
+    m_color = color;
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
+  }
+  void SetFont(const TFont& font) override {
+    StandardPeer::SetFont(font);
+    m_textColor = font.Color();
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
   }
   void SetReadOnly(bool readOnly) override {
     if (m_widget) Typed()->setReadOnly(readOnly);
@@ -930,6 +933,8 @@ public:
 
 private:
   bool m_setting = false;
+  TColor m_color = clWindow;
+  TColor m_textColor = clWindowText;
 };
 
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
