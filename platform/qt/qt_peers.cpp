@@ -240,6 +240,12 @@ protected:
     Guarded(&m_control, [&] { m_control.WindowDblClick(PointOf(e->position())); });
   }
   void enterEvent(QEnterEvent* e) override {
+    // Qt enters every widget from the window down to the one under the pointer, parents first: a
+    // parent over whose child the pointer came in is only on the way, and taking the pointer
+    // there would send the control under it a leave between two enters (which closes a popup
+    // just opened, and opens it again).
+    const QWidget* child = childAt(e->position().toPoint());
+    if (child && child->isVisible()) return;
     Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
   }
   void leaveEvent(QEvent*) override {
