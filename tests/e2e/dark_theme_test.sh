@@ -13,10 +13,11 @@ source "$(dirname "$0")/board.sh"
 x11_start 1280x1024
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=qt6ct
 work=$X11_WORK
+scheme=/usr/share/qt6ct/colors/darker.conf
 mkdir -p "$artifacts" "$XDG_CONFIG_HOME/qt6ct"
 cat >"$XDG_CONFIG_HOME/qt6ct/qt6ct.conf" <<EOF
 [Appearance]
-color_scheme_path=/usr/share/qt6ct/colors/darker.conf
+color_scheme_path=$scheme
 custom_palette=true
 style=Fusion
 EOF
@@ -79,10 +80,12 @@ done
 xdotool mousemove $((bx + 59)) $((by + 74))
 popup=$(x11_window "Output Termination") || fail "no popup opened"
 readable "popup explanation" "$popup" 9 69 180 52
-read -r _ _ _ _ pcx pcy pcw pch < <(frame_of "$popup")
+# The panel's face is the scheme's window colour, the eleventh of its active colours (#aarrggbb).
+face=$(sed -n 's/^active_colors=//p' "$scheme" | cut -d, -f11 | tr -d ' ')
+face=$(printf 'srgb(%d,%d,%d)' "0x${face:3:2}" "0x${face:5:2}" "0x${face:7:2}")
+read -r _ _ _ _ pcx pcy _ < <(frame_of "$popup")
 panel=$(convert "$work/shot.png" -format '%[pixel:p{'$((pcx + 2)),$((pcy + 2))'}]' info:)
-bar=$(convert "$work/shot.png" -format '%[pixel:p{'$((pcx + pcw / 2)),$((pcy + pch - 8))'}]' info:)
-[[ $panel == "$bar" ]] || fail "the popup's panel is $panel, its status bar $bar"
+[[ $panel == "$face" ]] || fail "the popup's panel is $panel, not the desktop's window colour $face"
 
 # Help > Technical Support: the memo fills the client area's top 89 rows.
 xdotool mousemove 1270 1010
