@@ -648,6 +648,9 @@ void TWinControl::Realign() {
   TRect area = ClientRect();
   AdjustClientRect(area);
   for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  // A copy: a child may come or go as it looks again.
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) c->ParentRealigned();
   FAligning = false;
 }
 
@@ -722,13 +725,13 @@ std::string TWinControl::HintAt(TPoint point) const {
   return {};
 }
 
-void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
+void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip, int scale) {
   TCanvas canvas;
-  canvas.Attach(surface, {0, 0}, clip);
+  canvas.Attach(surface, {0, 0}, clip, scale);
   if (!HasStyle(csOpaque)) {
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(Color());
-    canvas.FillRect(clip);
+    canvas.FillRect(canvas.ClipRect());
   }
   PaintSelf(canvas);
   // Graphic children paint in child order, each on this surface with its own origin and clip.
@@ -736,12 +739,14 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
   // board repaints a circle's rectangle among hundreds of circles.
   for (size_t i = 0; i < FControls.size(); ++i) {
     if (!(FControls[i]->Visible() || IsDesigning())) continue;
-    TRect area = Intersect(clip, FControls[i]->BoundsRect());
+    const TRect bounds = FControls[i]->BoundsRect();
+    const TRect area = Intersect(canvas.SurfaceClip(), Rect(bounds.Left * scale, bounds.Top * scale,
+                                                            bounds.Right * scale, bounds.Bottom * scale));
     if (area.IsEmpty()) continue;
     auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
     if (!child) continue;
     TCanvas& target = child->Canvas();
-    target.Attach(surface, {child->Left(), child->Top()}, area);
+    target.Attach(surface, {bounds.Left * scale, bounds.Top * scale}, area, scale);
     struct Detach {
       TCanvas& canvas;
       ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
@@ -820,7 +825,7 @@ void TGraphicControl::Update() {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TCustomControl::PaintSelf(TCanvas& canvas) {
-  FCanvas.Attach(canvas.Surface(), {0, 0}, canvas.ClipRect());
+  FCanvas.Attach(canvas.Surface(), canvas.Origin(), canvas.SurfaceClip(), canvas.Scale());
   struct Detach {
     TCanvas& canvas;
     ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }

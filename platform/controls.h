@@ -234,6 +234,9 @@ protected:
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
+  // The parent has laid out its aligned children anew: it changed size, or one of them came,
+  // went or changed size. A control that sizes itself to the room its parent leaves looks again.
+  virtual void ParentRealigned() {}
   // Re-fits the control to its content when AutoSize is on.
   void AdjustSize();
   void ParentFontChanged();
@@ -331,8 +334,13 @@ public:
   // Lays out the aligned children within the client area.
   void Realign();
 
-  // The window system asks a windowed control to paint the area `clip` of `surface`.
-  void PaintWindow(const TSurface& surface, const TRect& clip);
+  // The window system asks a windowed control to paint the area `clip` of `surface`; at a scale
+  // k, the surface has k pixels to each of the control's in each direction (a screen of twice
+  // the density), and clip is in those.
+  void PaintWindow(const TSurface& surface, const TRect& clip, int scale = 1);
+  // Whether the control paints its own pixels on a screen of twice the density (a photograph at
+  // twice the resolution), rather than leaving the window system to enlarge them.
+  virtual bool PaintsAtScreenDensity() const { return false; }
   // Paints each visible windowed descendant that paints itself once, into a scratch bitmap, so
   // that what controls set up or move at their first paint is settled before the window system
   // first shows them.

@@ -36,6 +36,12 @@ void TMenuItem::SetChecked(bool value) {
   Changed();
 }
 
+void TMenuItem::SetShortCuts(const std::vector<std::string>& value) {
+  if (value == FShortCuts) return;
+  FShortCuts = value;
+  Changed();
+}
+
 void TMenuItem::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ public:
   // Where the group is listed in the board's menu: the index of its type's top-level item and of
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
+  // The board image under us took another zoom and gave us our place and size at it: the rings
+  // are rendered anew at the next paint from the photograph as it is then shown (those of actual
+  // size are kept for the way back), and the popup goes back beside its circles.
+  void ZoomChanged();
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -94,7 +99,19 @@ private:
   friend class TPopupForm;
 
   void PrepareImages();
+  // Sizes the three images width x height, each from `area` of `under`, and shades its ring.
+  void ShadeImages(const TCanvas& under, const TRect& area, int width, int height);
+  // As PrepareImages, but from the photograph as the board image draws it at its zoom, with the
+  // plain rings of the circles before us that overlap: the same pixels, whatever part of the
+  // board the window shows or which groups are lit. At a scale of 2 (a screen of twice the
+  // density) the images have twice our width and height, and the rings are shaded at that size.
+  void RenderImages(int scale);
+  // Makes the images those of this zoom and scale, keeping the first paint's for actual size.
+  void ImagesFor(double zoom, int scale);
   void SetupOnFirstPaint();
+  // Puts the popup where it belongs: beside the panel's stored place at actual size, and as far
+  // from the group's circles, on the same side, at any other zoom.
+  void PlacePopup();
   // The image Paint copies for the current pair of state flags.
   const TBitmap& ShownImage() const;
 
@@ -128,6 +145,10 @@ private:
   std::unique_ptr<TBitmap> FPlainBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
   std::unique_ptr<TBitmap> FLitBitmap;
+  // The three images of actual size, kept while the board is zoomed; empty otherwise.
+  std::unique_ptr<TBitmap> FActualImages[3];
+  double FImagesZoom = 0; // the zoom the images were rendered at; 0 before the first
+  int FImagesScale = 1;   // and the surface pixels to each of ours they were rendered for
   float FPlainAlpha = 0;
   float FHotAlpha = 0;
   float FLitAlpha = 0;
@@ -145,6 +166,7 @@ private:
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
+  std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
 };

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,6 +206,21 @@ protected:
       ~Done() { --gPaintsRunning; }
     } done;
     QPainter painter(this);
+    // On a screen of two (or three) times the density, a control that asks for it paints the
+    // screen's own pixels, into a buffer of their number that lands on them one to one.
+    const qreal density = devicePixelRatioF();
+    const int scale = int(density);
+    if (scale >= 2 && scale == density && m_control.PaintsAtScreenDensity()) {
+      if (m_buffer.size() != size() * scale) m_buffer = QImage(size() * scale, QImage::Format_RGB32);
+      if (m_buffer.isNull()) return;
+      m_buffer.setDevicePixelRatio(scale);
+      TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
+                       int(m_buffer.bytesPerLine() / 4)};
+      const QRect area = event->rect(), pixels(area.topLeft() * scale, area.size() * scale);
+      Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(pixels), scale); });
+      painter.drawImage(area, m_buffer, pixels);
+      return;
+    }
     if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
       // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
       // Qt will not paint again.
@@ -214,7 +230,8 @@ protected:
       }
       return;
     }
-    if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
+    if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
+      m_buffer = QImage(size(), QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                      int(m_buffer.bytesPerLine() / 4)};
@@ -692,6 +709,12 @@ private:
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
+    QList<QKeySequence> keys;
+    for (const std::string& text : item->ShortCuts()) {
+      const QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText);
+      if (!key.isEmpty()) keys.push_back(key);
+    }
+    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, action, [item] {
       if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
     });

@@ -7,6 +7,8 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -538,6 +541,62 @@ TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
     RunLoopFor(0); // each change rebuilds the bar
   }
   EXPECT_EQ(menusAlive(), built);
+}
+
+TEST(Menus, ShortCutsChooseTheirItemWhileItsWindowIsActiveAndTheFirstIsShown) {
+  TForm form(Application);
+  form.SetCaption("Keys");
+  auto* menu = new TMainMenu(&form);
+  auto* view = new TMenuItem(&form);
+  view->SetCaption("&View");
+  menu->Items()->Add(view);
+  std::vector<std::string> chosen;
+  auto add = [&](const std::string& caption, const std::vector<std::string>& keys) {
+    auto* item = new TMenuItem(&form);
+    item->SetCaption(caption);
+    item->SetShortCuts(keys);
+    item->OnClick = [&chosen, caption](TObject*) { chosen.push_back(caption); };
+    view->Add(item);
+    return item;
+  };
+  add("In", {"Ctrl++", "Ctrl+=", "Ctrl+Num++"});
+  add("Actual", {"Ctrl+0"});
+  add("Fit", {"F", "not a key at all+"});
+  add("Off", {"Ctrl+D"})->SetEnabled(false);
+  form.SetMenu(menu);
+  form.Show();
+  form.SetFocus();
+  QWidget* window = WindowTitled("Keys");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active() && QApplication::activeWindow() == window; }));
+  RunLoopFor(10); // the bar is built
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* expected; // nothing: no item
+  } presses[] = {
+      {Qt::Key_Plus, Qt::ControlModifier, "In"},
+      {Qt::Key_Equal, Qt::ControlModifier, "In"},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "In"},
+      {Qt::Key_0, Qt::ControlModifier, "Actual"},
+      {Qt::Key_F, Qt::NoModifier, "Fit"},
+      {Qt::Key_0, Qt::NoModifier, nullptr},     // not without Ctrl
+      {Qt::Key_D, Qt::ControlModifier, nullptr}, // a disabled item takes no key
+  };
+  for (const auto& p : presses) {
+    chosen.clear();
+    QTest::keyClick(window, p.key, p.modifiers);
+    EXPECT_EQ(chosen, p.expected ? std::vector<std::string>{p.expected} : std::vector<std::string>{})
+        << QKeySequence(p.key | p.modifiers).toString().toStdString();
+  }
+  // The menu shows the first of an item's keys beside its caption.
+  std::vector<std::string> shown;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (!action->shortcut().isEmpty())
+      shown.push_back(action->text().toStdString() + " " +
+                      action->shortcut().toString(QKeySequence::PortableText).toStdString());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Actual Ctrl+0", "Fit F", "In Ctrl++", "Off Ctrl+D"}));
 }
 
 TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
