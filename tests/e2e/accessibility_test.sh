@@ -8,6 +8,7 @@ set -euo pipefail
 program=$1
 artifacts=${2:-.}/accessibility
 source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/a11y.sh"
 reader=(/usr/bin/python3 "$(dirname "$0")/atspi_reader.py")
 mkdir -p "$artifacts"
 work=$X11_WORK
@@ -19,55 +20,10 @@ fail() {
   exit 1
 }
 
-# Whatever was started here, and what those started in turn (the accessibility bus and its
-# registry), has the test's runtime folder in its environment: none of it may outlive the test.
-# Read by a program that has not, so that only others are found.
-left_behind() {
-  env -u XDG_RUNTIME_DIR /usr/bin/python3 - "$1" "$$" <<'EOF'
-import os, sys
-mark = b"XDG_RUNTIME_DIR=" + os.fsencode(sys.argv[1])
-for pid in filter(str.isdigit, os.listdir("/proc")):
-    if pid == sys.argv[2]:
-        continue
-    try:
-        with open(f"/proc/{pid}/stat", "rb") as stat:
-            if stat.read().rsplit(b")", 1)[1].split()[0] == b"Z":
-                continue
-        with open(f"/proc/{pid}/environ", "rb") as environ:
-            if mark not in environ.read().split(b"\0"):
-                continue
-        with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-            print(pid, cmdline.read().replace(b"\0", b" ").decode(errors="replace"))
-    except OSError:
-        pass
-EOF
-}
-leave() {
-  local status=$? i runtime=$XDG_RUNTIME_DIR
-  x11_leave
-  for i in $(seq 50); do
-    left_behind "$runtime" >"$left" || true
-    [[ -s $left ]] || break
-    sleep 0.1
-  done
-  if [[ -s $left ]]; then
-    echo "accessibility: left running:" >&2
-    cat "$left" >&2
-    status=1
-  fi
-  rm -f "$left"
-  exit "$status"
-}
-left=$(mktemp)
-trap leave EXIT
-
-command -v /usr/libexec/at-spi-bus-launcher >/dev/null || fail "at-spi2-core is not installed"
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 
 x11_start 1280x1024 openbox
-x11_start_bus
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-X11_PIDS+=("$!")
+a11y_start || fail "no accessibility bus"
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
