@@ -31,6 +31,8 @@ class TPopupForm : public TForm {
 public:
   using TForm::TForm;
   TStatusBar* PopupStatus = nullptr;
+  // A screen reader reads the explanation in the status memo as the popup's description.
+  std::string AccessibleDescription() const override;
   // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
 
@@ -70,8 +72,9 @@ public:
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
   void Click() override;
-  // A screen reader knows the circle as a button named by its title and kind ("Clock Rate
-  // setting"); its action opens and pins the popup as the pointer's enter and click do.
+  // A screen reader knows the circle as a button named by its title and kind, and by its place
+  // among the circles of its group that the keyboard reaches ("Clock Rate setting, 2 of 4"); its
+  // action opens and pins the popup as the pointer's enter and click do.
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
   std::string AccessibleName() const override;
   bool HasAccessibleAction() const override { return true; }
@@ -85,6 +88,9 @@ public:
   // Where the group is listed in the board's menu: the index of its type's top-level item and of
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
+  // The circles in the order they were made: a group's order for the keyboard and a reader,
+  // which bringing a circle to the front does not change.
+  unsigned long long CreationIndex() const { return FCreationIndex; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -102,6 +108,8 @@ private:
   // The members of the group in child order, this one included; none outside a board image.
   std::vector<TBoardHighlight*> Group() const;
   void ShowPopup();
+  // Gives the focus to the shown popup's first control.
+  void FocusFirstControl();
   void Pin();
   void PinPopup();
   void SetMenuCheck(bool Value);
@@ -147,6 +155,7 @@ private:
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
+  unsigned long long FCreationIndex;
 };
 
 // Moves a window that runs past the right or bottom edge of the screen left or up so that it ends
