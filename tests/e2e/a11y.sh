@@ -37,20 +37,18 @@ PY
 # Ends everything as x11.sh does, then fails the test if anything is still running a moment
 # later (processes that were asked to end may take that long).
 a11y_leave() {
-  local status=$? i runtime=$XDG_RUNTIME_DIR left
-  left=$(mktemp)
+  local status=$? i runtime=$XDG_RUNTIME_DIR left=""
   x11_leave
   for i in $(seq 50); do
-    a11y_left_behind "$runtime" >"$left" || true
-    [[ -s $left ]] || break
+    left=$(a11y_left_behind "$runtime" || true)
+    [[ -n $left ]] || break
     sleep 0.1
   done
-  if [[ -s $left ]]; then
+  if [[ -n $left ]]; then
     echo "a11y: left running:" >&2
-    cat "$left" >&2
+    echo "$left" >&2
     status=1
   fi
-  rm -f "$left"
   exit "$status"
 }
 trap a11y_leave EXIT
