@@ -173,7 +173,9 @@ std::vector<TBoardHighlight*> TBoardImage::MenuOrder(bool reached) const {
   return order;
 }
 
-std::vector<TBoardHighlight*> TBoardImage::KeyboardOrder() const { return MenuOrder(true); }
+std::vector<TBoardHighlight*> TBoardImage::KeyboardOrder() const {
+  return MenuOrder(true);
+}
 
 TBoardHighlight* TBoardImage::FocusedHighlight() const {
   for (int i = 0; i < ControlCount(); ++i)

@@ -6,8 +6,8 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QApplication>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QMenuBar>
@@ -174,17 +174,22 @@ private:
 // object, not the new text).
 class AnnouncementAccessible final : public QAccessibleInterface {
 public:
-  AnnouncementAccessible(QWidget* window, QString text) : m_window(window), m_text(std::move(text)) {}
+  AnnouncementAccessible(QWidget* window, QString text)
+      : m_window(window), m_text(std::move(text)) {}
   bool isValid() const override { return true; }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return m_window ? m_window->windowHandle() : nullptr; }
   // The application's, not the window's: a reader would say the window first, as the way to it.
-  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(qApp);
+  }
   QAccessibleInterface* child(int) const override { return nullptr; }
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-  QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? m_text : QString();
+  }
   void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return {}; }
   QAccessible::Role role() const override { return QAccessible::Notification; }
@@ -376,8 +381,9 @@ QAccessibleInterface* InterfaceOf(TControl& control) {
   }
   TWinControl* parent = control.Parent();
   QWidget* host = parent ? qtpeers::ContainerOf(*parent) : nullptr;
-  auto* drawnOn = host ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(host))
-                       : nullptr;
+  auto* drawnOn =
+      host ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(host))
+           : nullptr;
   return drawnOn ? drawnOn->ChildFor(control) : nullptr;
 }
 
@@ -402,7 +408,8 @@ public:
     connect(qApp, &QApplication::focusChanged, teller, [](QWidget*, QWidget* now) {
       if (!now || !Listening()) return;
       QMetaObject::invokeMethod(
-          teller, [widget = QPointer<QWidget>(now)] { TellFocusedChild(widget); }, Qt::QueuedConnection);
+          teller, [widget = QPointer<QWidget>(now)] { TellFocusedChild(widget); },
+          Qt::QueuedConnection);
     });
   }
 
@@ -412,7 +419,8 @@ private:
     TWinControl* control = widget && widget->hasFocus() ? qtpeers::TaggedControl(widget) : nullptr;
     if (!control) return;
     Guarded(control, [&] {
-      if (TControl* child = control->FocusedChild()) child->NotifyAccessible(TAccessibleEvent::Focus);
+      if (TControl* child = control->FocusedChild())
+        child->NotifyAccessible(TAccessibleEvent::Focus);
     });
   }
 };
@@ -431,9 +439,13 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 } // namespace
 
-bool Listening() { return QAccessible::isActive() || Watch(); }
+bool Listening() {
+  return QAccessible::isActive() || Watch();
+}
 
-void WatchEvents(TEventWatch watch) { Watch() = std::move(watch); }
+void WatchEvents(TEventWatch watch) {
+  Watch() = std::move(watch);
+}
 
 void Unheard(const std::function<void()>& change) {
   struct Restore {
@@ -461,8 +473,8 @@ void backend::Announce(TControl& control, const std::string& text) {
   // Each is an object of its own, which a reader finds as it was made, kept while a reader may
   // still ask it what it says.
   static std::deque<QAccessible::Id> recent;
-  const QAccessible::Id id =
-      QAccessible::registerAccessibleInterface(new qtaccessible::AnnouncementAccessible(window, ToQString(text)));
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+      new qtaccessible::AnnouncementAccessible(window, ToQString(text)));
   recent.push_back(id);
   if (recent.size() > 16) {
     QAccessible::deleteAccessibleInterface(recent.front());

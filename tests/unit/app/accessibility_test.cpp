@@ -69,13 +69,21 @@ public:
       QAccessibleInterface* node = event.accessibleInterface();
       const std::string name = node ? node->text(QAccessible::Name).toStdString() : "?";
       switch (event.type()) {
-      case QAccessible::Focus: FTold.push_back("focus " + name); break;
-      case QAccessible::NameChanged: FTold.push_back("name " + name); break;
-      case QAccessible::DescriptionChanged: FTold.push_back("description " + name); break;
-      case QAccessible::ObjectShow:
-        FTold.push_back((node && node->role() == QAccessible::Notification ? "news " : "shown ") + name);
+      case QAccessible::Focus:
+        FTold.push_back("focus " + name);
         break;
-      default: break;
+      case QAccessible::NameChanged:
+        FTold.push_back("name " + name);
+        break;
+      case QAccessible::DescriptionChanged:
+        FTold.push_back("description " + name);
+        break;
+      case QAccessible::ObjectShow:
+        FTold.push_back((node && node->role() == QAccessible::Notification ? "news " : "shown ") +
+                        name);
+        break;
+      default:
+        break;
       }
     });
   }
@@ -104,7 +112,8 @@ TShown ShowAll() {
   TSetupSupporter& sup = *shown.Main->SetSup;
   EXPECT_TRUE(RunLoopUntil([&] { return sup.FHelpForm && sup.FHelpForm->Visible(); }));
   shown.Help = sup.FHelpForm;
-  QAccessibleInterface* circle = Find(*shown.Main, QAccessible::Button, "Clock Rate setting, 1 of 4");
+  QAccessibleInterface* circle =
+      Find(*shown.Main, QAccessible::Button, "Clock Rate setting, 1 of 4");
   EXPECT_NE(circle, nullptr);
   if (circle) circle->actionInterface()->doAction(kPress);
   shown.Popup = ShownForm("Clock Rate");
@@ -142,9 +151,19 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
       {shown.Main, QAccessible::MenuBar, "", "", {}, 1},
       {shown.Popup, QAccessible::Dialog, "Clock Rate", "", {}, 1, explanation.c_str()},
       {shown.Popup, QAccessible::Pane, "Clock Rate", "", {kFocus}, 1}, // its drawing's stop
-      {shown.Popup, QAccessible::ComboBox, "Clock Rate", "X1", {kMenu, kPress, kFocus}, 1,
+      {shown.Popup,
+       QAccessible::ComboBox,
+       "Clock Rate",
+       "X1",
+       {kMenu, kPress, kFocus},
+       1,
        "Clock Rate jumper COM, left pair"},
-      {shown.Popup, QAccessible::Graphic, "Clock Rate jumper COM, left pair", "left pair", {kPress}, 1},
+      {shown.Popup,
+       QAccessible::Graphic,
+       "Clock Rate jumper COM, left pair",
+       "left pair",
+       {kPress},
+       1},
       {shown.Popup, QAccessible::StaticText, "X1", "", {}, 1},
       {shown.Popup, QAccessible::StaticText, "X4", "", {}, 1},
       {shown.Popup, QAccessible::StaticText, "COM", "", {}, 1},
@@ -157,15 +176,23 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
       {shown.Help, QAccessible::Dialog, "Instructions for Settings utility", "", {}, 1},
       {shown.Help, QAccessible::StaticText, "How to use this program", "", {}, 1},
       {shown.Help, QAccessible::Button, "Start", "", {kPress, kFocus}, 1},
-      {shown.Help, QAccessible::EditableText, "Instructions for Settings utility", nullptr, {kFocus}, 1},
+      {shown.Help,
+       QAccessible::EditableText,
+       "Instructions for Settings utility",
+       nullptr,
+       {kFocus},
+       1},
       {shown.Help, QAccessible::MenuBar, "", "", {}, 0},
   };
   // Each circle is told apart from the others of its group by its place there.
   for (const char* option : {"Output Termination", "Input Termination", "Clock Rate"})
     for (int place = 1; place <= 4; ++place)
-      rows.push_back({shown.Main, QAccessible::Button,
-                      std::string(option) + " setting, " + std::to_string(place) + " of 4", "",
-                      {kPress}, 1});
+      rows.push_back({shown.Main,
+                      QAccessible::Button,
+                      std::string(option) + " setting, " + std::to_string(place) + " of 4",
+                      "",
+                      {kPress},
+                      1});
   for (const auto& row : rows) {
     SCOPED_TRACE(row.window->Caption() + ": " + row.name);
     int count = 0;
@@ -187,7 +214,8 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
   // A reader meets the circles in the order of the Settings menu, as the keyboard does.
   std::vector<std::string> circles;
   for (QAccessibleInterface* node : Tree(*shown.Main))
-    if (node->role() == QAccessible::Button) circles.push_back(node->text(QAccessible::Name).toStdString());
+    if (node->role() == QAccessible::Button)
+      circles.push_back(node->text(QAccessible::Name).toStdString());
   std::vector<std::string> menuOrder;
   for (size_t i = rows.size() - 12; i < rows.size(); ++i)
     menuOrder.push_back(rows[i].name);
@@ -253,7 +281,8 @@ TEST(Accessibility, ACircleOpensItsOptionWhoseListAndJumperFollowEachOtherAndEve
     TForm* popup = ShownForm(row.option);
     ASSERT_NE(popup, nullptr);
     QAccessibleInterface* list = Find(*popup, QAccessible::ComboBox, option);
-    QAccessibleInterface* jumper = Find(*popup, QAccessible::Graphic, QString::fromStdString(first));
+    QAccessibleInterface* jumper =
+        Find(*popup, QAccessible::Graphic, QString::fromStdString(first));
     ASSERT_NE(list, nullptr);
     ASSERT_NE(jumper, nullptr);
     EXPECT_EQ(list->text(QAccessible::Value).toStdString(), row.firstItem);
@@ -266,8 +295,9 @@ TEST(Accessibility, ACircleOpensItsOptionWhoseListAndJumperFollowEachOtherAndEve
     auto heard = [&](const std::string& now) {
       EXPECT_EQ(jumper->text(QAccessible::Name).toStdString(), now);
       EXPECT_EQ(list->text(QAccessible::Description).toStdString(), now);
-      EXPECT_EQ(told.Take(), (std::vector<std::string>{"name " + now, "description " + option.toStdString(),
-                                                       "news " + now}));
+      EXPECT_EQ(told.Take(),
+                (std::vector<std::string>{"name " + now, "description " + option.toStdString(),
+                                          "news " + now}));
     };
     told.Take();
     jumper->actionInterface()->doAction(kPress);
@@ -328,7 +358,8 @@ TEST(Accessibility, TheKeyboardsWayOverTheCirclesAndTheDrawingIsToldAsTheFocus) 
   auto toldFocus = [&](const std::string& name) {
     std::vector<std::string> all;
     const bool came = RunLoopUntil([&] {
-      for (const std::string& line : told.Take()) all.push_back(line);
+      for (const std::string& line : told.Take())
+        all.push_back(line);
       return std::find(all.begin(), all.end(), "focus " + name) != all.end();
     });
     return came ? testing::AssertionSuccess()
@@ -352,7 +383,8 @@ TEST(Accessibility, TheKeyboardsWayOverTheCirclesAndTheDrawingIsToldAsTheFocus) 
   EXPECT_EQ(told.Take(), (std::vector<std::string>{"focus Output Termination setting, 2 of 4"}));
   EXPECT_TRUE(focused(*main, QAccessible::Button, "Output Termination setting, 2 of 4",
                       QAccessible::Graphic, board));
-  EXPECT_FALSE(Find(*main, QAccessible::Button, "Output Termination setting, 1 of 4")->state().focused);
+  EXPECT_FALSE(
+      Find(*main, QAccessible::Button, "Output Termination setting, 1 of 4")->state().focused);
 
   // Enter opens the option's popup on its list; Tab goes on to the drawing.
   press(Qt::Key_Return);
