@@ -4,7 +4,10 @@
 
 # Starts a session bus and, on it, the accessibility bus with its registry.
 a11y_start() {
-  command -v /usr/libexec/at-spi-bus-launcher >/dev/null || { echo "a11y: at-spi2-core is not installed" >&2; return 1; }
+  if ! command -v /usr/libexec/at-spi-bus-launcher >/dev/null; then
+    echo "a11y: at-spi2-core is not installed" >&2
+    return 1
+  fi
   x11_start_bus || return 1
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$X11_WORK/a11y-bus.log" 2>&1 &
   X11_PIDS+=("$!")

@@ -3,8 +3,8 @@
 # private session bus and accessibility bus: the twelve circles are named, each with an action,
 # in the order of the Settings menu; a circle's action opens its popup; the popup's list is named
 # by its option; changing the list changes the jumper drawing's value; the drawing's action is
-# told as news, with nothing from the list; Esc closes the popup.
-# Nothing of the buses is left running afterwards.
+# told as news, with nothing from the list; Esc closes the popup. Nothing of the buses is left
+# running afterwards.
 set -euo pipefail
 program=$1
 artifacts=${2:-.}/accessibility
@@ -39,7 +39,8 @@ echo "$circles" >"$artifacts/circles.txt"
 expected=$(for option in "Output Termination" "Input Termination" "Clock Rate"; do
   for place in 1 2 3 4; do printf '%s setting, %s of 4\tPress\n' "$option" "$place"; done
 done)
-[[ $circles == "$expected" ]] || fail "the circles are not named, with the action Press, in the menu's order: $circles"
+[[ $circles == "$expected" ]] ||
+  fail "the circles are not named, with the action Press, in the menu's order: $circles"
 
 # A circle's action opens its option's popup, whose list is named by the option and whose
 # jumper drawing shows the setting of the list's first item.

@@ -19,7 +19,10 @@ work=$X11_WORK
 log=$work/orca.log
 
 # What Orca has spoken so far, one utterance a line.
-spoken() { tr -d '\r' <"$log" 2>/dev/null | sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)' *\[\?{'established.*$/\1/p"; }
+spoken() {
+  local said="s/^.* - SPEECH OUTPUT: '\(.*\)' *\[\?{'established.*$/\1/p"
+  tr -d '\r' <"$log" 2>/dev/null | sed -n "$said"
+}
 
 fail() {
   echo "screen reader: $*" >&2
@@ -152,4 +155,5 @@ spoken >"$artifacts/spoken.txt"
 # (any other driver finds no sound device here, and the speech server says it could not play).
 grep -q "Sending [0-9]* samples to audio" "$speech/speech-dispatcher.log" ||
   fail "no sound was made of Orca's words"
-! grep -q "Can't play" "$speech/speech-dispatcher.log" || fail "the sound of Orca's words was not played"
+! grep -q "Can't play" "$speech/speech-dispatcher.log" ||
+  fail "the sound of Orca's words was not played"
