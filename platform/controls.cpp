@@ -65,6 +65,8 @@ std::string TControl::AccessibleName() const {
 }
 
 std::string TControl::AccessibleDescription() const {
+  if (FParent)
+    if (std::string text = FParent->AccessibleDescriptionOf(*this); !text.empty()) return text;
   const size_t bar = FHint.find('|');
   return bar == std::string::npos ? FHint : FHint.substr(bar + 1);
 }
@@ -440,6 +442,14 @@ void TControl::PerformClick() {
   if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
+void TControl::NotifyAccessible(TAccessibleEvent event) {
+  backend::AccessibleEvent(*this, event);
+}
+
+void TControl::Announce(const std::string& text) {
+  backend::Announce(*this, text);
+}
+
 void TControl::MouseMove(int x, int y) {
   Fire(OnMouseMove, this, x, y);
 }
@@ -481,6 +491,7 @@ void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   if (control->Align() != alNone) Realign();
   InvalidateRect(control->BoundsRect());
+  TakesTabChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -492,6 +503,7 @@ void TWinControl::RemoveControl(TControl* control) {
   control->FParent = nullptr;
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();
+  TakesTabChanged();
 }
 
 void TWinControl::SetParent(TWinControl* value) {
@@ -551,7 +563,8 @@ void TWinControl::InitializePeer() {
   FPeer->SetColor(Color());
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
-  FPeer->SetTabStop(TabStop());
+  FPeerTakesTab = TakesTab();
+  FPeer->SetTabStop(FPeerTakesTab);
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -576,7 +589,7 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetTabStop(bool value) {
   FTabStop = value;
-  if (FPeer) FPeer->SetTabStop(value);
+  TakesTabChanged();
 }
 
 void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
@@ -607,15 +620,57 @@ std::vector<TWinControl*> TWinControl::TabList() const {
 
 TWinControl* TWinControl::FirstTabStop() const {
   for (TWinControl* c : TabList()) {
-    if (c->TabStop() && c->CanFocus()) return c;
+    const bool stop = c->TakesTab() && c->CanFocus();
+    if (stop && !c->ChildrenTabFirst()) return c;
     if (!c->Visible() || !c->Enabled()) continue;
     if (TWinControl* inner = c->FirstTabStop()) return inner;
+    if (stop) return c;
   }
   return nullptr;
 }
 
 void TWinControl::TabChainChanged() {
   if (TForm* form = GetParentForm()) form->UpdateTabChain();
+}
+
+TRect TWinControl::FocusMarkRect(const TControl& child) {
+  const TRect r = child.BoundsRect();
+  return {r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3};
+}
+
+void TWinControl::PaintFocusMark(TCanvas& canvas, const TControl& child) const {
+  // A dotted frame two pixels wide: black and white in turns of two pixels, seen on any
+  // background. It passes under every shown control without a window, whose pixels stay their
+  // own.
+  const TRect mark = FocusMarkRect(child);
+  const TRect clip = canvas.ClipRect();
+  auto plot = [&](int x, int y, int along) {
+    if (!clip.Contains({x, y})) return;
+    for (const TControl* c : FControls)
+      if (c->Visible() && !dynamic_cast<const TWinControl*>(c) && c->BoundsRect().Contains({x, y}))
+        return;
+    canvas.SetPixel(x, y, (along / 2) % 2 ? clWhite : clBlack);
+  };
+  for (int ring = 0; ring < 2; ++ring) {
+    const TRect r{mark.Left + ring, mark.Top + ring, mark.Right - ring, mark.Bottom - ring};
+    for (int x = r.Left; x < r.Right; ++x) {
+      plot(x, r.Top, x - r.Left);
+      plot(x, r.Bottom - 1, x - r.Left);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+      plot(r.Left, y, y - r.Top);
+      plot(r.Right - 1, y, y - r.Top);
+    }
+  }
+}
+
+void TWinControl::TakesTabChanged() {
+  if (!FPeer) return;
+  const bool stop = TakesTab();
+  if (stop == FPeerTakesTab) return;
+  FPeerTakesTab = stop;
+  FPeer->SetTabStop(stop);
+  TabChainChanged();
 }
 
 void TWinControl::Invalidate() {

@@ -197,6 +197,12 @@ public:
   // what a click does.
   virtual bool HasAccessibleAction() const { return false; }
   virtual void DoAccessibleAction() {}
+  // Tells a screen reader that the keyboard came to the control, or that what it tells of the
+  // control changed; nothing while no reader listens.
+  void NotifyAccessible(TAccessibleEvent event);
+  // Has a screen reader say a text at once, as news from the control's window, wherever the
+  // keyboard is.
+  void Announce(const std::string& text);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -363,11 +369,35 @@ public:
   // shift+Tab are offered too, before they move the focus on.
   bool WindowKeyDown(unsigned key, TShiftState shift);
 
-  // The name a screen reader gives a child control; empty leaves it to the child.
+  // The name and description a screen reader gives a child control; empty leaves them to the
+  // child.
   virtual std::string AccessibleNameOf(const TControl& child) const {
     (void)child;
     return {};
   }
+  virtual std::string AccessibleDescriptionOf(const TControl& child) const {
+    (void)child;
+    return {};
+  }
+  // The child controls in the order a screen reader reads them; child order unless the control
+  // has an order of its own.
+  virtual std::vector<TControl*> AccessibleOrder() const { return FControls; }
+  // A control may take the keyboard for controls without a window drawn on it (a board's
+  // circles): those it may take it for, and the one it is on, which a screen reader is told of
+  // as focused in its place while it has the focus. None by default.
+  virtual bool ChildTakesFocus(const TControl& child) const {
+    (void)child;
+    return false;
+  }
+  virtual TControl* FocusedChild() const { return nullptr; }
+  // Whether Tab stops at the control's own window: its TabStop unless it takes the keyboard for
+  // controls without a window. Such a control may come after the controls inside it in the
+  // order of Tab (a panel's drawings after its list).
+  virtual bool TakesTab() const { return FTabStop; }
+  virtual bool ChildrenTabFirst() const { return false; }
+  // Where the focus mark around a child without a window lies, in client coordinates: a frame
+  // outside the child, so that the child's own pixels never change.
+  static TRect FocusMarkRect(const TControl& child);
 
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }
@@ -382,6 +412,8 @@ protected:
   virtual void PaintSelf(TCanvas& canvas) { (void)canvas; }
   // Paints over the graphic children, after they painted (a focus mark beside one of them).
   virtual void PaintOverChildren(TCanvas& canvas) { (void)canvas; }
+  // The focus mark around a child without a window, the one the keyboard is on.
+  void PaintFocusMark(TCanvas& canvas, const TControl& child) const;
   // Fires OnKeyDown; a control that answers keys handles those OnKeyDown left to it.
   virtual void KeyDown(unsigned& Key, TShiftState Shift);
   void CaptionChanged() override;
@@ -395,6 +427,8 @@ protected:
   void DestroyPeer();
   // Tells the form that its windows' focus order may have changed.
   void TabChainChanged();
+  // Hands a changed TakesTab to the window, and to the form's order of Tab.
+  void TakesTabChanged();
 
 private:
   friend class TControl;
@@ -406,6 +440,7 @@ private:
   std::unique_ptr<IWindowPeer> FPeer;
   int FTabOrder = -1;
   bool FTabStop = false;
+  bool FPeerTakesTab = false; // what the window was last told
   bool FAligning = false;
 };
 

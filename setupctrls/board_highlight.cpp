@@ -67,6 +67,8 @@ int Beside(int at, int size, int from, int to, int shownFrom, int shownTo) {
 } // namespace
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
+  static unsigned long long made = 0;
+  FCreationIndex = ++made;
   // Not opaque: the parent draws the photograph under the ring first.
   SetControlStyle(ControlStyle() | csReplicatable);
   SetWidth(65);
@@ -280,6 +282,19 @@ void TPopupForm::WndProc(TMessage& message) {
   TForm::WndProc(message);
 }
 
+std::string TPopupForm::AccessibleDescription() const {
+  // The memo's lines as one text: a reader speaks it whole as the popup opens.
+  std::string text;
+  if (auto* memo = dynamic_cast<TMemo*>(FindComponent("StatusMemo")))
+    for (int i = 0; i < memo->Lines().Count(); ++i) {
+      const std::string& line = memo->Lines().Strings(i);
+      if (line.empty()) continue;
+      if (!text.empty()) text += " ";
+      text += line;
+    }
+  return text.empty() ? TForm::AccessibleDescription() : text;
+}
+
 void TPopupForm::HandleActivate(TMessage& message) {
   if (FHighlight) FHighlight->SetPopupActive(message.WParam != WA_INACTIVE);
   message.Result = 0;
@@ -325,7 +340,17 @@ std::string TBoardHighlight::AccessibleName() const {
   static const char* const kinds[] = {"feature", "setting", "calibration"};
   const std::string caption = TitleToCaption(FTitle);
   const char* kind = FHighlightType <= htCalibration ? kinds[FHighlightType] : "";
-  return caption.empty() ? kind : caption + " " + kind;
+  std::string name = caption.empty() ? kind : caption + " " + kind;
+  // Circles of one group sound alike but for their place among those the keyboard reaches.
+  std::vector<TBoardHighlight*> reached;
+  for (TBoardHighlight* member : Group())
+    if (member->Visible() && member->Enabled()) reached.push_back(member);
+  const auto at = std::find(reached.begin(), reached.end(), this);
+  if (reached.size() < 2 || at == reached.end()) return name;
+  const auto place = 1 + std::count_if(reached.begin(), reached.end(), [this](TBoardHighlight* m) {
+    return m->FCreationIndex < FCreationIndex;
+  });
+  return name + ", " + std::to_string(place) + " of " + std::to_string(reached.size());
 }
 
 void TBoardHighlight::DoAccessibleAction() {
@@ -492,9 +517,11 @@ void TBoardHighlight::SetMenuCheck(bool Value) {
 
 void TBoardHighlight::ShowPopup() {
   if (FPopup) {
-    // Shown again after a close: it starts unpinned.
-    if (!FPopup->Visible()) FPinned = false;
+    // Shown again after a close: it starts unpinned, on its list as at its first opening.
+    const bool opening = !FPopup->Visible();
+    if (opening) FPinned = false;
     FPopup->Show();
+    if (opening) FocusFirstControl();
     return;
   }
   // Another member of the group (or a group with the same caption) made it already.
@@ -597,12 +624,17 @@ void TBoardHighlight::ShowPopup() {
   KeepOnScreen(*popup);
 
   popup->Show();
+  FocusFirstControl();
+}
+
+void TBoardHighlight::FocusFirstControl() {
   // The panel's first control (its list) takes the focus, so the panel is entered on the way and
-  // its OnEnter runs as before; a panel without one takes the focus itself.
-  if (panel) {
+  // its OnEnter runs as before; a panel without one takes the focus itself, and a popup without
+  // a panel gives it to Done.
+  if (TRadioPanel* panel = FRadioPanel; panel && panel->Parent() == FPopup) {
     TWinControl* first = panel->FirstTabStop();
     (first ? first : static_cast<TWinControl*>(panel))->SetFocus();
-  } else {
+  } else if (auto* done = dynamic_cast<TWinControl*>(FPopup->FindComponent("DoneButton"))) {
     done->SetFocus();
   }
 }

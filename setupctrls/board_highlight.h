@@ -32,6 +32,8 @@ class TPopupForm : public TForm {
 public:
   using TForm::TForm;
   TStatusBar* PopupStatus = nullptr;
+  // A screen reader reads the explanation in the status memo as the popup's description.
+  std::string AccessibleDescription() const override;
   // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
 
@@ -71,8 +73,9 @@ public:
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
   void Click() override;
-  // A screen reader knows the circle as a button named by its title and kind ("Clock Rate
-  // setting"); its action opens and pins the popup as the pointer's enter and click do.
+  // A screen reader knows the circle as a button named by its title and kind, and by its place
+  // among the circles of its group that the keyboard reaches ("Clock Rate setting, 2 of 4"); its
+  // action opens and pins the popup as the pointer's enter and click do.
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
   std::string AccessibleName() const override;
   bool HasAccessibleAction() const override { return true; }
@@ -90,6 +93,9 @@ public:
   // are rendered anew at the next paint from the photograph as it is then shown (those of actual
   // size are kept for the way back), and the popup goes back beside its circles.
   void ZoomChanged();
+  // The circles in the order they were made: a group's order for the keyboard and a reader,
+  // which bringing a circle to the front does not change.
+  unsigned long long CreationIndex() const { return FCreationIndex; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -119,6 +125,8 @@ private:
   // The members of the group in child order, this one included; none outside a board image.
   std::vector<TBoardHighlight*> Group() const;
   void ShowPopup();
+  // Gives the focus to the shown popup's first control.
+  void FocusFirstControl();
   void Pin();
   void PinPopup();
   void SetMenuCheck(bool Value);
@@ -169,6 +177,7 @@ private:
   std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
+  unsigned long long FCreationIndex;
 };
 
 // Moves a window that runs past the right or bottom edge of the screen left or up so that it ends

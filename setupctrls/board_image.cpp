@@ -12,6 +12,7 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_highlight.h"
+#include "setupctrls/setup_supporter.h"
 
 TBoardImage::TBoardImage(TComponent* AOwner)
     : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()),
@@ -420,26 +421,31 @@ void TBoardImage::WMStartTour(TMessage& message) {
 
 // --- the keyboard ---
 
-std::vector<TBoardHighlight*> TBoardImage::KeyboardOrder() const {
+std::vector<TBoardHighlight*> TBoardImage::MenuOrder(bool reached) const {
   struct Entry {
-    int top, item, child;
+    int top, item;
+    unsigned long long made;
     TBoardHighlight* circle;
   };
   std::vector<Entry> entries;
   for (int i = 0; i < ControlCount(); ++i) {
     auto* circle = dynamic_cast<TBoardHighlight*>(Controls(i));
-    if (!circle || !circle->Visible() || !circle->Enabled()) continue;
+    if (!circle || (reached && (!circle->Visible() || !circle->Enabled()))) continue;
     int top = INT_MAX, item = INT_MAX;
     if (!circle->MenuPlace(top, item)) top = item = INT_MAX;
-    entries.push_back({top, item, i, circle});
+    entries.push_back({top, item, circle->CreationIndex(), circle});
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return std::tie(a.top, a.item, a.child) < std::tie(b.top, b.item, b.child);
+    return std::tie(a.top, a.item, a.made) < std::tie(b.top, b.item, b.made);
   });
   std::vector<TBoardHighlight*> order;
   for (const Entry& e : entries)
     order.push_back(e.circle);
   return order;
+}
+
+std::vector<TBoardHighlight*> TBoardImage::KeyboardOrder() const {
+  return MenuOrder(true);
 }
 
 TBoardHighlight* TBoardImage::FocusedHighlight() const {
@@ -448,15 +454,40 @@ TBoardHighlight* TBoardImage::FocusedHighlight() const {
   return nullptr;
 }
 
-TRect TBoardImage::FocusMarkRect(const TControl& circle) {
-  TRect r = circle.BoundsRect();
-  return {r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3};
+std::string TBoardImage::AccessibleName() const {
+  // The card as the supporter's title names it.
+  if (const TForm* form = GetParentForm())
+    for (int i = 0; i < form->ComponentCount(); ++i)
+      if (auto* sup = dynamic_cast<const TSetupSupporter*>(form->Components(i)))
+        if (!sup->CardName().empty()) return sup->CardTitle() + " card";
+  return TCustomPanel::AccessibleName();
+}
+
+std::vector<TControl*> TBoardImage::AccessibleOrder() const {
+  std::vector<TControl*> order;
+  for (TBoardHighlight* circle : MenuOrder(false))
+    order.push_back(circle);
+  for (int i = 0; i < ControlCount(); ++i)
+    if (!dynamic_cast<TBoardHighlight*>(Controls(i))) order.push_back(Controls(i));
+  return order;
+}
+
+TControl* TBoardImage::FocusedChild() const {
+  TBoardHighlight* circle = FocusedHighlight();
+  return circle && ChildTakesFocus(*circle) ? circle : nullptr;
+}
+
+bool TBoardImage::ChildTakesFocus(const TControl& child) const {
+  const auto* circle = dynamic_cast<const TBoardHighlight*>(&child);
+  return circle && circle->Parent() == this && circle->Visible() && circle->Enabled();
 }
 
 void TBoardImage::FocusHighlight(TBoardHighlight* circle) {
   if (TBoardHighlight* old = FocusedHighlight()) InvalidateRect(FocusMarkRect(*old));
   FFocused = circle;
-  if (circle) InvalidateRect(FocusMarkRect(*circle));
+  if (!circle) return;
+  InvalidateRect(FocusMarkRect(*circle));
+  if (Focused()) circle->NotifyAccessible(TAccessibleEvent::Focus);
 }
 
 bool TBoardImage::OnlyTabStopOfForm() const {
@@ -465,7 +496,7 @@ bool TBoardImage::OnlyTabStopOfForm() const {
   auto other = [this](auto& self, const TWinControl* parent) -> bool {
     for (TWinControl* c : parent->TabList()) {
       if (c == this || !c->Visible() || !c->Enabled()) continue;
-      if (c->TabStop() || self(self, c)) return true;
+      if (c->TakesTab() || self(self, c)) return true;
     }
     return false;
   };
@@ -529,31 +560,7 @@ void TBoardImage::DoExit() {
 
 void TBoardImage::PaintOverChildren(TCanvas& canvas) {
   TBoardHighlight* circle = FocusedHighlight();
-  if (!circle || !Focused() || !FocusMarksShown() || IsDesigning()) return;
-  // A dotted frame two pixels wide around the circle: black and white in turns of two pixels,
-  // seen on any part of the photograph. It passes under every circle, whose pixels stay its own.
-  const TRect mark = FocusMarkRect(*circle);
-  const TRect clip = canvas.ClipRect();
-  auto plot = [&](int x, int y, int along) {
-    if (!clip.Contains({x, y})) return;
-    for (int j = 0; j < ControlCount(); ++j) {
-      TControl* c = Controls(j);
-      if (c->Visible() && dynamic_cast<TBoardHighlight*>(c) && c->BoundsRect().Contains({x, y}))
-        return;
-    }
-    canvas.SetPixel(x, y, (along / 2) % 2 ? clWhite : clBlack);
-  };
-  for (int ring = 0; ring < 2; ++ring) {
-    const TRect r{mark.Left + ring, mark.Top + ring, mark.Right - ring, mark.Bottom - ring};
-    for (int x = r.Left; x < r.Right; ++x) {
-      plot(x, r.Top, x - r.Left);
-      plot(x, r.Bottom - 1, x - r.Left);
-    }
-    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
-      plot(r.Left, y, y - r.Top);
-      plot(r.Right - 1, y, y - r.Top);
-    }
-  }
+  if (circle && Focused() && FocusMarksShown() && !IsDesigning()) PaintFocusMark(canvas, *circle);
 }
 
 namespace {

@@ -97,14 +97,21 @@ public:
   void WMStartTour(TMessage& message);
 
   // The keyboard's way over the circles: the board is a tab stop, Tab and the arrows step from
-  // circle to circle in the order of the menu (group by group), and Enter or Space clicks the
-  // focused one. Circles the menu does not list follow in child order.
+  // circle to circle in the order of the menu (group by group, each group in the order its
+  // circles were made), and Enter or Space clicks the focused one. Circles the menu does not
+  // list follow. Hidden and disabled circles are skipped.
   std::vector<TBoardHighlight*> KeyboardOrder() const;
   // The circle the keyboard is on; null until the keyboard first chose one.
   TBoardHighlight* FocusedHighlight() const;
-  // Where the focus mark lies around a circle, in the board's client coordinates: a dotted frame
-  // outside the circle, so the ring's own pixels never change.
-  static TRect FocusMarkRect(const TControl& circle);
+
+  // A screen reader knows the board as a picture of the card, named by the setup supporter's
+  // title of it, with the circles inside in the keyboard's order; it is told of the circle the
+  // keyboard is on as focused.
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Picture; }
+  std::string AccessibleName() const override;
+  std::vector<TControl*> AccessibleOrder() const override;
+  bool ChildTakesFocus(const TControl& child) const override;
+  TControl* FocusedChild() const override;
 
 protected:
   void KeyDown(unsigned& Key, TShiftState Shift) override;
@@ -130,6 +137,8 @@ private:
   int ActualWidth() const { return FZoom == 1 ? Width() : FActualWidth; }
   int ActualHeight() const { return FZoom == 1 ? Height() : FActualHeight; }
 
+  // Every circle in the menu's order; with `reached`, only those the keyboard reaches.
+  std::vector<TBoardHighlight*> MenuOrder(bool reached) const;
   void FocusHighlight(TBoardHighlight* circle);
   bool OnlyTabStopOfForm() const;
 

@@ -32,6 +32,7 @@
 #include "platform/forms.h"
 #include "platform/guard.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
@@ -913,17 +914,32 @@ public:
   }
   void SetItemIndex(int index) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setCurrentIndex(index);
-    if (index < 0) Typed()->setEditText(QString());
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setCurrentIndex(index);
+      if (index < 0) Typed()->setEditText(QString());
+    });
   }
   void SetEditText(const std::string& text) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setEditText(ToQString(text));
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setEditText(ToQString(text));
+    });
   }
 
 private:
+  // The text set from code while the keyboard is elsewhere: Qt would tell a screen reader of
+  // the line's caret and text as if the line had the keyboard, and a reader that once found the
+  // line focused (Qt never tells it otherwise: the line's focus is the list's) takes the keyboard
+  // to have gone there.
+  void Quietly(const std::function<void()>& change) {
+    if (Typed()->hasFocus() || !qtaccessible::Listening())
+      change();
+    else
+      qtaccessible::Unheard(change);
+  }
+
   PointerFilter* m_lineFilter = nullptr;
 };
 
@@ -989,6 +1005,16 @@ private:
 QWidget* WindowOf(TForm& form) {
   auto* peer = dynamic_cast<FormPeer*>(form.Peer());
   return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* WidgetOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* ContainerOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Container() : nullptr;
 }
 
 TWinControl* TaggedControl(const QWidget* widget) {

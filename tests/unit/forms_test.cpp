@@ -156,6 +156,54 @@ TEST_F(FocusFixture, TabOrderDecidesTheFirstFocusAndWhereTabGoes) {
   EXPECT_EQ(form->ActiveControl(), c);
 }
 
+// A panel that takes the keyboard for the labels drawn on it, once it holds one, after the
+// controls inside it.
+class TDrawingsPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  bool TakesTab() const override {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (dynamic_cast<TLabel*>(Controls(i))) return true;
+    return false;
+  }
+  bool ChildrenTabFirst() const override { return true; }
+};
+
+TEST_F(FocusFixture, AControlThatTakesTheKeyboardForItsDrawingsComesAfterTheControlsInside) {
+  auto* a = Add<TButton>(form, "A");
+  auto* panel = Add<TDrawingsPanel>(form, "Panel");
+  auto* list = Add<TComboBox>(panel, "List");
+  auto* b = Add<TButton>(form, "B");
+  form->Show();
+  a->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active() && a->Peer()->Focused(); }));
+  auto walk = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      names.push_back(form->ActiveControl() ? form->ActiveControl()->Name() : "none");
+    }
+    return names;
+  };
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "B", "A", "List"}));
+  EXPECT_FALSE(panel->TakesTab());
+  // A drawing comes while the panel has its window: it becomes a stop, after its list.
+  auto* label = new TLabel(form);
+  label->SetParent(panel);
+  a->SetFocus();
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "Panel", "B", "A"}));
+  EXPECT_EQ(panel->FirstTabStop(), list);
+  // First in the form's order, it gives the first stop to the controls inside it.
+  panel->SetTabOrder(0);
+  b->SetTabOrder(1);
+  a->SetTabOrder(2);
+  EXPECT_EQ(form->FirstTabStop(), list);
+  delete list;
+  EXPECT_EQ(form->FirstTabStop(), panel);
+  delete label;
+  EXPECT_EQ(form->FirstTabStop(), b);
+}
+
 TEST_F(FocusFixture, AControlOfOurOwnThatIsATabStopTakesTheFocusByTabAndItsKeys) {
   auto* a = Add<TButton>(form, "A");
   auto* own = Add<TPanel>(form, "Own");

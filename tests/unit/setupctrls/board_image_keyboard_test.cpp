@@ -222,3 +222,47 @@ TEST_F(KeyboardFixture, TheFocusMarkLiesOutsideTheRingAndOnlyOnceTheKeyboardIsUs
     EXPECT_TRUE(same(*Paint(), unfocused, whole));
   }
 }
+
+TEST_F(KeyboardFixture, AGroupKeepsItsOrderAndItsNamesWhenItComesToTheFront) {
+  const std::vector<TBoardHighlight*> order{clockA, clockB, outA, outB, cal, untitled};
+  // A screen reader reads every circle, hidden and disabled ones too, in the keyboard's order;
+  // the hidden one, never painted, has not found its menu, and follows with those it lists not.
+  const std::vector<TControl*> read{clockA, clockB, outA, outB, disabled, cal, hidden, untitled};
+  const std::vector<std::pair<TBoardHighlight*, std::string>> names{
+      {clockA, "Clock Rate setting, 1 of 2"},
+      {clockB, "Clock Rate setting, 2 of 2"},
+      {hidden, "Clock Rate setting"}, // the keyboard passes it by: no place to tell
+      {outA, "Output Termination setting, 1 of 2"},
+      {outB, "Output Termination setting, 2 of 2"},
+      {disabled, "Output Termination setting"},
+      {cal, "Calibrate calibration"}, // alone in its group
+      {untitled, "setting"},
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(board->KeyboardOrder(), order);
+    EXPECT_EQ(board->AccessibleOrder(), read);
+    for (const auto& [circle, name] : names) {
+      EXPECT_EQ(circle->AccessibleName(), name);
+      EXPECT_EQ(board->ChildTakesFocus(*circle), circle != hidden && circle != disabled) << name;
+    }
+  };
+  check("as made");
+  // Opening a group's popup brings its circles to the front, the one entered first.
+  for (TBoardHighlight* c : {clockB, clockA, outB, outA})
+    c->BringToFront();
+  check("after coming to the front");
+}
+
+TEST_F(KeyboardFixture, TheBoardHoldsTheFocusForTheCircleTheKeyboardIsOn) {
+  EXPECT_EQ(board->FocusedChild(), nullptr);
+  board->SetFocus();
+  ASSERT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(board->FocusedChild(), clockA);
+  ASSERT_TRUE(Press(VK_RIGHT));
+  EXPECT_EQ(board->FocusedChild(), clockB);
+  // A circle that is hidden while the keyboard is on it leaves the focus to the board.
+  clockB->SetVisible(false);
+  EXPECT_EQ(board->FocusedHighlight(), clockB);
+  EXPECT_EQ(board->FocusedChild(), nullptr);
+}
