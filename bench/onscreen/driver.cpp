@@ -335,8 +335,8 @@ uint32_t Hash(const std::vector<uint32_t>& pixels) {
 
 class Program {
 public:
-  Program(const std::vector<std::string>& command, const std::string& shim, const std::string& log,
-          const std::string& output)
+  Program(const std::vector<std::string>& command, const std::vector<std::string>& extraEnv,
+          const std::string& shim, const std::string& log, const std::string& output)
       : m_logPath(log) {
     const int fd = open(log.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || ftruncate(fd, sizeof(xcblog::Log)) != 0) Fail("cannot make " + log);
@@ -350,6 +350,7 @@ public:
       if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
     env.push_back("LD_PRELOAD=" + shim);
     env.push_back("XCB_LOG_FILE=" + log);
+    for (const std::string& setting : extraEnv) env.push_back(setting);
     m_pid = fork();
     if (m_pid == 0) {
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -414,7 +415,8 @@ struct Traffic {
   int requests = 0;
   int roundTrips = 0;
   double waitedMs = 0;
-  std::vector<std::string> named; // each round trip, with its wait
+  std::vector<std::string> named;    // each round trip, with its wait
+  std::vector<std::string> timeline; // every request, wait and event, from the move on
 };
 
 struct Sample {
@@ -478,18 +480,51 @@ std::string RequestName(X& x, const xcblog::Event& e) {
   return name;
 }
 
-Traffic Count(X& x, const std::vector<xcblog::Event>& events) {
+const char* EventName(const xcblog::Event& e) {
+  static const char* const core[] = {"error", "reply", "KeyPress", "KeyRelease", "ButtonPress",
+      "ButtonRelease", "MotionNotify", "EnterNotify", "LeaveNotify", "FocusIn", "FocusOut",
+      "KeymapNotify", "Expose", "GraphicsExpose", "NoExposure", "VisibilityNotify", "CreateNotify",
+      "DestroyNotify", "UnmapNotify", "MapNotify", "MapRequest", "ReparentNotify",
+      "ConfigureNotify", "ConfigureRequest", "GravityNotify", "ResizeRequest", "CirculateNotify",
+      "CirculateRequest", "PropertyNotify", "SelectionClear", "SelectionRequest",
+      "SelectionNotify", "ColormapNotify", "ClientMessage", "MappingNotify", "GenericEvent"};
+  static const char* const input[] = {nullptr, "XI_DeviceChanged", "XI_KeyPress",
+      "XI_KeyRelease", "XI_ButtonPress", "XI_ButtonRelease", "XI_Motion", "XI_Enter", "XI_Leave",
+      "XI_FocusIn", "XI_FocusOut", "XI_HierarchyChanged", "XI_PropertyEvent"};
+  if (e.opcode == XCB_GE_GENERIC && e.atom < std::size(input) && input[e.atom]) return input[e.atom];
+  return e.opcode < std::size(core) ? core[e.opcode] : nullptr;
+}
+
+// What the connection did from the move (`begin`) to the first frame: the round trips, and
+// everything in the order it happened.
+Traffic Count(X& x, const std::vector<xcblog::Event>& events, uint64_t begin) {
   Traffic t;
   for (const xcblog::Event& e : events) {
-    if (e.kind == xcblog::Sent) {
-      ++t.requests;
+    const double at = double(e.begin - begin) * 1e-6, ms = double(e.end - e.begin) * 1e-6;
+    char text[160];
+    if (e.kind == xcblog::Arrived) {
+      const char* name = EventName(e);
+      std::string what = name ? name : "event " + std::to_string(e.opcode);
+      if (e.opcode == XCB_PROPERTY_NOTIFY || e.opcode == XCB_CLIENT_MESSAGE)
+        what += "(" + x.AtomName(e.atom) + ")";
+      std::snprintf(text, sizeof text, "+%.2f  in: %s", at, what.c_str());
+      t.timeline.emplace_back(text);
       continue;
     }
+    if (e.kind == xcblog::Sent) {
+      ++t.requests;
+      std::snprintf(text, sizeof text, "+%.2f  %s", at, RequestName(x, e).c_str());
+      t.timeline.emplace_back(text);
+      continue;
+    }
+    std::snprintf(text, sizeof text, "+%.2f  %s reply of %s%s", at,
+                  e.waited ? "waited for the" : "took the", RequestName(x, e).c_str(),
+                  e.waited ? "" : " (in already)");
+    if (e.waited) std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), ": %.2f ms", ms);
+    t.timeline.emplace_back(text);
     if (!e.waited) continue;
     ++t.roundTrips;
-    const double ms = double(e.end - e.begin) * 1e-6;
     t.waitedMs += ms;
-    char text[120];
     std::snprintf(text, sizeof text, "%s %.2f", RequestName(x, e).c_str(), ms);
     t.named.emplace_back(text);
   }
@@ -534,6 +569,20 @@ struct Layout {
 
 const char* const kHelpTitle = "Instructions for Settings utility";
 
+// Settings for our program alone, to try what the toolkit's own switches change:
+// ONSCREEN_OURS_ENV="NAME=VALUE NAME=VALUE".
+std::vector<std::string> OursEnvironment() {
+  std::vector<std::string> settings;
+  const char* given = std::getenv("ONSCREEN_OURS_ENV");
+  for (const char* p = given ? given : ""; *p;) {
+    const char* end = std::strchr(p, ' ');
+    if (!end) end = p + std::strlen(p);
+    if (end > p) settings.emplace_back(p, end);
+    p = *end ? end + 1 : end;
+  }
+  return settings;
+}
+
 // Starts the program and waits until its board is on the screen, the help window closed.
 std::optional<xcb_window_t> StartUp(X& x, Program& program, bool ours, const Photo& photo,
                                     int& photoX, int& photoY) {
@@ -564,7 +613,8 @@ bool Round(X& x, const std::vector<std::string>& command, bool ours, const std::
            bool learn, Results& results) {
   x.MovePointer(x.Width() - 10, x.Height() - 10); // off the board while it starts
   const std::string name = ours ? "ours" : "plain";
-  Program program(command, shim, work + "/" + name + ".xcblog", work + "/" + name + ".out");
+  Program program(command, ours ? OursEnvironment() : std::vector<std::string>{}, shim,
+                  work + "/" + name + ".xcblog", work + "/" + name + ".out");
   int photoX = 0, photoY = 0;
   std::optional<xcb_window_t> main = StartUp(x, program, ours, photo, photoX, photoY);
   if (!main) {
@@ -609,7 +659,7 @@ bool Round(X& x, const std::vector<std::string>& command, bool ours, const std::
       if (!learn) {
         if (right)
           results.steps[step].push_back(
-              {double(w.shown - w.begin) * 1e-6, Count(x, program.Events(w.begin, w.shown))});
+              {double(w.shown - w.begin) * 1e-6, Count(x, program.Events(w.begin, w.shown), w.begin)});
         else
           ++results.misses[step];
       }
@@ -652,13 +702,12 @@ std::vector<double> Times(const std::vector<Sample>& samples) {
   return t;
 }
 
-// The sample whose round trips are the median count, to show what they were.
-const Sample& Typical(const std::vector<Sample>& samples) {
+// The sample at the median of some measure: the round trips, to show what they were, or the
+// time, to show where it went.
+template <class By> const Sample& Typical(const std::vector<Sample>& samples, By by) {
   std::vector<const Sample*> sorted;
   for (const Sample& s : samples) sorted.push_back(&s);
-  std::sort(sorted.begin(), sorted.end(), [](const Sample* a, const Sample* b) {
-    return a->traffic.roundTrips < b->traffic.roundTrips;
-  });
+  std::sort(sorted.begin(), sorted.end(), [&](const Sample* a, const Sample* b) { return by(*a) < by(*b); });
   return *sorted[sorted.size() / 2];
 }
 
@@ -683,6 +732,8 @@ int main(int argc, char** argv) {
   const int runs = std::atoi(argv[7]);
   const int reshows = argc > 8 ? std::atoi(argv[8]) : 3;
   const char* summary = argc > 9 ? argv[9] : nullptr;
+  // Every request, wait and event of a typical step, for finding where the time goes.
+  const bool timeline = std::getenv("ONSCREEN_TIMELINE") != nullptr;
   if (runs < 1 || reshows < 1) {
     std::fprintf(stderr, "%s: RUNS and SHOWS-AGAIN must be positive numbers\n", argv[0]);
     return 2;
@@ -738,11 +789,16 @@ int main(int argc, char** argv) {
         trips.push_back(sample.traffic.roundTrips);
         waited.push_back(sample.traffic.waitedMs);
       }
-      const Sample& typical = Typical(samples);
+      const Sample& typical = Typical(samples, [](const Sample& s) { return s.traffic.roundTrips; });
       std::printf("    %-10s %-5s %3d requests, %2d round trips, %5.2f ms waited; e.g. %s\n",
                   kStepNames[s], results == &oursResults ? "ours" : "plain", Median(requests),
                   Median(trips), Median(waited), Joined(typical.traffic.named).c_str());
       if (table && s == ShowAgain) std::fprintf(table, "| %d ", Median(trips));
+      if (timeline) {
+        const Sample& median = Typical(samples, [](const Sample& s) { return s.ms; });
+        for (const std::string& line : median.traffic.timeline) std::printf("        %s\n", line.c_str());
+        std::printf("        +%.2f  on the screen\n", median.ms);
+      }
     }
   }
   if (table) {

@@ -1,6 +1,6 @@
-// Preloaded into a program (LD_PRELOAD) to log what its X connection does: each request sent and
+// Preloaded into a program (LD_PRELOAD) to log what its X connection does: each request sent,
 // each reply waited for, with whether the reply was already in or the program had to wait for
-// the server, a round trip. Everything a Qt program sends goes through these few entry points
+// the server (a round trip), and each event read. Everything a Qt program sends goes through these few entry points
 // of libxcb, which its request functions and Qt's plugin call through the dynamic linker. The log
 // is a file named by XCB_LOG_FILE, made by the benchmark's driver, mapped into both.
 
@@ -191,6 +191,55 @@ xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t co
     error = next(c, cookie);
   Put(xcblog::Checked, begin, Now(), Widen(cookie.sequence), !in);
   return error;
+}
+
+namespace {
+
+xcb_generic_event_t* Arrived(xcb_generic_event_t* event) {
+  if (!event) return event;
+  const uint64_t now = Now();
+  xcblog::Log* log = TheLog();
+  if (!log) return event;
+  xcblog::Event& e =
+      log->events[log->next.fetch_add(1, std::memory_order_relaxed) % xcblog::kCapacity];
+  e.begin = e.end = now;
+  e.sequence = event->full_sequence;
+  e.kind = xcblog::Arrived;
+  e.opcode = event->response_type & 0x7f;
+  e.waited = 0;
+  e.atom = 0;
+  e.extension[0] = 0;
+  e.name[0] = 0;
+  switch (e.opcode) {
+  case XCB_PROPERTY_NOTIFY:
+    e.atom = reinterpret_cast<xcb_property_notify_event_t*>(event)->atom;
+    break;
+  case XCB_CLIENT_MESSAGE:
+    e.atom = reinterpret_cast<xcb_client_message_event_t*>(event)->type;
+    break;
+  case XCB_GE_GENERIC:
+    e.atom = reinterpret_cast<xcb_ge_generic_event_t*>(event)->event_type;
+    break;
+  default:
+    break;
+  }
+  return event;
+}
+
+} // namespace
+
+// Qt reads events on a thread of its own through these.
+xcb_generic_event_t* xcb_wait_for_event(xcb_connection_t* c) {
+  static auto next = Next<decltype(&xcb_wait_for_event)>("xcb_wait_for_event");
+  return Arrived(next(c));
+}
+xcb_generic_event_t* xcb_poll_for_event(xcb_connection_t* c) {
+  static auto next = Next<decltype(&xcb_poll_for_event)>("xcb_poll_for_event");
+  return Arrived(next(c));
+}
+xcb_generic_event_t* xcb_poll_for_queued_event(xcb_connection_t* c) {
+  static auto next = Next<decltype(&xcb_poll_for_queued_event)>("xcb_poll_for_queued_event");
+  return Arrived(next(c));
 }
 
 } // extern "C"

@@ -1,7 +1,8 @@
 #pragma once
 // What a program's connection to the X server did, as the preloaded counter (xcb_count.cpp)
-// writes it into a file shared with the benchmark's driver: every request sent, and every wait
-// for a reply with whether it had to wait for the server (a round trip) or found the reply in.
+// writes it into a file shared with the benchmark's driver: every request sent, every wait for a
+// reply with whether it had to wait for the server (a round trip) or found the reply in, and the
+// events that came in.
 
 #include <atomic>
 #include <cstdint>
@@ -12,6 +13,8 @@ enum Kind : uint8_t {
   Sent = 1,     // a request went into the connection's buffer
   Reply = 2,    // a reply was asked for
   Checked = 3,  // a request without a reply was checked for an error: the server is asked
+  Arrived = 4,  // an event came in (opcode: its type; atom: a property's, a client message's
+                // type or an input extension's event type)
 };
 
 struct Event {
