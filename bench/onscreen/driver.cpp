@@ -583,12 +583,20 @@ std::vector<std::string> OursEnvironment() {
   return settings;
 }
 
+// A program measured: ours, the plain one, or another build of ours to compare with.
+struct Contender {
+  std::string name;
+  std::vector<std::string> command;
+  std::vector<std::string> env; // set for it alone
+  bool opensHelp;               // ours opens its help window at the first start
+};
+
 // Starts the program and waits until its board is on the screen, the help window closed.
-std::optional<xcb_window_t> StartUp(X& x, Program& program, bool ours, const Photo& photo,
-                                    int& photoX, int& photoY) {
+std::optional<xcb_window_t> StartUp(X& x, Program& program, const Contender& who,
+                                    const Photo& photo, int& photoX, int& photoY) {
   std::optional<xcb_window_t> main = x.Await("Setup", 30);
   if (!main) return std::nullopt;
-  if (ours) {
+  if (who.opensHelp) {
     // It opens by itself at the first start; the user closes it.
     std::optional<xcb_window_t> help = x.Await(kHelpTitle, 20);
     if (!help) return std::nullopt;
@@ -608,15 +616,14 @@ std::optional<xcb_window_t> StartUp(X& x, Program& program, bool ours, const Pho
 
 // One start of a program: its first show, then shows again, each followed by its hide. The
 // first start of each program only learns where its popup's text stands and how it looks.
-bool Round(X& x, const std::vector<std::string>& command, bool ours, const std::string& shim,
-           const std::string& work, const Photo& photo, int reshows, Layout& layout,
-           bool learn, Results& results) {
+bool Round(X& x, const Contender& who, const std::string& shim, const std::string& work,
+           const Photo& photo, int reshows, Layout& layout, bool learn, Results& results) {
   x.MovePointer(x.Width() - 10, x.Height() - 10); // off the board while it starts
-  const std::string name = ours ? "ours" : "plain";
-  Program program(command, ours ? OursEnvironment() : std::vector<std::string>{}, shim,
-                  work + "/" + name + ".xcblog", work + "/" + name + ".out");
+  const std::string& name = who.name;
+  Program program(who.command, who.env, shim, work + "/" + name + ".xcblog",
+                  work + "/" + name + ".out");
   int photoX = 0, photoY = 0;
-  std::optional<xcb_window_t> main = StartUp(x, program, ours, photo, photoX, photoY);
+  std::optional<xcb_window_t> main = StartUp(x, program, who, photo, photoX, photoY);
   if (!main) {
     std::fprintf(stderr, "onscreen: %s did not show its board; it wrote:\n", name.c_str());
     if (FILE* out = std::fopen((work + "/" + name + ".out").c_str(), "r")) {
@@ -728,7 +735,11 @@ int main(int argc, char** argv) {
   }
   const std::string manager = argv[1], shim = argv[3], work = argv[4];
   const Photo photo = ReadPhoto(argv[2]);
-  const std::vector<std::string> ours = {argv[5]}, plain = {argv[6], argv[2]};
+  const Contender ours{"ours", {argv[5]}, OursEnvironment(), true};
+  // ONSCREEN_AGAINST=PROGRAM measures ours against another build of ours instead.
+  const char* against = std::getenv("ONSCREEN_AGAINST");
+  const Contender plain = against && *against ? Contender{"other", {against}, {}, true}
+                                              : Contender{"plain", {argv[6], argv[2]}, {}, false};
   const int runs = std::atoi(argv[7]);
   const int reshows = argc > 8 ? std::atoi(argv[8]) : 3;
   const char* summary = argc > 9 ? argv[9] : nullptr;
@@ -742,8 +753,8 @@ int main(int argc, char** argv) {
   std::printf("%s:\n", manager.c_str());
   Layout oursLayout, plainLayout;
   Results oursResults, plainResults;
-  if (!Round(x, ours, true, shim, work, photo, 1, oursLayout, true, oursResults) ||
-      !Round(x, plain, false, shim, work, photo, 1, plainLayout, true, plainResults))
+  if (!Round(x, ours, shim, work, photo, 1, oursLayout, true, oursResults) ||
+      !Round(x, plain, shim, work, photo, 1, plainLayout, true, plainResults))
     return 1;
   // The photographs may stand a pixel apart (the menu bars' fonts differ); the popups may not.
   if (oursLayout.piece.x != plainLayout.piece.x || oursLayout.piece.y != plainLayout.piece.y)
@@ -752,7 +763,7 @@ int main(int argc, char** argv) {
     // Each goes first in every other round.
     for (int k = 0; k < 2; ++k) {
       const bool oursNow = (r + k) % 2 == 0;
-      if (!Round(x, oursNow ? ours : plain, oursNow, shim, work, photo, reshows,
+      if (!Round(x, oursNow ? ours : plain, shim, work, photo, reshows,
                  oursNow ? oursLayout : plainLayout, false, oursNow ? oursResults : plainResults))
         return 1;
     }
@@ -763,14 +774,15 @@ int main(int argc, char** argv) {
     const auto& a = oursResults.steps[s];
     const auto& b = plainResults.steps[s];
     if (a.empty() || b.empty()) {
-      std::printf("  %-10s  too few samples (ours %zu, plain %zu)\n", kStepNames[s], a.size(), b.size());
+      std::printf("  %-10s  too few samples (ours %zu, %s %zu)\n", kStepNames[s], a.size(),
+                  plain.name.c_str(), b.size());
       if (table) std::fprintf(table, "| – | – | – ");
       continue;
     }
     const Ratio ratio = RatioOfMedians(Times(a), Times(b));
-    std::printf("  %-10s  ours %6.2f ms  plain %6.2f ms  ratio %.2f (%.2f-%.2f)  "
+    std::printf("  %-10s  ours %6.2f ms  %-5s %6.2f ms  ratio %.2f (%.2f-%.2f)  "
                 "[%zu and %zu samples; missed %d and %d]\n",
-                kStepNames[s], Median(Times(a)), Median(Times(b)), ratio.value, ratio.low,
+                kStepNames[s], Median(Times(a)), plain.name.c_str(), Median(Times(b)), ratio.value, ratio.low,
                 ratio.high, a.size(), b.size(), oursResults.misses[s], plainResults.misses[s]);
     if (table)
       std::fprintf(table, "| %.1f ms | %.1f ms | %.2f (%.2f–%.2f) ", Median(Times(a)),
@@ -791,7 +803,7 @@ int main(int argc, char** argv) {
       }
       const Sample& typical = Typical(samples, [](const Sample& s) { return s.traffic.roundTrips; });
       std::printf("    %-10s %-5s %3d requests, %2d round trips, %5.2f ms waited; e.g. %s\n",
-                  kStepNames[s], results == &oursResults ? "ours" : "plain", Median(requests),
+                  kStepNames[s], results == &oursResults ? "ours" : plain.name.c_str(), Median(requests),
                   Median(trips), Median(waited), Joined(typical.traffic.named).c_str());
       if (table && s == ShowAgain) std::fprintf(table, "| %d ", Median(trips));
       if (timeline) {

@@ -4,7 +4,8 @@
 #   build/bench/onscreen/run.sh [RUNS] [SHOWS-AGAIN] [MANAGER...]
 # RUNS starts of each program (10 unless told), each with one first show and SHOWS-AGAIN shows
 # again (3 unless told), each followed by a hide; the managers are openbox, xfwm4, metacity,
-# mutter and kwin unless named.
+# mutter and kwin unless named. ONSCREEN_AGAINST=PROGRAM measures against another build of ours
+# instead of the plain program.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 runs=${1:-10}
@@ -24,6 +25,8 @@ for wm in "${managers[@]}"; do
   ) || echo "| $wm | failed |" >>"$summary"
 done
 echo
-echo "| manager | first show: ours | plain | ratio | show again: ours | plain | ratio | hide: ours | plain | ratio | round trips per show again: ours | plain |"
+other=plain
+[[ -z ${ONSCREEN_AGAINST:-} ]] || other=other
+echo "| manager | first show: ours | $other | ratio | show again: ours | $other | ratio | hide: ours | $other | ratio | round trips per show again: ours | $other |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
 cat "$summary"
