@@ -417,6 +417,10 @@ struct Traffic {
   double waitedMs = 0;
   std::vector<std::string> named;    // each round trip, with its wait
   std::vector<std::string> timeline; // every request, wait and event, from the move on
+  // The program's own share, apart from the window manager's and the server's: from the
+  // pointer's event coming in to the map (or unmap) going out, and from the popup's exposure
+  // coming in to its first picture going out (negative when not seen).
+  double toMap = -1, toPicture = -1;
 };
 
 struct Sample {
@@ -499,7 +503,22 @@ const char* EventName(const xcblog::Event& e) {
 // everything in the order it happened.
 Traffic Count(X& x, const std::vector<xcblog::Event>& events, uint64_t begin) {
   Traffic t;
+  uint64_t pointer = 0, map = 0, expose = 0;
   for (const xcblog::Event& e : events) {
+    const bool core = !e.extension[0];
+    if (e.kind == xcblog::Arrived && !pointer &&
+        (e.opcode == XCB_MOTION_NOTIFY || (e.opcode == XCB_GE_GENERIC && e.atom == 6)))
+      pointer = e.begin;
+    if (e.kind == xcblog::Sent && core && !map && pointer &&
+        (e.opcode == XCB_MAP_WINDOW || e.opcode == XCB_UNMAP_WINDOW)) {
+      map = e.begin;
+      t.toMap = double(map - pointer) * 1e-6;
+    }
+    if (e.kind == xcblog::Arrived && map && !expose && e.opcode == XCB_EXPOSE) expose = e.begin;
+    const bool picture = e.kind == xcblog::Sent &&
+                         ((core && e.opcode == XCB_PUT_IMAGE) ||
+                          (std::strcmp(e.extension, "MIT-SHM") == 0 && e.opcode == 3));
+    if (picture && expose && t.toPicture < 0) t.toPicture = double(e.begin - expose) * 1e-6;
     const double at = double(e.begin - begin) * 1e-6, ms = double(e.end - e.begin) * 1e-6;
     char text[160];
     if (e.kind == xcblog::Arrived) {
@@ -806,6 +825,17 @@ int main(int argc, char** argv) {
                   kStepNames[s], results == &oursResults ? "ours" : plain.name.c_str(), Median(requests),
                   Median(trips), Median(waited), Joined(typical.traffic.named).c_str());
       if (table && s == ShowAgain) std::fprintf(table, "| %d ", Median(trips));
+      std::vector<double> toMap, toPicture;
+      for (const Sample& sample : samples) {
+        if (sample.traffic.toMap >= 0) toMap.push_back(sample.traffic.toMap);
+        if (sample.traffic.toPicture >= 0) toPicture.push_back(sample.traffic.toPicture);
+      }
+      if (!toMap.empty())
+        std::printf("               the program's own part: pointer event to %s %.2f ms",
+                    s == Hide ? "unmap" : "map", Median(toMap));
+      if (!toPicture.empty())
+        std::printf(", exposure to first picture %.2f ms", Median(toPicture));
+      if (!toMap.empty()) std::printf("\n");
       if (timeline) {
         const Sample& median = Typical(samples, [](const Sample& s) { return s.ms; });
         for (const std::string& line : median.traffic.timeline) std::printf("        %s\n", line.c_str());
