@@ -19,6 +19,8 @@
 
 #include <cstring>
 
+#include "bench/setup_menus.h"
+
 namespace {
 
 // Where ours draws its circle over the photograph, and where its popup goes: the photograph's
@@ -127,14 +129,7 @@ int main(int argc, char** argv) {
   const bool activate = !(argc > 2 && std::strcmp(argv[2], "--no-activate") == 0);
   QMainWindow window;
   window.setWindowTitle("Setup");
-  QMenuBar* menu = window.menuBar();
-  menu->addMenu("&File")->addAction("&Exit");
-  QMenu* settings = menu->addMenu("&Settings");
-  for (const char* title : {"&Output Termination", "&Input Termination", "Clock &Rate"})
-    settings->addAction(title);
-  QMenu* help = menu->addMenu("&Help");
-  help->addAction("H&ow to use this program");
-  help->addAction("&Technical Support");
+  AddSetupMenus(window.menuBar());
   window.setCentralWidget(new Board(photo, activate));
   window.showMaximized();
   return QApplication::exec();

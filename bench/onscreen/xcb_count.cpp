@@ -152,30 +152,38 @@ uint64_t xcb_send_request_with_fds64(xcb_connection_t* c, int flags, struct iove
   return sequence;
 }
 
+} // extern "C"
+
+namespace {
+
 // A reply already read is taken without waiting, exactly as the wait would take it; only one not
 // yet in makes the program wait for the server.
-void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e) {
-  static auto next = Next<decltype(&xcb_wait_for_reply64)>("xcb_wait_for_reply64");
-  static auto poll = Next<decltype(&xcb_poll_for_reply64)>("xcb_poll_for_reply64");
+template <class Sequence, class Wait, class Poll>
+void* AwaitReply(Wait wait, Poll poll, xcb_connection_t* c, Sequence request,
+                 xcb_generic_error_t** e, uint64_t full) {
   const uint64_t begin = Now();
   void* reply = nullptr;
   if (e) *e = nullptr;
   const bool in = poll(c, request, &reply, e);
-  if (!in) reply = next(c, request, e);
-  Put(xcblog::Reply, begin, Now(), request, !in);
+  if (!in) reply = wait(c, request, e);
+  Put(xcblog::Reply, begin, Now(), full, !in);
   return reply;
+}
+
+} // namespace
+
+extern "C" {
+
+void* xcb_wait_for_reply64(xcb_connection_t* c, uint64_t request, xcb_generic_error_t** e) {
+  static auto next = Next<decltype(&xcb_wait_for_reply64)>("xcb_wait_for_reply64");
+  static auto poll = Next<decltype(&xcb_poll_for_reply64)>("xcb_poll_for_reply64");
+  return AwaitReply(next, poll, c, request, e, request);
 }
 
 void* xcb_wait_for_reply(xcb_connection_t* c, unsigned int request, xcb_generic_error_t** e) {
   static auto next = Next<decltype(&xcb_wait_for_reply)>("xcb_wait_for_reply");
   static auto poll = Next<decltype(&xcb_poll_for_reply)>("xcb_poll_for_reply");
-  const uint64_t begin = Now();
-  void* reply = nullptr;
-  if (e) *e = nullptr;
-  const bool in = poll(c, request, &reply, e);
-  if (!in) reply = next(c, request, e);
-  Put(xcblog::Reply, begin, Now(), Widen(request), !in);
-  return reply;
+  return AwaitReply(next, poll, c, request, e, Widen(request));
 }
 
 xcb_generic_error_t* xcb_request_check(xcb_connection_t* c, xcb_void_cookie_t cookie) {
