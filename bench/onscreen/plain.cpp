@@ -2,8 +2,7 @@
 // maximised window with the same menus, placed as ours places it, and a stay-on-top tool window
 // of the popup's content (an editable list, a read-only text, three buttons, a status bar) that
 // shows where ours shows its popup while the pointer is on the same circle, made at the first
-// hover as ours is. It is shown, raised and activated with its list focused, as ours is;
-// --no-activate shows it only, to tell what the activation itself costs.
+// hover as ours is. It is shown, raised and activated with its list focused, as ours is.
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,8 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-
-#include <cstring>
 
 #include "bench/setup_menus.h"
 
@@ -69,10 +66,9 @@ public:
     auto* status = new QStatusBar(this);
     status->setGeometry(0, 155, 225, 19);
   }
-  void ShowAt(QPoint place, bool activate) {
+  void ShowAt(QPoint place) {
     move(place);
     show();
-    if (!activate) return;
     raise();
     activateWindow();
     m_list->setFocus();
@@ -84,9 +80,7 @@ private:
 
 class Board : public QWidget {
 public:
-  Board(const QImage& photo, bool activate) : m_photo(photo), m_activate(activate) {
-    setMouseTracking(true);
-  }
+  explicit Board(const QImage& photo) : m_photo(photo) { setMouseTracking(true); }
 
 protected:
   void paintEvent(QPaintEvent*) override {
@@ -103,7 +97,7 @@ protected:
       return;
     }
     if (!m_popup) m_popup = new Popup(window());
-    m_popup->ShowAt(PhotoPlace() + kPopupFromPhoto, m_activate);
+    m_popup->ShowAt(PhotoPlace() + kPopupFromPhoto);
   }
 
 private:
@@ -114,7 +108,6 @@ private:
   }
 
   QImage m_photo;
-  bool m_activate;
   bool m_on = false;
   Popup* m_popup = nullptr;
 };
@@ -126,11 +119,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const QImage photo(argv[1]);
   if (photo.isNull()) return 1;
-  const bool activate = !(argc > 2 && std::strcmp(argv[2], "--no-activate") == 0);
   QMainWindow window;
   window.setWindowTitle("Setup");
   AddSetupMenus(window.menuBar());
-  window.setCentralWidget(new Board(photo, activate));
+  window.setCentralWidget(new Board(photo));
   window.showMaximized();
   return QApplication::exec();
 }
