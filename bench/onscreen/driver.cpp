@@ -16,6 +16,9 @@
 // Each program runs with xcb_count.so preloaded, which logs its requests and its waits for
 // replies into a file mapped here, so the round trips between a move and the first frame are
 // counted and named for both.
+//
+// Each ratio comes with the range in which nine in ten of its resamplings fall, the starts drawn
+// again with their steps: a difference inside it is noise.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -426,6 +429,7 @@ struct Traffic {
 struct Sample {
   double ms;
   Traffic traffic;
+  int start; // which start of the program it came from
 };
 
 struct Results {
@@ -636,7 +640,8 @@ std::optional<xcb_window_t> StartUp(X& x, Program& program, const Contender& who
 // One start of a program: its first show, then shows again, each followed by its hide. The
 // first start of each program only learns where its popup's text stands and how it looks.
 bool Round(X& x, const Contender& who, const std::string& shim, const std::string& work,
-           const Photo& photo, int reshows, Layout& layout, bool learn, Results& results) {
+           const Photo& photo, int reshows, Layout& layout, bool learn, int start,
+           Results& results) {
   x.MovePointer(x.Width() - 10, x.Height() - 10); // off the board while it starts
   const std::string& name = who.name;
   Program program(who.command, who.env, shim, work + "/" + name + ".xcblog",
@@ -685,7 +690,8 @@ bool Round(X& x, const Contender& who, const std::string& shim, const std::strin
       if (!learn) {
         if (right)
           results.steps[step].push_back(
-              {double(w.shown - w.begin) * 1e-6, Count(x, program.Events(w.begin, w.shown), w.begin)});
+              {double(w.shown - w.begin) * 1e-6, Count(x, program.Events(w.begin, w.shown), w.begin),
+               start});
         else
           ++results.misses[step];
       }
@@ -707,25 +713,41 @@ struct Ratio {
   double value, low, high;
 };
 
-// The ratio of the medians, and the 5th and 95th percentiles of it over resamplings of the runs.
-Ratio RatioOfMedians(const std::vector<double>& ours, const std::vector<double>& theirs) {
-  std::mt19937 random(12345); // the same resamplings every time: only the runs vary
-  std::uniform_int_distribution<size_t> pickOurs(0, ours.size() - 1), pickTheirs(0, theirs.size() - 1);
-  std::vector<double> ratios, a(ours.size()), b(theirs.size());
-  for (int k = 0; k < 2000; ++k) {
-    for (double& v : a) v = ours[pickOurs(random)];
-    for (double& v : b) v = theirs[pickTheirs(random)];
-    ratios.push_back(Median(a) / Median(b));
-  }
-  std::sort(ratios.begin(), ratios.end());
-  return {Median(ours) / Median(theirs), ratios[ratios.size() / 20],
-          ratios[ratios.size() - 1 - ratios.size() / 20]};
-}
-
 std::vector<double> Times(const std::vector<Sample>& samples) {
   std::vector<double> t;
   for (const Sample& s : samples) t.push_back(s.ms);
   return t;
+}
+
+// The samples of each start of a program together: the steps of one start share its moment on
+// a busy machine, so they are drawn again as a whole, not one by one.
+std::vector<std::vector<double>> ByStart(const std::vector<Sample>& samples) {
+  std::map<int, std::vector<double>> starts;
+  for (const Sample& s : samples) starts[s.start].push_back(s.ms);
+  std::vector<std::vector<double>> grouped;
+  for (auto& [start, times] : starts) grouped.push_back(std::move(times));
+  return grouped;
+}
+
+// The ratio of the medians, and the 5th and 95th percentiles of it over resamplings of the
+// programs' starts.
+Ratio RatioOfMedians(const std::vector<Sample>& ours, const std::vector<Sample>& theirs) {
+  std::mt19937 random(12345); // the same resamplings every time: only the runs vary
+  const auto a = ByStart(ours), b = ByStart(theirs);
+  auto redraw = [&](const std::vector<std::vector<double>>& starts) {
+    std::uniform_int_distribution<size_t> pick(0, starts.size() - 1);
+    std::vector<double> times;
+    for (size_t i = 0; i < starts.size(); ++i) {
+      const auto& start = starts[pick(random)];
+      times.insert(times.end(), start.begin(), start.end());
+    }
+    return Median(times);
+  };
+  std::vector<double> ratios;
+  for (int k = 0; k < 2000; ++k) ratios.push_back(redraw(a) / redraw(b));
+  std::sort(ratios.begin(), ratios.end());
+  return {Median(Times(ours)) / Median(Times(theirs)), ratios[ratios.size() / 20],
+          ratios[ratios.size() - 1 - ratios.size() / 20]};
 }
 
 // The sample at the median of some measure: the round trips, to show what they were, or the
@@ -772,8 +794,8 @@ int main(int argc, char** argv) {
   std::printf("%s:\n", manager.c_str());
   Layout oursLayout, plainLayout;
   Results oursResults, plainResults;
-  if (!Round(x, ours, shim, work, photo, 1, oursLayout, true, oursResults) ||
-      !Round(x, plain, shim, work, photo, 1, plainLayout, true, plainResults))
+  if (!Round(x, ours, shim, work, photo, 1, oursLayout, true, -1, oursResults) ||
+      !Round(x, plain, shim, work, photo, 1, plainLayout, true, -1, plainResults))
     return 1;
   // The photographs may stand a pixel apart (the menu bars' fonts differ); the popups may not.
   if (oursLayout.piece.x != plainLayout.piece.x || oursLayout.piece.y != plainLayout.piece.y)
@@ -783,7 +805,7 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
       const bool oursNow = (r + k) % 2 == 0;
       if (!Round(x, oursNow ? ours : plain, shim, work, photo, reshows,
-                 oursNow ? oursLayout : plainLayout, false, oursNow ? oursResults : plainResults))
+                 oursNow ? oursLayout : plainLayout, false, r, oursNow ? oursResults : plainResults))
         return 1;
     }
   }
@@ -798,7 +820,7 @@ int main(int argc, char** argv) {
       if (table) std::fprintf(table, "| – | – | – ");
       continue;
     }
-    const Ratio ratio = RatioOfMedians(Times(a), Times(b));
+    const Ratio ratio = RatioOfMedians(a, b);
     std::printf("  %-10s  ours %6.2f ms  %-5s %6.2f ms  ratio %.2f (%.2f-%.2f)  "
                 "[%zu and %zu samples; missed %d and %d]\n",
                 kStepNames[s], Median(Times(a)), plain.name.c_str(), Median(Times(b)), ratio.value, ratio.low,
