@@ -15,7 +15,9 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 void TScreen::RemoveForm(TForm* form) {
-  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  // The latest forms go first: looked for from the end.
+  if (auto it = std::find(FForms.rbegin(), FForms.rend(), form); it != FForms.rend())
+    FForms.erase(std::next(it).base());
   if (FActiveForm == form) FActiveForm = nullptr;
 }
 

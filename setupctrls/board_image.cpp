@@ -28,6 +28,27 @@ TBoardImage::~TBoardImage() { FPicture.reset(); }
 
 void TBoardImage::SetPicture(const TPicture* value) { FPicture->Assign(value); }
 
+void TBoardImage::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) RemoveFreeNotification(FMenu);
+  FMenu = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::SetFirst(TBoardHighlight* value) {
+  if (value == FFirst) return;
+  if (FFirst) RemoveFreeNotification(FFirst);
+  FFirst = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::Notification(TComponent* component, TOperation operation) {
+  TCustomPanel::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMenu) FMenu = nullptr;
+  if (component == FFirst) FFirst = nullptr;
+}
+
 void TBoardImage::SetStretch(bool value) {
   if (value == FStretch) return;
   FStretch = value;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -651,6 +652,54 @@ TEST_F(PopupFixture, APanelServesOneGroupAndDesignersAreAskedAboutTheRest) {
   EXPECT_EQ(stranger->RadioPanel(), panel);
   sameTitleOtherType->SetRadioPanel(panel);
   EXPECT_EQ(sameTitleOtherType->RadioPanel(), nullptr) << "now the stranger holds it";
+}
+
+// A holder that changes its title, its type or its board after taking a panel holds it for its
+// new group: a circle of the new group may share it, one of the old group may not; from another
+// board it stands in nobody's way here.
+TEST_F(PopupFixture, AHolderThatChangesItsGroupHoldsThePanelForItsNewGroup) {
+  auto* otherBoard = new TBoardImage(form);
+  otherBoard->SetParent(form);
+  const struct {
+    const char* Name;
+    std::function<void(TBoardHighlight&, TRadioPanel*)> Change;
+    const char* Title; // of a circle on the first board that claims the panel afterwards
+    THighlightType Type;
+    bool Takes;
+  } cases[] = {
+      {"unchanged", [](auto&, auto) {}, "Clock &Rate", htSettings, false},
+      {"new title, old group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); },
+       "&Output Termination", htSettings, false},
+      {"new title, new group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); }, "Clock &Rate",
+       htSettings, true},
+      {"new type, old group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htSettings, false},
+      {"new type, new group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htOptions, true},
+      {"to another board", [&](auto& h, auto) { h.SetParent(otherBoard); }, "Clock &Rate",
+       htSettings, true},
+      {"back from another board",
+       [&](auto& h, auto* panel) {
+         h.SetRadioPanel(nullptr);
+         h.SetParent(otherBoard);
+         h.SetRadioPanel(panel);
+         h.SetParent(board);
+       },
+       "Clock &Rate", htSettings, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRadioPanel* panel = Panel("Panel", Bounds(0, 0, 100, 50));
+    TBoardHighlight* holder = Add("&Output Termination", htSettings, panel);
+    c.Change(*holder, panel);
+    ASSERT_EQ(holder->RadioPanel(), panel);
+    TBoardHighlight* claimer = Add(c.Title, c.Type);
+    claimer->SetRadioPanel(panel);
+    EXPECT_EQ(claimer->RadioPanel() == panel, c.Takes);
+    delete claimer;
+    delete holder;
+    delete panel;
+  }
 }
 
 TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {
