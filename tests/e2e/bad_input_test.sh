@@ -44,7 +44,7 @@ cases=(
   "unknown_handler|OnClick = JumperClick|OnClick = JumperKlick|unknown handler of TCardForm 'JumperKlick'"
   "missing_picture|Picture = 'board.jpg'|Picture = 'card.jpg'|cannot read 'card.jpg'"
   "photo_corrupt|photo_corrupt.jpg||Bogus Huffman table definition in 'board.jpg'"
-  "photo_too_large|photo_too_large.jpg||JPEG image too large: 20000 x 20000 pixels in 'board.jpg'"
+  "photo_too_large|photo_too_large.jpg||JPEG image too large (at most 16777216 pixels, 8192 a side): 20000 x 20000 pixels in 'board.jpg'"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
