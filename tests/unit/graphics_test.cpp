@@ -691,6 +691,22 @@ TEST(JPEGImage, InksAreMixedIntoLightWhateverFormTheyAreStoredIn) {
   }
 }
 
+// A print workflow's own file, which stores its inks as Adobe's programs do, made by ImageMagick:
+// convert -size 8x8 xc:red xc:lime xc:blue xc:white xc:black +append -colorspace CMYK -quality 95
+// photo_cmyk.jpg
+TEST(JPEGImage, AnotherProgramsPrintInksAreTheColoursItWasGiven) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(TEST_SOURCE_DIR "/tests/fixtures/photo_cmyk.jpg");
+  ASSERT_EQ(jpeg.Width(), 40);
+  const TColor colours[] = {clRed, clLime, clBlue, clWhite, clBlack};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    const TColor c = jpeg.Bitmap().Canvas().Pixels(int(i) * 8 + 4, 4);
+    EXPECT_NEAR(GetRValue(c), GetRValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetGValue(c), GetGValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetBValue(c), GetBValue(colours[i]), 4) << i;
+  }
+}
+
 TEST(Picture, HoldsACopyAndReportsEveryChange) {
   TPicture picture;
   int changes = 0;
