@@ -51,18 +51,11 @@ TComponent::~TComponent() {
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-std::string TComponent::NameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return key;
-}
-
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* child = FComponents.back();
     FComponents.pop_back();
-    if (!child->FName.empty()) FNames.erase(NameKey(child->FName));
+    if (!child->FName.empty()) FNames.erase(FoldedAscii(child->FName));
     child->FOwner = nullptr;
     Notification(child, opRemove);
     delete child;
@@ -78,9 +71,9 @@ void TComponent::SetName(const std::string& value) {
     if (clash && clash != this)
       throw EComponentError("A component named " + value + " already exists");
   }
-  if (FOwner && !FName.empty()) FOwner->FNames.erase(NameKey(FName));
+  if (FOwner && !FName.empty()) FOwner->FNames.erase(FoldedAscii(FName));
   FName = value;
-  if (FOwner && !FName.empty()) FOwner->FNames[NameKey(FName)] = this;
+  if (FOwner && !FName.empty()) FOwner->FNames[FoldedAscii(FName)] = this;
 }
 
 void TComponent::SetParentComponent(TComponent* parent) {
@@ -91,7 +84,7 @@ void TComponent::SetParentComponent(TComponent* parent) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  auto found = FNames.find(NameKey(name));
+  auto found = FNames.find(FoldedAscii(name));
   return found == FNames.end() ? nullptr : found->second;
 }
 
@@ -100,7 +93,7 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->FName.empty() && FindComponent(component->FName))
     throw EComponentError("A component named " + component->FName + " already exists");
   FComponents.push_back(component);
-  if (!component->FName.empty()) FNames[NameKey(component->FName)] = component;
+  if (!component->FName.empty()) FNames[FoldedAscii(component->FName)] = component;
   component->FOwner = this;
   if (FComponentState & csDesigning) component->SetDesigning(true);
   Notification(component, opInsert);
@@ -113,7 +106,7 @@ void TComponent::RemoveComponent(TComponent* component) {
   if (it == FComponents.rend()) return;
   Notification(component, opRemove);
   FComponents.erase(std::next(it).base());
-  if (!component->FName.empty()) FNames.erase(NameKey(component->FName));
+  if (!component->FName.empty()) FNames.erase(FoldedAscii(component->FName));
   component->FOwner = nullptr;
 }
 

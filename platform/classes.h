@@ -103,14 +103,13 @@ private:
   struct TFreeLink;
   TFreeLink* FindFreeLink(const TComponent* other) const;
   static void Unlink(TFreeLink* link);
-  // The key of a name in FNames: names are told apart without regard to ASCII case.
-  static std::string NameKey(std::string_view name);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
-  // The named ones among them, by name: looking a name up costs the same however many there are.
+  // The named ones among them, by FoldedAscii(name): looking a name up costs the same however
+  // many there are, and names are told apart without regard to ASCII case.
   std::unordered_map<std::string, TComponent*> FNames;
   TFreeLink* FLastLink = nullptr; // the latest; each links back to the one made before it
   size_t FLinkCount = 0;

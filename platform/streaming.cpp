@@ -24,13 +24,14 @@ TClassRegistry& TClassRegistry::Instance() {
 
 void TClassRegistry::Register(TClassInfo info) {
   std::string name = info.Name;
-  FClasses[name] = std::move(info);
+  TClassInfo& stored = FClasses[name] = std::move(info);
+  FByFoldedName[FoldedAscii(name)] = &stored;
+  FPropertyIndex.clear();
 }
 
 const TClassInfo* TClassRegistry::Find(const std::string& name) const {
-  for (const auto& [key, info] : FClasses)
-    if (SameTextAscii(key, name)) return &info;
-  return nullptr;
+  const auto found = FByFoldedName.find(FoldedAscii(name));
+  return found == FByFoldedName.end() ? nullptr : found->second;
 }
 
 std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& className) const {
@@ -53,12 +54,14 @@ std::vector<const TClassInfo*> TClassRegistry::Classes() const {
 }
 
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
-  // The most derived declaration wins, as in Properties, and within one class the last; asked
-  // once per value read, so without building the whole list.
-  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent))
-    for (auto p = info->Properties.rbegin(); p != info->Properties.rend(); ++p)
-      if (SameTextAscii(p->Name, property)) return &*p;
-  return nullptr;
+  const TClassInfo* info = Find(className);
+  if (!info) return nullptr;
+  auto [index, made] = FPropertyIndex.try_emplace(info);
+  // The declarations Properties gives, the most derived one of each name.
+  if (made)
+    for (const TPropInfo* p : Properties(info->Name)) index->second[FoldedAscii(p->Name)] = p;
+  const auto found = index->second.find(FoldedAscii(property));
+  return found == index->second.end() ? nullptr : found->second;
 }
 
 const TMethodInfo* TClassRegistry::Method(const std::string& className,

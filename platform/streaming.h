@@ -132,6 +132,11 @@ public:
 
 private:
   std::map<std::string, TClassInfo> FClasses;
+  // The same by name in lower case, as names are looked up without regard to ASCII case.
+  std::map<std::string, const TClassInfo*> FByFoldedName;
+  // Each class's properties by name in lower case, made at the first look-up, as every value
+  // read looks one up; a class registered anew may change any of them.
+  mutable std::map<const TClassInfo*, std::map<std::string, const TPropInfo*>> FPropertyIndex;
 };
 
 // Registers the platform's own classes; reading and writing do it on first use.
