@@ -436,6 +436,11 @@ void TBoardHighlight::ShowPopup() {
     panel->SetTop(0);
     panel->SetVisible(true);
     popup->SetClientWidth(panel->Width());
+    // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
+    // to fit (and a huge one cannot take the window past what coordinates reach).
+    const int frame = popup->Height() - popup->ClientHeight();
+    const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
+    MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
     // The panel changes its parent only: the main window stays its owner.
     panel->SetParent(popup);

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <fstream>
@@ -820,6 +821,27 @@ TEST(CanvasText, MeasuresGrowWithTextAndFont) {
   EXPECT_GE(small, 11);
   canvas.Font().SetHeight(-22);
   EXPECT_GE(canvas.TextHeight("Hg"), 2 * small - 2);
+}
+
+// A font is never taller than the largest a font may be, whatever its height holds: the text is
+// measured as at the largest of the same sign.
+TEST(CanvasText, AHeightBeyondTheLargestIsMeasuredAsTheLargest) {
+  auto height = [](int fontHeight) {
+    TCanvas canvas;
+    UseTextFont(canvas);
+    canvas.Font().SetHeight(fontHeight);
+    return canvas.TextExtent("Hg");
+  };
+  const int most = TFont::MaxHeight;
+  const struct {
+    int Given, Measured;
+  } cases[] = {{INT_MIN, -most}, {-most - 1, -most}, {most + 1, most}, {INT_MAX, most}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Given);
+    EXPECT_EQ(height(c.Given).Height, height(c.Measured).Height);
+    EXPECT_EQ(height(c.Given).Width, height(c.Measured).Width);
+  }
+  EXPECT_GT(height(-most).Height, height(-most / 2).Height);
 }
 
 // The set-up script installs the stand-ins, not the classic faces themselves.

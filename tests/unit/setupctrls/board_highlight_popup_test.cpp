@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -306,6 +307,30 @@ TEST_F(PopupFixture, ActivationLightsTheWholeGroupHotAndBringsItToTheFront) {
     for (int i = 0; i < board->ControlCount(); ++i)
       order.push_back(board->Controls(i));
     EXPECT_EQ(order, (std::vector<TControl*>{c, d, b, a}));
+  }
+}
+
+// A popup is no taller than the screen it is kept on: a memo that would make it so is cut to fit,
+// and the popup opens with everything in its place below the panel.
+TEST_F(PopupFixture, AMemoTallerThanTheScreenIsCutToFit) {
+  for (int memoHeight : {800, TControl::MaxCoordinate, INT_MAX}) {
+    SCOPED_TRACE(memoHeight);
+    TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), memoHeight);
+    TBoardHighlight* h = Add("&Output Termination", htSettings, panel);
+    Paint();
+    Enter(h);
+    TPopupForm* popup = Probe::Popup(*h);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->Height(), 800); // the screen's, as the fixture gives it
+    EXPECT_EQ(popup->Top(), 0);
+    auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->Top(), 65 + 1);
+    EXPECT_EQ(memo->Height(), popup->ClientHeight() - 65 - 51);
+    PointOutside();
+    Leave(h);
+    delete h; // the popup goes with it, and the panel standing in it
   }
 }
 
