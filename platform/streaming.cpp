@@ -202,6 +202,9 @@ public:
     t.Line = FLine;
     t.Column = FColumn;
     if (FPos >= FText.size()) return t;
+    if (FLine > TReadLimits::Lines)
+      Fail(FLine, FColumn, "more than " + std::to_string(TReadLimits::Lines) +
+                               " lines in one description", "");
     char c = FText[FPos];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Identifier(t);
     if (IsDigit(c) || (c == '$' && IsHexDigit(At(1))) ||
@@ -349,14 +352,26 @@ struct TItemNode {
   std::vector<TPropNode> Props;
 };
 
-struct TValueNode {
-  enum TKind { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
-  int64_t Int = 0;
-  double Float = 0;
-  std::string Text;
+// The elements of a set or a list and the items of a collection: kept apart, as few values have
+// them and every property line has a value.
+struct TValueParts {
   std::vector<std::string> Items;
   std::vector<TItemNode> Entries;
+};
+
+struct TValueNode {
+  enum TKind : uint8_t { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
   int Line = 0, Column = 0;
+  union {
+    int64_t Int = 0;
+    double Float;
+  };
+  std::string Text;
+  std::unique_ptr<TValueParts> Parts; // sets, lists and collections
+  TValueParts& Made() {
+    if (!Parts) Parts = std::make_unique<TValueParts>();
+    return *Parts;
+  }
 };
 
 struct TPropNode {
@@ -430,6 +445,9 @@ private:
     if (!IsKeyword("object")) Expected("'object'");
     node.Line = FTok.Line;
     node.Column = FTok.Column;
+    if (++FComponents > TReadLimits::Components)
+      Fail(node.Line, node.Column, "more than " + std::to_string(TReadLimits::Components) +
+                                       " components in one description", "");
     Take();
     int line = FTok.Line, column = FTok.Column;
     std::string first = Ident("a component name");
@@ -451,13 +469,24 @@ private:
       }
       node.Props.push_back(Property(depth));
     }
+    node.Props.shrink_to_fit();
     Take();
+  }
+
+  void CountListItem() {
+    if (++FListItems > TReadLimits::ListItems)
+      Fail(FTok.Line, FTok.Column, "more than " + std::to_string(TReadLimits::ListItems) +
+                                       " list items in one description", "");
   }
 
   TPropNode Property(int depth) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
+    // However the text lays them out, each property counts as a line.
+    if (++FProperties > TReadLimits::Lines)
+      Fail(p.Line, p.Column, "more than " + std::to_string(TReadLimits::Lines) +
+                                 " properties in one description", "");
     p.Name = Ident("a property name");
     if (!IsSymbol('=')) Expected("'='");
     Take();
@@ -473,8 +502,8 @@ private:
     case TTok::Int:
     case TTok::Float:
       v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
-      v.Int = FTok.Int;
-      v.Float = FTok.Float;
+      if (v.Kind == TValueNode::VInt) v.Int = FTok.Int;
+      else v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
       return v;
@@ -493,36 +522,44 @@ private:
     if (IsSymbol('[')) {
       v.Kind = TValueNode::VSet;
       Take();
+      auto& items = v.Made().Items;
       while (!IsSymbol(']')) {
-        v.Items.push_back(Ident("a set element or ']'"));
+        CountListItem();
+        items.push_back(Ident("a set element or ']'"));
         if (IsSymbol(',')) Take();
         else if (!IsSymbol(']')) Expected("',' or ']'");
       }
       Take();
+      items.shrink_to_fit();
       return v;
     }
     if (IsSymbol('(')) {
       v.Kind = TValueNode::VList;
       Take();
+      auto& items = v.Made().Items;
       while (!IsSymbol(')')) {
         if (FTok.Kind != TTok::Str) Expected("a string or ')'");
-        v.Items.push_back(JoinedString());
+        CountListItem();
+        items.push_back(JoinedString());
       }
       Take();
+      items.shrink_to_fit();
       return v;
     }
     if (IsSymbol('<')) {
       v.Kind = TValueNode::VCollection;
       Take();
+      auto& entries = v.Made().Entries;
       while (!IsSymbol('>')) {
         if (!IsKeyword("item")) Expected("'item' or '>'");
         Nest(depth + 1);
+        CountListItem();
         Take();
         TItemNode item;
         while (!IsKeyword("end"))
           item.Props.push_back(Property(depth + 1));
         Take();
-        v.Entries.push_back(std::move(item));
+        entries.push_back(std::move(item));
       }
       Take();
       return v;
@@ -544,6 +581,7 @@ private:
 
   TLexer FLexer;
   TToken FTok;
+  int64_t FComponents = 0, FListItems = 0, FProperties = 0;
 };
 
 // --- building components from the parsed description ---
@@ -569,7 +607,8 @@ public:
   TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr)
       : FRoot(root), FResources(std::move(resources)), FSink(sink) {}
 
-  void Build(const TObjectNode& node) {
+  // The nodes' lists are moved into the components as they are read.
+  void Build(TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
       Fail(node.ClassLine, node.ClassColumn, std::string("the description is for another class than ") + FRoot->ClassName(), node.ClassName);
     if (!FRoot->Name().empty() && !SameTextAscii(node.Name, FRoot->Name()))
@@ -615,19 +654,16 @@ private:
   // Whether a missing component is one whose fault has been noted already, or may stand where
   // the text was cut short: no fault of its own.
   bool Excused(const std::string& name) const {
-    return FSink && (FSink->Cut ||
-                     std::any_of(FAbsent.begin(), FAbsent.end(), [&](const std::string& absent) {
-                       return SameTextAscii(absent, name);
-                     }));
+    return FSink && (FSink->Cut || FAbsent.count(FoldedAscii(name)));
   }
   void NoteAbsent(const TObjectNode& node) {
-    if (!node.Name.empty()) FAbsent.push_back(node.Name);
+    if (!node.Name.empty()) FAbsent.insert(FoldedAscii(node.Name));
     for (const auto& child : node.Children)
       NoteAbsent(*child);
   }
 
-  void Fill(TComponent* component, const TObjectNode& node) {
-    for (const TPropNode& p : node.Props)
+  void Fill(TComponent* component, TObjectNode& node) {
+    for (TPropNode& p : node.Props)
       GoOn([&] { Assign(component, p); });
     for (const auto& child : node.Children) {
       // An object cut short before its class leaves nothing to make.
@@ -640,7 +676,7 @@ private:
 
   // Makes the component and what it holds; `made` tells whether it stands where the
   // description puts it (a reader that goes on leaves out what could not).
-  void Create(TComponent* container, const TObjectNode& node, bool& made) {
+  void Create(TComponent* container, TObjectNode& node, bool& made) {
     const TClassInfo* info = TClassRegistry::Instance().Find(node.ClassName);
     if (!info || !info->Create) Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName);
     TComponent* component = info->Create(FRoot);
@@ -666,7 +702,7 @@ private:
     Fill(component, node);
   }
 
-  void Assign(TComponent* component, const TPropNode& p) {
+  void Assign(TComponent* component, TPropNode& p) {
     const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), p.Name);
     if (!prop) Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name);
     if (prop->Kind == TPropKind::Reference || prop->Kind == TPropKind::Event) {
@@ -684,7 +720,7 @@ private:
         Fail(p.Value.Line, p.Value.Column, e.Message(), "");
       }
       try {
-        prop->Set(component, value);
+        prop->Set(component, std::move(value));
       } catch (const Exception& e) {
         Fail(p.Value.Line, p.Value.Column, e.Message() + " in", p.Value.Text);
       }
@@ -694,25 +730,25 @@ private:
   }
 
   // A plain value, or a whole collection, of a component or of a collection's item.
-  static void SetValue(TObject* target, const TPropInfo& prop, const TValueNode& v) {
+  static void SetValue(TObject* target, const TPropInfo& prop, TValueNode& v) {
     if (prop.Kind == TPropKind::Collection) return FillCollection(target, prop, v);
     TPropValue value = Convert(prop, v);
     try {
-      prop.Set(target, value);
+      prop.Set(target, std::move(value));
     } catch (const Exception& e) {
       Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value",
            ValueText(v));
     }
   }
 
-  static void FillCollection(TObject* owner, const TPropInfo& prop, const TValueNode& v) {
+  static void FillCollection(TObject* owner, const TPropInfo& prop, TValueNode& v) {
     if (v.Kind != TValueNode::VCollection) WrongType(prop, v);
     const TCollectionInfo& info = *prop.Collection;
     try {
       info.Clear(owner);
-      for (const TItemNode& entry : v.Entries) {
+      for (TItemNode& entry : v.Parts->Entries) {
         TObject* item = info.Add(owner);
-        for (const TPropNode& p : entry.Props) {
+        for (TPropNode& p : entry.Props) {
           const TPropInfo* itemProp = nullptr;
           for (const TPropInfo& candidate : info.Properties)
             if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
@@ -752,11 +788,15 @@ private:
     Fail(v.Line, v.Column, "unknown " + prop.Enum->TypeName + " value for " + prop.Name, name);
   }
 
-  static TPropValue Convert(const TPropInfo& prop, const TValueNode& v) {
+  static TPropValue Convert(const TPropInfo& prop, TValueNode& v) {
     switch (prop.Kind) {
     case TPropKind::Integer:
       if (v.Kind != TValueNode::VInt) WrongType(prop, v);
-      if (v.Int < INT32_MIN || v.Int > INT32_MAX) Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
+      if (v.Int < prop.Range.Min || v.Int > prop.Range.Max)
+        Fail(v.Line, v.Column,
+             prop.Name + " takes " + std::to_string(prop.Range.Min) + " to " +
+                 std::to_string(prop.Range.Max) + ", not",
+             v.Text);
       return v.Int;
     case TPropKind::Float:
       if (v.Kind == TValueNode::VInt) return double(v.Int);
@@ -776,7 +816,7 @@ private:
     case TPropKind::Set: {
       if (v.Kind != TValueNode::VSet) WrongType(prop, v);
       int64_t bits = 0;
-      for (const std::string& item : v.Items) bits |= int64_t(1) << Ordinal(prop, item, v);
+      for (const std::string& item : v.Parts->Items) bits |= int64_t(1) << Ordinal(prop, item, v);
       return bits;
     }
     case TPropKind::Color:
@@ -792,7 +832,7 @@ private:
       Fail(v.Line, v.Column, "unknown colour", v.Text);
     case TPropKind::Strings:
       if (v.Kind != TValueNode::VList) WrongType(prop, v);
-      return v.Items;
+      return std::move(v.Parts->Items);
     default:
       WrongType(prop, v);
     }
@@ -856,7 +896,7 @@ private:
   TComponent* FRoot;
   TResourceReader FResources;
   TFaultSink* FSink;
-  std::vector<std::string> FAbsent; // components left out for a fault, by name
+  std::set<std::string> FAbsent; // components left out for a fault, by name in lower case
   std::map<TComponent*, const TObjectNode*> FNodes;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
