@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/guard.h"
+#include "platform/utf8.h"
 
 // --- TScreen ---
 
@@ -87,7 +88,7 @@ void TApplication::HandleException(TObject*, std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    text = e.what();
+    text = PrintableText(e.what()); // it may quote outside text
   } catch (...) {
   }
   MessageBox(text, "Error", MB_OK | MB_ICONERROR);
