@@ -104,7 +104,9 @@ std::string ValuesOf(const TPropInfo& p) {
   std::string values;
   switch (p.Kind) {
   case TPropKind::Integer:
-    values = "`" + std::to_string(p.Range.Min) + "` to `" + std::to_string(p.Range.Max) + "`";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of overlap in a concatenation.
+    values.append("`").append(std::to_string(p.Range.Min)).append("` to `");
+    values.append(std::to_string(p.Range.Max)).append("`");
     break;
   case TPropKind::Enum:
   case TPropKind::Set:
