@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -473,6 +475,12 @@ private:
     Take();
   }
 
+  // A list gathered in pieces, then held in one piece of just its size: a long list costs no more
+  // than twice its texts on the way, whatever its length.
+  static std::vector<std::string> Gathered(std::deque<std::string>& items) {
+    return {std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())};
+  }
+
   void CountListItem() {
     if (++FListItems > TReadLimits::ListItems)
       Fail(FTok.Line, FTok.Column, "more than " + std::to_string(TReadLimits::ListItems) +
@@ -522,7 +530,7 @@ private:
     if (IsSymbol('[')) {
       v.Kind = TValueNode::VSet;
       Take();
-      auto& items = v.Made().Items;
+      std::deque<std::string> items;
       while (!IsSymbol(']')) {
         CountListItem();
         items.push_back(Ident("a set element or ']'"));
@@ -530,20 +538,20 @@ private:
         else if (!IsSymbol(']')) Expected("',' or ']'");
       }
       Take();
-      items.shrink_to_fit();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('(')) {
       v.Kind = TValueNode::VList;
       Take();
-      auto& items = v.Made().Items;
+      std::deque<std::string> items;
       while (!IsSymbol(')')) {
         if (FTok.Kind != TTok::Str) Expected("a string or ')'");
         CountListItem();
         items.push_back(JoinedString());
       }
       Take();
-      items.shrink_to_fit();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('<')) {
@@ -586,10 +594,12 @@ private:
 
 // --- building components from the parsed description ---
 
+// A reference or handler, resolved once every component exists: what it names, and where.
 struct TFixup {
   TComponent* Component;
   const TPropInfo* Prop;
-  const TPropNode* Node;
+  std::string Name;
+  int Line, Column;
 };
 
 // Where a reader that goes on after a fault keeps the faults. Reaching the most it takes ends
@@ -615,6 +625,11 @@ public:
       Fail(node.Line, node.Column, "the description names another component", node.Word());
     FRoot->SetLoading(true);
     FLoading.push_back(FRoot);
+    TClassRegistry& registry = TClassRegistry::Instance();
+    for (const TClassInfo* info = registry.Find(FRoot->ClassName()); info;
+         info = info->Parent.empty() ? nullptr : registry.Find(info->Parent))
+      for (const TFieldInfo& field : info->Fields)
+        FFieldNames.insert(FoldedAscii(field.Name));
     try {
       GoOn([&] {
         if (FRoot->Name().empty() && !node.Name.empty()) {
@@ -662,15 +677,19 @@ private:
       NoteAbsent(*child);
   }
 
+  // What is built goes from the text's tree as it is built, so that the two are never held whole
+  // together: references and handlers wait in the fixups with what they name.
   void Fill(TComponent* component, TObjectNode& node) {
     for (TPropNode& p : node.Props)
       GoOn([&] { Assign(component, p); });
-    for (const auto& child : node.Children) {
+    node.Props = std::vector<TPropNode>();
+    for (auto& child : node.Children) {
       // An object cut short before its class leaves nothing to make.
       if (child->ClassName.empty()) continue;
       bool made = false;
       GoOn([&] { Create(component, *child, made); });
       if (!made) NoteAbsent(*child);
+      child.reset();
     }
   }
 
@@ -690,7 +709,8 @@ private:
         Fail(node.Line, node.Column, "duplicate component name", node.Name);
       component->SetName(node.Name);
     }
-    FNodes[component] = &node;
+    if (FFieldNames.count(FoldedAscii(node.Name)))
+      FClassPlaces[component] = {node.ClassLine, node.ClassColumn};
     // The component decides where it can stand: a control on a windowed control, an item in a
     // menu, anything else only in the root.
     try {
@@ -707,7 +727,7 @@ private:
     if (!prop) Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name);
     if (prop->Kind == TPropKind::Reference || prop->Kind == TPropKind::Event) {
       if (p.Value.Kind != TValueNode::VIdent) WrongType(*prop, p.Value);
-      FFixups.push_back({component, prop, &p});
+      FFixups.push_back({component, prop, p.Value.Text, p.Value.Line, p.Value.Column});
       return;
     }
     if (prop->Kind == TPropKind::Resource) {
@@ -839,24 +859,24 @@ private:
   }
 
   void Resolve(const TFixup& f) {
-    const TValueNode& v = f.Node->Value;
     if (f.Prop->Kind == TPropKind::Event) {
-      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), v.Text);
+      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), f.Name);
       if (!method)
-        Fail(v.Line, v.Column, std::string("unknown handler of ") + FRoot->ClassName(), v.Text);
+        Fail(f.Line, f.Column, std::string("unknown handler of ") + FRoot->ClassName(), f.Name);
       if (*method->Type != *f.Prop->EventType)
-        Fail(v.Line, v.Column, "the handler does not fit " + f.Prop->Name, v.Text);
-      f.Component->StoredNames()[f.Prop->Name] = v.Text;
+        Fail(f.Line, f.Column, "the handler does not fit " + f.Prop->Name, f.Name);
+      f.Component->StoredNames()[f.Prop->Name] = f.Name;
       f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
     }
-    TComponent* target = SameTextAscii(v.Text, FRoot->Name()) ? FRoot : FRoot->FindComponent(v.Text);
+    TComponent* target = SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
     if (!target) {
-      if (Excused(v.Text)) return;
-      Fail(v.Line, v.Column, "unresolved reference", v.Text);
+      if (Excused(f.Name)) return;
+      Fail(f.Line, f.Column, "unresolved reference", f.Name);
     }
     if (f.Prop->Accepts && !f.Prop->Accepts(target))
-      Fail(v.Line, v.Column, std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, v.Text);
+      Fail(f.Line, f.Column,
+           std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, f.Name);
     f.Prop->Set(f.Component, TPropValue(target));
   }
 
@@ -877,9 +897,11 @@ private:
                      " the description lacks:",
                  field.Name);
           if (!field.Accepts(component)) {
-            auto made = FNodes.find(component);
-            const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
-            Fail(node.ClassLine, node.ClassColumn,
+            const auto made = FClassPlaces.find(component);
+            const auto [line, column] = made == FClassPlaces.end()
+                                            ? std::pair{rootNode.ClassLine, rootNode.ClassColumn}
+                                            : made->second;
+            Fail(line, column,
                  std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
                      field.ClassName + ", not",
                  component->ClassName());
@@ -897,7 +919,10 @@ private:
   TResourceReader FResources;
   TFaultSink* FSink;
   std::set<std::string> FAbsent; // components left out for a fault, by name in lower case
-  std::map<TComponent*, const TObjectNode*> FNodes;
+  // The names of the root's published fields, in lower case, and where the class of each
+  // component of such a name stands: a field of the wrong class is a fault at that place.
+  std::set<std::string> FFieldNames;
+  std::map<TComponent*, std::pair<int, int>> FClassPlaces;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
   std::vector<TFixup> FFixups;
