@@ -56,12 +56,24 @@ void Free(void* memory) noexcept {
   std::free(memory);
 }
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* memory) noexcept { Free(memory); }
-void operator delete[](void* memory) noexcept { Free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { Free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { Free(memory); }
+void* operator new(std::size_t size) {
+  return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size);
+}
+void operator delete(void* memory) noexcept {
+  Free(memory);
+}
+void operator delete[](void* memory) noexcept {
+  Free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+  Free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  Free(memory);
+}
 
 namespace {
 
@@ -105,7 +117,8 @@ std::string Description(TKind kind, int count) {
     d << "  object Panel" << p << ": TRadioPanel\n    object List" << p
       << ": TComboBox\n      Items.Strings = (\n";
     const int items = kind == TKind::Items && p == 0 ? count : 2;
-    for (int i = 0; i < items; ++i) d << "        'Setting " << i << "'" << (i + 1 < items ? "\n" : ")\n");
+    for (int i = 0; i < items; ++i)
+      d << "        'Setting " << i << "'" << (i + 1 < items ? "\n" : ")\n");
     d << "    end\n  end\n";
   }
   d << "end\n";
@@ -164,7 +177,8 @@ int Child(const std::string& what, const std::string& file, int repeats) {
     }
     mostHeld = std::max(mostHeld, held.Most());
   }
-  for (auto* times : {&first, &second}) std::sort(times->begin(), times->end());
+  for (auto* times : {&first, &second})
+    std::sort(times->begin(), times->end());
   std::printf("%.9f %.9f %zu\n", first[first.size() / 2], second[second.size() / 2], mostHeld);
   if (!fault.empty()) std::printf("%s\n", fault.c_str());
   DoneApplication();
@@ -204,14 +218,15 @@ TRun Measure(const std::string& what, const std::string& file, int repeats,
   ::close(out[1]);
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, size_t(n));
   ::close(out[0]);
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "reading_bench %s %s failed (status %d): %s\n", what.c_str(),
-                 file.c_str(), status, text.c_str());
+    std::fprintf(stderr, "reading_bench %s %s failed (status %d): %s\n", what.c_str(), file.c_str(),
+                 status, text.c_str());
     std::exit(1);
   }
   TRun run;
@@ -233,10 +248,12 @@ TRun Measure(const std::string& what, const std::string& file, int repeats,
 // The median of `runs` measures: time of each part and peak memory apart.
 TRun Median(const std::string& what, const std::string& file, int runs, int repeats) {
   std::vector<TRun> all;
-  for (int i = 0; i < runs; ++i) all.push_back(Measure(what, file, repeats));
+  for (int i = 0; i < runs; ++i)
+    all.push_back(Measure(what, file, repeats));
   auto median = [&](double TRun::*field) {
     std::vector<double> values;
-    for (const TRun& r : all) values.push_back(r.*field);
+    for (const TRun& r : all)
+      values.push_back(r.*field);
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
   };
@@ -270,8 +287,8 @@ TCost CostOf(const TStep& s, const TStep& empty) {
 
 void Table(const char* unit, const std::vector<TStep>& steps, const TStep& empty,
            bool instructions) {
-  std::printf("\n%7s %10s %8s %8s %8s %9s %8s | per one: %8s %8s %8s | per byte: %7s %7s\n",
-              unit, "bytes", "read ms", "free ms", "check ms", "held MiB", "peak MiB", "read us",
+  std::printf("\n%7s %10s %8s %8s %8s %9s %8s | per one: %8s %8s %8s | per byte: %7s %7s\n", unit,
+              "bytes", "read ms", "free ms", "check ms", "held MiB", "peak MiB", "read us",
               "check us", "memory B", "read ns", "memory");
   for (const TStep& s : steps) {
     const TCost c = CostOf(s, empty);
@@ -279,8 +296,8 @@ void Table(const char* unit, const std::vector<TStep>& steps, const TStep& empty
                 "           %7.1f %7.1f\n",
                 s.Count, s.Bytes, s.Read.Seconds * 1e3, s.Read.FreeSeconds * 1e3,
                 s.Check.Seconds * 1e3, std::max(s.Read.HeldBytes, s.Check.HeldBytes) / 1048576,
-                std::max(s.Read.PeakMiB, s.Check.PeakMiB), c.Read * 1e6, c.Check * 1e6,
-                c.Memory, c.Read * s.Count / s.Bytes * 1e9, c.Memory * s.Count / s.Bytes);
+                std::max(s.Read.PeakMiB, s.Check.PeakMiB), c.Read * 1e6, c.Check * 1e6, c.Memory,
+                c.Read * s.Count / s.Bytes * 1e9, c.Memory * s.Count / s.Bytes);
     if (instructions)
       std::printf("%7s instructions per one: read %.0f, check %.0f\n", "", c.ReadInstructions,
                   c.CheckInstructions);
@@ -306,7 +323,8 @@ int main(int argc, char** argv) {
   int runs = 3;
   bool instructions = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--instructions") == 0) instructions = true;
+    if (std::strcmp(argv[i], "--instructions") == 0)
+      instructions = true;
     else if ((runs = std::atoi(argv[i])) < 1) {
       std::fprintf(stderr, "usage: %s [RUNS] [--instructions]\n", argv[0]);
       return 2;
@@ -328,12 +346,16 @@ int main(int argc, char** argv) {
     // About a hundred thousand circles or items read by each process, a page with none as often
     // as one with the fewest.
     const int repeats = std::max(1, kSteps[2] / std::max(count, kSteps[0]));
-    TStep s{count, double(text.size()), Median("--read", file, runs, repeats),
-            Median("--check", file, runs, repeats), {}, {}};
+    TStep s{count,
+            double(text.size()),
+            Median("--read", file, runs, repeats),
+            Median("--check", file, runs, repeats),
+            {},
+            {}};
     for (const TRun* r : {&s.Read, &s.Check})
       if (!r->Fault.empty()) {
-        std::fprintf(stderr, "%s of %d: %s\n", kind == TKind::Circles ? "circles" : "items",
-                     count, r->Fault.c_str());
+        std::fprintf(stderr, "%s of %d: %s\n", kind == TKind::Circles ? "circles" : "items", count,
+                     r->Fault.c_str());
         std::exit(1);
       }
     if (instructions) {
@@ -353,7 +375,8 @@ int main(int argc, char** argv) {
               std::max(empty.Read.PeakMiB, empty.Check.PeakMiB));
   for (TKind kind : {TKind::Circles, TKind::Items}) {
     std::vector<TStep> steps;
-    for (int count : kSteps) steps.push_back(step(kind, count, Description(kind, count)));
+    for (int count : kSteps)
+      steps.push_back(step(kind, count, Description(kind, count)));
     Table(kind == TKind::Circles ? "circles" : "items", steps, empty, instructions);
   }
 

@@ -141,7 +141,8 @@ void TComponent::Unlink(TFreeLink* link) {
 
 void TComponent::FreeNotification(TComponent* component) {
   if (!component || component == this || FindFreeLink(component)) return;
-  auto* link = new TFreeLink{{this, component}, {FLastLink, component->FLastLink}, {nullptr, nullptr}};
+  auto* link =
+      new TFreeLink{{this, component}, {FLastLink, component->FLastLink}, {nullptr, nullptr}};
   for (int side = 0; side < 2; ++side) {
     TComponent* c = link->End[side];
     if (TFreeLink* last = c->FLastLink) last->Next[last->Side(c)] = link;

@@ -40,14 +40,14 @@ constexpr int64_t MaxPixels = TControl::MaxCoordinate;
 // A place on the parent, and a size, which is never negative (`least` 1: never empty).
 inline TPropInfo Place(const char* name, int (TControl::*get)() const, void (TControl::*set)(int)) {
   return C::Integer(
-      name, [get](TControl& c) { return (c.*get)(); }, [set](TControl& c, int64_t v) { (c.*set)(int(v)); },
-      {-MaxPixels, MaxPixels});
+      name, [get](TControl& c) { return (c.*get)(); },
+      [set](TControl& c, int64_t v) { (c.*set)(int(v)); }, {-MaxPixels, MaxPixels});
 }
 inline TPropInfo Size(const char* name, int (TControl::*get)() const, void (TControl::*set)(int),
                       int64_t least = 0) {
   return C::Integer(
-      name, [get](TControl& c) { return (c.*get)(); }, [set](TControl& c, int64_t v) { (c.*set)(int(v)); },
-      {least, MaxPixels});
+      name, [get](TControl& c) { return (c.*get)(); },
+      [set](TControl& c, int64_t v) { (c.*set)(int(v)); }, {least, MaxPixels});
 }
 
 inline TPropInfo Align(TAlign def = alNone) {
@@ -181,7 +181,8 @@ inline TPropInfo OnExit() {
 inline Props Constraints() {
   auto one = [](const char* name, int (TSizeConstraints::*get)() const, void (TSizeConstraints::*set)(int)) {
     return C::Integer(name, [get](TControl& c) { return (c.Constraints().*get)(); },
-                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); }, {0, MaxPixels}, 0);
+                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); },
+                      {0, MaxPixels}, 0);
   };
   return {one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
           one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),

@@ -869,7 +869,8 @@ private:
       f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
     }
-    TComponent* target = SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
+    TComponent* target =
+        SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
     if (!target) {
       if (Excused(f.Name)) return;
       Fail(f.Line, f.Column, "unresolved reference", f.Name);

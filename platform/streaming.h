@@ -249,7 +249,9 @@ template <class T> struct Published {
     TPropInfo info = Make(
         std::move(name), TPropKind::Reference, nullptr,
         [get](TObject* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
-        [set](TObject* c, TPropValue v) { set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v))); },
+        [set](TObject* c, TPropValue v) {
+          set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v)));
+        },
         std::optional<TComponent*>(nullptr));
     info.Accepts = [](TComponent* target) { return dynamic_cast<R*>(target) != nullptr; };
     info.TargetClass = R::StaticClassName;

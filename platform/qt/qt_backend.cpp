@@ -62,7 +62,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
     std::vector<std::string> notes;
     for (const HeldMessage& m : gHeldMessages) notes.push_back(m.text.toStdString());
     notes.push_back(text.toStdString());
-    std::fprintf(stderr, "%s\n", qtstartup::NoPlatformMessage(gProgram.Name, notes, &getenv).c_str());
+    const std::string message = qtstartup::NoPlatformMessage(gProgram.Name, notes, &getenv);
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::_Exit(1);
   }
   if (type == QtFatalMsg) {
