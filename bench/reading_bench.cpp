@@ -9,10 +9,10 @@
 //   reading_bench [RUNS] [--instructions]
 //
 // Times and memory are medians of RUNS processes (3 unless told), less those of a page with
-// nothing on it, measured the same way. Memory is the most the reading's own allocations held at
-// once, counted by this program's operator new (exact, where the process's peak resident size
-// moves by whole pages and the allocator's reserves), and the peak resident size is shown beside
-// it. With --instructions the reading and the check are also counted in instructions under
+// nothing on it, measured the same way. Memory is the most the reading's C++ allocations held
+// at once (the components, the parsed text, the lists; not the C libraries' own, such as the
+// photograph's decoder), counted by this program's operator new: exact, where the process's peak
+// resident size, shown beside it, moves by whole pages and the allocator's reserves. With --instructions the reading and the check are also counted in instructions under
 // valgrind, once each: a count the same from run to run, where times on a busy machine vary.
 
 #include <malloc.h>
@@ -29,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
