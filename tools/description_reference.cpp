@@ -6,8 +6,6 @@
 //
 //   description_reference [-o OUTPUT] EXAMPLE.desc...
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,30 +33,17 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The C++ signature a handler must have, from the std::function type of the event:
-// "void (TObject*)".
-std::string Shape(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string text = status == 0 ? name.get() : type.name();
-  text = Replaced(text,
-                  "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
-                  "std::string");
-  const std::string wrapper = "std::function<";
-  if (text.starts_with(wrapper) && text.ends_with(">"))
-    text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
-  return text;
-}
-
 std::string Code(const std::string& text) {
   return "`" + text + "`";
 }
 
+// The values, each with what it means where the registry says.
 std::string Names(const TEnumInfo& info) {
   std::string out;
-  for (const std::string& name : info.Names)
-    out += (out.empty() ? "" : ", ") + Code(name);
+  for (size_t i = 0; i < info.Names.size(); ++i) {
+    out += (out.empty() ? "" : ", ") + Code(info.Names[i]);
+    if (i < info.Meanings.size() && !info.Meanings[i].empty()) out += " (" + info.Meanings[i] + ")";
+  }
   return out;
 }
 
@@ -159,7 +144,7 @@ void EventTable(std::ostream& out, const std::vector<const TPropInfo*>& props) {
     if (p->Kind != TPropKind::Event) continue;
     if (!any) out << "\n| Event | Handler |\n|---|---|\n";
     any = true;
-    out << "| " << Code(p->Name) << " | " << Code(Shape(*p->EventType)) << " |\n";
+    out << "| " << Code(p->Name) << " | " << Code(HandlerShape(*p->EventType)) << " |\n";
   }
 }
 
@@ -309,7 +294,7 @@ int Run(int argc, char** argv) {
       << "| Handler | Shape | What it does |\n|---|---|---|\n";
   for (const TClassInfo* up = root; up; up = registry.Find(up->Parent)) {
     for (const TMethodInfo& method : up->Methods)
-      out << "| " << Code(method.Name) << " | " << Code(Shape(*method.Type)) << " | "
+      out << "| " << Code(method.Name) << " | " << Code(HandlerShape(*method.Type)) << " | "
           << Cell(method.Help) << " |\n";
     if (up->Parent.empty()) break;
   }
