@@ -58,6 +58,6 @@ kit_example_check() {
   sed -i 's/OnChange = ClockChange/OnChange = ClockChanged/' "$work/make/card.desc"
   local status=0
   out=$(QT_QPA_PLATFORM=offscreen "$work/make/two-port-setup" --self-test 2>&1) || status=$?
-  [[ $status -eq 1 && $out == *"card.desc: line "*", column "*": unknown handler of TTwoPortForm 'ClockChanged'"* ]] ||
+  [[ $status -eq 1 && $out == *"card.desc:"*":"*": error: unknown handler of TTwoPortForm 'ClockChanged'"* ]] ||
     fail "a broken page gave status $status: $out"
 }
