@@ -77,8 +77,6 @@ std::vector<uint8_t> ReadResourceData(const std::string& name) {
   return *data;
 }
 
-namespace {
-
 // --- colours by name ---
 
 const std::vector<std::pair<std::string, TColor>>& ColorNames() {
@@ -129,6 +127,8 @@ const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   return names;
 }
 
+namespace {
+
 // --- characters ---
 
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
@@ -163,6 +163,7 @@ struct TToken {
   int64_t Int = 0;
   double Float = 0;
   int Line = 1, Column = 1;
+  size_t Begin = 0, End = 0; // where it stands in the text, in bytes
 };
 
 // A fault at its place. It is an EReadError whose message starts with the place, so that a
@@ -195,6 +196,15 @@ public:
 
   TToken Next() {
     SkipBlanks();
+    const size_t begin = FPos;
+    TToken t = Scan();
+    t.Begin = begin;
+    t.End = FPos;
+    return t;
+  }
+
+private:
+  TToken Scan() {
     TToken t;
     t.Line = FLine;
     t.Column = FColumn;
@@ -214,7 +224,6 @@ public:
     Fail(t.Line, t.Column, "unexpected character", std::string(1, c));
   }
 
-private:
   char At(size_t ahead) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0'; }
   void Advance() {
     if (FText[FPos] == '\n') {
@@ -354,17 +363,22 @@ struct TValueNode {
   std::vector<std::string> Items;
   std::vector<TItemNode> Entries;
   int Line = 0, Column = 0;
+  size_t Begin = 0, End = 0;
 };
 
 struct TPropNode {
   std::string Name;
   TValueNode Value;
   int Line = 0, Column = 0;
+  size_t Begin = 0, NameEnd = 0;
 };
 
 struct TObjectNode {
   std::string Name, ClassName; // no name: an unnamed component
   int Line = 0, Column = 0, ClassLine = 0, ClassColumn = 0;
+  // Where it stands in the text: from `object` to the end of its `end`, its name and its class.
+  size_t Begin = 0, End = 0, NameBegin = 0, NameEnd = 0, ClassBegin = 0, ClassEnd = 0;
+  int NameLine = 0, NameColumn = 0;
   std::vector<TPropNode> Props;
   std::vector<std::unique_ptr<TObjectNode>> Children;
   // The name an error shows.
@@ -402,8 +416,30 @@ public:
     return whole;
   }
 
+  // One value standing alone, as a property's value is written.
+  TValueNode LoneValue() {
+    Take();
+    TValueNode v = Value(0);
+    if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the value", FTok.Text);
+    return v;
+  }
+
+  // Objects side by side, as they stand inside another object.
+  std::vector<std::unique_ptr<TObjectNode>> Objects() {
+    std::vector<std::unique_ptr<TObjectNode>> objects;
+    Take();
+    while (FTok.Kind != TTok::End) {
+      objects.push_back(std::make_unique<TObjectNode>());
+      Object(1, *objects.back());
+    }
+    return objects;
+  }
+
 private:
-  void Take() { FTok = FLexer.Next(); }
+  void Take() {
+    FLastEnd = FTok.End;
+    FTok = FLexer.Next();
+  }
   bool IsKeyword(const char* word) const { return FTok.Kind == TTok::Ident && SameTextAscii(FTok.Text, word); }
   bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Text[0] == c; }
   [[noreturn]] void Expected(const std::string& what) const {
@@ -427,17 +463,32 @@ private:
     if (!IsKeyword("object")) Expected("'object'");
     node.Line = FTok.Line;
     node.Column = FTok.Column;
+    node.Begin = FTok.Begin;
     Take();
     int line = FTok.Line, column = FTok.Column;
+    size_t begin = FTok.Begin;
     std::string first = Ident("a component name");
+    size_t end = FLastEnd;
     if (IsSymbol(':')) {
+      node.NameBegin = begin;
+      node.NameEnd = end;
+      node.NameLine = line;
+      node.NameColumn = column;
       Take();
       line = FTok.Line, column = FTok.Column;
+      begin = FTok.Begin;
       node.Name = first;
       first = Ident("a class name");
+      end = FLastEnd;
+    } else {
+      node.NameBegin = node.NameEnd = begin;
+      node.NameLine = line;
+      node.NameColumn = column;
     }
     node.ClassLine = line;
     node.ClassColumn = column;
+    node.ClassBegin = begin;
+    node.ClassEnd = end;
     node.ClassName = first;
     while (!IsKeyword("end")) {
       if (FTok.Kind == TTok::End) Fail(node.Line, node.Column, "object without 'end'", node.Word());
@@ -449,13 +500,16 @@ private:
       node.Props.push_back(Property(depth));
     }
     Take();
+    node.End = FLastEnd;
   }
 
   TPropNode Property(int depth) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
+    p.Begin = FTok.Begin;
     p.Name = Ident("a property name");
+    p.NameEnd = FLastEnd;
     if (!IsSymbol('=')) Expected("'='");
     Take();
     p.Value = Value(depth);
@@ -463,9 +517,16 @@ private:
   }
 
   TValueNode Value(int depth) {
+    TValueNode v = ValueBody(depth);
+    v.End = FLastEnd;
+    return v;
+  }
+
+  TValueNode ValueBody(int depth) {
     TValueNode v;
     v.Line = FTok.Line;
     v.Column = FTok.Column;
+    v.Begin = FTok.Begin;
     switch (FTok.Kind) {
     case TTok::Int:
     case TTok::Float:
@@ -541,6 +602,7 @@ private:
 
   TLexer FLexer;
   TToken FTok;
+  size_t FLastEnd = 0; // where the token before FTok ends
 };
 
 // --- building components from the parsed description ---
@@ -594,6 +656,32 @@ public:
       throw;
     }
     for (TComponent* c : FLoading) c->Loaded();
+  }
+
+  // One property of a component that exists already, set as a line of its description sets it.
+  void SetOne(TComponent* component, const TPropNode& p) {
+    Assign(component, p);
+    for (const TFixup& f : FFixups)
+      Resolve(f);
+  }
+
+  // New components inside `container`, among those the root has already; the components made,
+  // in the order read.
+  std::vector<TComponent*> BuildInto(TComponent* container,
+                                     const std::vector<std::unique_ptr<TObjectNode>>& nodes) {
+    try {
+      for (const auto& node : nodes) {
+        bool made = false;
+        Create(container, *node, made);
+      }
+      for (const TFixup& f : FFixups)
+        Resolve(f);
+    } catch (...) {
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      throw;
+    }
+    for (TComponent* c : FLoading) c->Loaded();
+    return FCreated;
   }
 
 private:
@@ -921,6 +1009,24 @@ public:
     return FOut.str();
   }
 
+  // One component with what stands inside it, within the root's description.
+  std::string WriteOne(TComponent* c, const std::string& indent) {
+    Reach(FRoot);
+    Object(c, indent);
+    return FOut.str();
+  }
+
+  // A property's value as written after `Name = `, or nothing when the property is left out.
+  std::optional<std::string> PropertyValue(TObject* target, const TPropInfo& prop,
+                                           const std::string& indent) const {
+    if (prop.Stored && !prop.Stored(target)) return {};
+    if (prop.Kind == TPropKind::Collection) return CollectionValue(target, prop, indent);
+    TPropValue value = prop.Get(target);
+    if (prop.Default && SameValue(*prop.Default, value)) return {};
+    if (prop.Kind == TPropKind::Reference && !std::get<TComponent*>(value)) return {};
+    return Value(prop, value, indent);
+  }
+
 private:
   void Reach(TComponent* c) {
     if (!FReached.insert(c).second) return;
@@ -954,7 +1060,7 @@ private:
     FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName()
          << "\n";
     const std::string inner = indent + "  ";
-    Properties(c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
+    Properties(FOut, c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
     std::vector<TComponent*> children;
     c->GetChildren([&](TComponent* child) { children.push_back(child); });
     if (c == FRoot)
@@ -965,34 +1071,30 @@ private:
     FOut << indent << "end\n";
   }
 
-  void Properties(TObject* target, const std::vector<const TPropInfo*>& props,
-                  const std::string& indent) {
-    for (const TPropInfo* prop : props) {
-      if (prop->Stored && !prop->Stored(target)) continue;
-      if (prop->Kind == TPropKind::Collection) {
-        Collection(target, *prop, indent);
-        continue;
-      }
-      TPropValue value = prop->Get(target);
-      if (prop->Default && SameValue(*prop->Default, value)) continue;
-      if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;
-      FOut << indent << prop->Name << " = " << Value(*prop, value, indent) << "\n";
-    }
+  void Properties(std::ostream& out, TObject* target, const std::vector<const TPropInfo*>& props,
+                  const std::string& indent) const {
+    for (const TPropInfo* prop : props)
+      if (std::optional<std::string> value = PropertyValue(target, *prop, indent))
+        out << indent << prop->Name << " = " << *value << "\n";
   }
 
-  void Collection(TObject* owner, const TPropInfo& prop, const std::string& indent) {
+  // A collection's items, or nothing for none.
+  std::optional<std::string> CollectionValue(TObject* owner, const TPropInfo& prop,
+                                             const std::string& indent) const {
     const std::vector<TObject*> items = prop.Collection->Items(owner);
-    if (items.empty()) return;
+    if (items.empty()) return {};
     std::vector<const TPropInfo*> itemProps;
     for (const TPropInfo& p : prop.Collection->Properties)
       itemProps.push_back(&p);
-    FOut << indent << prop.Name << " = <";
+    std::ostringstream out;
+    out << "<";
     for (TObject* item : items) {
-      FOut << "\n" << indent << "  item\n";
-      Properties(item, itemProps, indent + "    ");
-      FOut << indent << "  end";
+      out << "\n" << indent << "  item\n";
+      Properties(out, item, itemProps, indent + "    ");
+      out << indent << "  end";
     }
-    FOut << ">\n";
+    out << ">";
+    return out.str();
   }
 
   std::string Value(const TPropInfo& prop, const TPropValue& value,
@@ -1105,4 +1207,61 @@ std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string&
 std::string WriteComponent(TComponent* root) {
   RegisterPlatformClasses();
   return TWriter(root).Write();
+}
+
+std::string WriteComponent(TComponent* root, TComponent* component, const std::string& indent) {
+  RegisterPlatformClasses();
+  return TWriter(root).WriteOne(component, indent);
+}
+
+std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const TPropInfo& prop,
+                                        const std::string& indent) {
+  return TWriter(root).PropertyValue(target, prop, indent);
+}
+
+namespace {
+
+TSourceSpan Span(size_t begin, size_t end, int line, int column) {
+  return {begin, end, line, column};
+}
+
+TSourceObject SourceOf(const TObjectNode& node) {
+  TSourceObject object;
+  object.Name = node.Name;
+  object.ClassName = node.ClassName;
+  object.Span = Span(node.Begin, node.End, node.Line, node.Column);
+  object.NameSpan = Span(node.NameBegin, node.NameEnd, node.NameLine, node.NameColumn);
+  object.ClassSpan = Span(node.ClassBegin, node.ClassEnd, node.ClassLine, node.ClassColumn);
+  for (const TPropNode& p : node.Props)
+    object.Properties.push_back({p.Name, Span(p.Begin, p.NameEnd, p.Line, p.Column),
+                                 Span(p.Value.Begin, p.Value.End, p.Value.Line, p.Value.Column)});
+  for (const auto& child : node.Children)
+    object.Children.push_back(SourceOf(*child));
+  return object;
+}
+
+} // namespace
+
+TSourceObject ParseDescriptionSource(const std::string& text) {
+  return SourceOf(*TParser(text).Parse());
+}
+
+void ReadProperty(TComponent* root, TComponent* component, const std::string& property,
+                  const std::string& value, TResourceReader resources) {
+  RegisterPlatformClasses();
+  try {
+    TPropNode node;
+    node.Name = property;
+    node.Value = TParser(value).LoneValue();
+    TBuilder(root, std::move(resources)).SetOne(component, node);
+  } catch (const EDescriptionFault& e) {
+    // The value stands alone: its place in the text would say nothing.
+    throw EReadError(e.Fault.Message);
+  }
+}
+
+std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
+                                        const std::string& text, TResourceReader resources) {
+  RegisterPlatformClasses();
+  return TBuilder(root, std::move(resources)).BuildInto(container, TParser(text).Objects());
 }
