@@ -107,6 +107,14 @@ void TComponent::RemoveComponent(TComponent* component) {
   component->FOwner = nullptr;
 }
 
+void TComponent::MoveComponent(TComponent* component, int index) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), component);
+  if (it == FComponents.end()) return;
+  FComponents.erase(it);
+  index = std::clamp(index, 0, ComponentCount());
+  FComponents.insert(FComponents.begin() + index, component);
+}
+
 void TComponent::NotifyOwned(TComponent* component, TOperation operation) {
   for (TComponent* c : FComponents)
     if (c != component) c->Notification(component, operation);
