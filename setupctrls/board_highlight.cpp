@@ -174,6 +174,18 @@ std::string FreeComponentName(const TComponent* owner, const std::string& stem) 
 
 } // namespace
 
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace) {
+  // The parent's place in its own parent's client area serves as the place on the screen.
+  const TWinControl* board = Highlight.Parent();
+  if (!board) return {};
+  const TRadioPanel* panel = Highlight.RadioPanel();
+  if (panel && board->ClassNameIs("TBoardImage"))
+    return {board->Left() - (BoardDesignPlace.X - panel->Left()),
+            board->Top() - (BoardDesignPlace.Y - panel->Top())};
+  if (panel) return {board->Left(), board->Top()};
+  return {board->Left(), board->Top() + board->Height() + 38};
+}
+
 void KeepOnScreen(TForm& Form) {
   const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
   if (Form.Left() < 0)
@@ -424,13 +436,16 @@ void TBoardHighlight::ShowPopup() {
   FPinned = false;
 
   TRadioPanel* panel = FRadioPanel;
-  int MH = 58, PL = 0, PT = 0;
+  int MH = 58;
+  // Placed from the panel's stored place, before the panel moves into the popup.
+  auto* image = Parent() && Parent()->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(Parent())
+                                                                 : nullptr;
+  const TPoint place =
+      PopupPlace(*this, image ? TPoint{image->DesignLeft(), image->DesignTop()} : TPoint{});
   if (panel) {
     MH = panel->MemoHeight();
     popup->OnActivate = panel->OnActivate;
     popup->OnDeactivate = panel->OnDeactivate;
-    PL = panel->Left();
-    PT = panel->Top();
     panel->SetLeft(0);
     panel->SetTop(0);
     panel->SetVisible(true);
@@ -454,20 +469,9 @@ void TBoardHighlight::ShowPopup() {
   popup->SetTag(FHighlightType);
   popup->SetPosition(poDesigned);
 
-  // The parent's place in its own parent's client area serves as the place on the screen.
-  if (TWinControl* board = Parent()) {
-    auto* image = board->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(board) : nullptr;
-    if (image && panel) {
-      // The panel's stored place, moved as far as the board image has moved since its first paint.
-      popup->SetLeft(image->Left() - (image->DesignLeft() - PL));
-      popup->SetTop(image->Top() - (image->DesignTop() - PT));
-    } else if (panel) {
-      popup->SetLeft(board->Left());
-      popup->SetTop(board->Top());
-    } else {
-      popup->SetLeft(board->Left());
-      popup->SetTop(board->Top() + board->Height() + 38);
-    }
+  if (Parent()) {
+    popup->SetLeft(place.X);
+    popup->SetTop(place.Y);
   }
   popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
 

@@ -85,6 +85,8 @@ public:
   // Where the group is listed in the board's menu: the index of its type's top-level item and of
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
+  // The members of the group in child order, this one included; none outside a board image.
+  std::vector<TBoardHighlight*> Group() const;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -99,8 +101,6 @@ private:
   const TBitmap& ShownImage() const;
 
   bool InBoardImage() const;
-  // The members of the group in child order, this one included; none outside a board image.
-  std::vector<TBoardHighlight*> Group() const;
   void ShowPopup();
   void Pin();
   void PinPopup();
@@ -153,6 +153,12 @@ private:
 // there, and one at a negative place to 0: how a popup is kept on the screen when it is made, and
 // how open popups and the help window are kept there when the screen's size changes.
 void KeepOnScreen(TForm& Form);
+
+// Where the popup of Highlight's group opens on the screen before it is kept there, from the
+// page as it stands (the panel still on it): with a panel, the panel's place moved as far as a
+// board image parent has moved since its first paint, where it stood at BoardDesignPlace, or the
+// parent's own place for any other parent; without a panel, 38 pixels below the parent.
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace);
 
 // The title without its "&" marks: the popup's caption.
 std::string TitleToCaption(const std::string& Title);
