@@ -402,6 +402,13 @@ void TControl::WndProc(TMessage& message) {
     if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
     if (message.LParam == 0) Fire(OnMouseLeave, this);
     break;
+  case WM_SYSCOLORCHANGE:
+    // A system colour may stand for another colour now: the window takes it anew, and so does
+    // every control on it.
+    ColorChanged();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+      for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->Perform(WM_SYSCOLORCHANGE);
+    break;
   default:
     break;
   }

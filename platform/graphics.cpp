@@ -11,7 +11,7 @@
 namespace {
 
 // The light desktop scheme most users know, indexed like the system colour constants.
-constexpr TColor SystemColors[] = {
+constexpr TColor ClassicColors[SystemColorCount] = {
     0xC8C8C8, // clScrollBar
     0x000000, // clBackground
     0xD1B499, // clActiveCaption
@@ -90,10 +90,45 @@ void Order(int& a, int& b) {
 // ---------------------------------------------------------------------------------------------
 // Colours, pen, brush, font
 
+namespace {
+std::vector<TColor>& DesktopColors() {
+  static std::vector<TColor> colors(std::begin(ClassicColors), std::end(ClassicColors));
+  return colors;
+}
+} // namespace
+
 TColor ColorToRGB(TColor color) {
   if (color >= 0) return color;
   const size_t index = size_t(color & 0xFF);
-  return index < std::size(SystemColors) ? SystemColors[index] : clBlack;
+  const std::vector<TColor>& colors = DesktopColors();
+  return index < colors.size() ? colors[index] : clBlack;
+}
+
+void SetSystemColors(const std::vector<TColor>& colors) {
+  if (colors.empty()) DesktopColors().assign(std::begin(ClassicColors), std::end(ClassicColors));
+  else DesktopColors() = colors;
+}
+
+double ContrastRatio(TColor a, TColor b) {
+  auto luminance = [](TColor color) {
+    const TColor c = ColorToRGB(color);
+    auto linear = [](int channel) {
+      const double v = channel / 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+           0.0722 * linear(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor ReadableTextColor(TColor text, TColor background) {
+  const TColor resolved = ColorToRGB(text);
+  if (!IsSystemColor(text) && !IsSystemColor(background)) return resolved;
+  if (ContrastRatio(resolved, background) >= 4.5) return resolved;
+  return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack
+                                                                                    : clWhite;
 }
 
 uint32_t ColorToPixel(TColor color) {

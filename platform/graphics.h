@@ -72,9 +72,26 @@ constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
-// A system colour resolved through a fixed table (unknown indexes give black); any other value
-// is returned unchanged.
+constexpr int SystemColorCount = 25;
+
+// A system colour resolved through the desktop's colours (unknown indexes give black); any other
+// value is returned unchanged.
 TColor ColorToRGB(TColor color);
+// The desktop's colours, indexed like the system colours, as the window system layer reads them
+// from the desktop; until then (and with an empty list) the light scheme most users know.
+void SetSystemColors(const std::vector<TColor>& colors);
+
+constexpr bool IsSystemColor(TColor color) {
+  return color < 0;
+}
+// How far apart two colours stand for reading, 1 (alike) to 21 (black and white), by their
+// relative luminance as accessibility guidelines reckon it.
+double ContrastRatio(TColor a, TColor b);
+// The colour to draw text of this colour in on this background. Where both are the author's own
+// they stay as chosen; where the desktop gives one of them (a system colour), the desktop may have
+// turned it light or dark without the other: the text keeps its colour only while it reads
+// (4.5 : 1), else it turns black or white, whichever reads better. Resolved, never a system colour.
+TColor ReadableTextColor(TColor text, TColor background);
 
 constexpr TColor RGB(int r, int g, int b) {
   return TColor((r & 255) | (g & 255) << 8 | (b & 255) << 16);

@@ -19,6 +19,7 @@ struct TMessage {
 
 constexpr unsigned WM_ACTIVATE = 0x0006;
 constexpr unsigned WM_CLOSE = 0x0010;
+constexpr unsigned WM_SYSCOLORCHANGE = 0x0015; // the desktop's colours changed
 constexpr unsigned WM_DISPLAYCHANGE = 0x007E; // the screen's size changed
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_QUERYNEWPALETTE = 0x030F;

@@ -40,6 +40,27 @@
 
 namespace qtpeers {
 
+// The window's type and the buttons asked of the window manager, which decides the rest. A
+// utility or dialog window has a title and a close button, nothing to minimise or maximise.
+Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
+  constexpr Qt::WindowFlags closeOnly =
+      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
+  switch (frame) {
+  case TWindowFrame::ToolWindow:
+  case TWindowFrame::SizeToolWindow:
+    flags = Qt::Tool | closeOnly;
+    break;
+  case TWindowFrame::Dialog:
+    flags = Qt::Dialog | closeOnly;
+    break;
+  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  default: break;
+  }
+  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
 namespace {
 
 int gPaintsRunning = 0; // paint events of our widgets under way
@@ -219,6 +240,12 @@ protected:
     Guarded(&m_control, [&] { m_control.WindowDblClick(PointOf(e->position())); });
   }
   void enterEvent(QEnterEvent* e) override {
+    // Qt enters every widget from the window down to the one under the pointer, parents first: a
+    // parent over whose child the pointer came in is only on the way, and taking the pointer
+    // there would send the control under it a leave between two enters (which closes a popup
+    // just opened, and opens it again).
+    const QWidget* child = childAt(e->position().toPoint());
+    if (child && child->isVisible()) return;
     Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
   }
   void leaveEvent(QEvent*) override {
@@ -374,27 +401,6 @@ public:
 };
 
 class FormPeer;
-
-// The window's type and the buttons asked of the window manager, which decides the rest. A
-// utility or dialog window has a title and a close button, nothing to minimise or maximise.
-Qt::WindowFlags FlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
-  constexpr Qt::WindowFlags closeOnly =
-      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
-  switch (frame) {
-  case TWindowFrame::ToolWindow:
-  case TWindowFrame::SizeToolWindow:
-    flags = Qt::Tool | closeOnly;
-    break;
-  case TWindowFrame::Dialog:
-    flags = Qt::Dialog | closeOnly;
-    break;
-  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
-  default: break;
-  }
-  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  return flags;
-}
 
 // The top-level window of a form: an optional menu bar over the painted client area.
 class FormWindow : public QWidget {
@@ -637,7 +643,7 @@ private:
     FormWindow* w = Window();
     if (!w) return;
     const TWindowRole role = m_owner ? TWindowRole::Secondary : TWindowRole::Main;
-    Qt::WindowFlags flags = FlagsOf(m_frame, role, m_stayOnTop);
+    Qt::WindowFlags flags = WindowFlagsOf(m_frame, role, m_stayOnTop);
     if (m_flags == flags) return;
     m_flags = flags;
     bool wasVisible = w->isVisible();
@@ -916,10 +922,13 @@ public:
     m_setting = false;
   }
   void SetColor(TColor color) override {
-    if (!m_widget) return;
-    QPalette palette = Typed()->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    Typed()->setPalette(palette);
+    m_color = color;
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
+  }
+  void SetFont(const TFont& font) override {
+    StandardPeer::SetFont(font);
+    m_textColor = font.Color();
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
   }
   void SetReadOnly(bool readOnly) override {
     if (m_widget) Typed()->setReadOnly(readOnly);
@@ -930,6 +939,8 @@ public:
 
 private:
   bool m_setting = false;
+  TColor m_color = clWindow;
+  TColor m_textColor = clWindowText;
 };
 
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
@@ -1011,7 +1022,7 @@ TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
     main->HandleNeeded();
     owner = qtpeers::WindowOf(*main);
   }
-  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, role, false), owner);
+  QMargins m = ::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 

@@ -1,11 +1,17 @@
 #pragma once
 // Qt widgets standing in for our windowed controls.
 
+#include <Qt>
+
+#include "platform/backend.h"
+
 class QWidget;
 class TForm;
 class TWinControl;
 
 namespace qtpeers {
+// The type and buttons asked of the window manager for a form's kind of window.
+Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop);
 // Follows Qt's focus and tells the form whose control now has it.
 void WatchFocus();
 // Tells a form when the window manager frames its window.

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QWidget>
+
 #include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
@@ -87,6 +93,39 @@ TEST(Controls, PointerEnterAndLeaveGoToTheTopmostGraphicChild) {
   panel.WindowMouseMove({35, 35});
   panel.WindowMouseLeave();
   EXPECT_EQ(gLog, (std::vector<std::string>{"enter Low 0", "leave Low 0"}));
+}
+
+TEST(Controls, ThePointerComingInOverAChildWindowEntersOnlyTheControlUnderIt) {
+  TForm form(Application);
+  form.SetCaption("Crossings");
+  form.SetBounds(0, 0, 200, 150);
+  auto* panel = new TTestPanel(&form);
+  panel->SetBounds(50, 40, 100, 80);
+  panel->SetParent(&form);
+  new TSpot(panel, "Spot", Bounds(10, 10, 30, 30));
+  form.Show();
+  QWidget *client = nullptr, *panelWidget = nullptr;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (qtpeers::TaggedControl(w) == &form && !w->isWindow()) client = w;
+    if (qtpeers::TaggedControl(w) == panel) panelWidget = w;
+  }
+  ASSERT_TRUE(client && panelWidget);
+  // From another window of ours straight onto the spot: Qt enters the window's client area, then
+  // the panel under the pointer. The spot may already be entered, by the look at what is under
+  // the pointer as it left the other window.
+  for (bool enteredBefore : {false, true}) {
+    panel->WindowMouseLeave();
+    if (enteredBefore) panel->WindowMouseMove({20, 20});
+    gLog.clear();
+    const QPointF global = panelWidget->mapToGlobal(QPointF(20, 20));
+    for (QWidget* w : {client, panelWidget}) {
+      const QPointF local = w->mapFromGlobal(global);
+      QEnterEvent enter(local, local, global);
+      QApplication::sendEvent(w, &enter);
+    }
+    EXPECT_EQ(gLog, enteredBefore ? std::vector<std::string>{} : std::vector<std::string>{"enter Spot 0"})
+        << (enteredBefore ? "entered before" : "entered now");
+  }
 }
 
 TEST(Controls, ClicksOnAGraphicChildFireItsClickOnlyWhenReleasedOverIt) {

@@ -19,7 +19,10 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -293,6 +296,33 @@ TEST(Forms, AFrameOtherThanForetoldKeepsTheClientAreaAndItsLimits) {
   EXPECT_EQ(form.Constraints().MinWidth(), 225);
   EXPECT_EQ(form.Constraints().MinHeight(), 209);
   EXPECT_EQ(form.Constraints().MaxHeight(), 0) << "no limit stays no limit";
+}
+
+TEST(Forms, AClientAreaSizedBeforeItsWindowIsKeptWhenTheFrameTurnsOutOtherwise) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetCaption("Main");
+  main->Show();
+  TForm form(Application);
+  form.SetCaption("Support");
+  form.SetClientWidth(305);
+  form.SetClientHeight(122);
+  // Meanwhile another dialog was framed with a taller title than was foretold, as under a window
+  // manager that cannot tell a frame before it frames a window.
+  QWidget* mainWindow = WindowTitled("Main");
+  const Qt::WindowFlags dialog =
+      qtpeers::WindowFlagsOf(TWindowFrame::Sizeable, TWindowRole::Secondary, false);
+  const QMargins foretold = ExpectedFrame(dialog, mainWindow);
+  FrameSeen(dialog, mainWindow, foretold + QMargins(0, 41, 0, 0));
+  form.Show();
+  QWidget* window = WindowTitled("Support");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->size(), QSize(305, 122));
+  EXPECT_EQ(form.ClientWidth(), 305);
+  EXPECT_EQ(form.ClientHeight(), 122);
+  form.Hide();
+  FrameSeen(dialog, mainWindow, foretold);
+  delete main;
 }
 
 TEST(Forms, EveryOtherWindowStandsOverTheMainWindow) {

@@ -76,6 +76,55 @@ TEST(Color, SystemColoursResolveAndPixelsAreRedGreenBlue) {
   EXPECT_EQ(PixelToColor(0x00123456u), RGB(0x12, 0x34, 0x56));
 }
 
+TEST(Color, ContrastRunsFromOneForTheSameColourToTwentyOneForBlackAndWhite) {
+  const struct {
+    TColor A, B;
+    double Ratio;
+  } cases[] = {{clBlack, clWhite, 21.0},
+               {clWhite, clBlack, 21.0},
+               {clGray, clGray, 1.0},
+               {RGB(0x77, 0x77, 0x77), clWhite, 4.48},
+               {clBlack, RGB(0x77, 0x77, 0x77), 4.69},
+               {RGB(64, 64, 64), RGB(0xDD, 0xDD, 0xDD), 7.63},
+               {clRed, clWhite, 4.0},
+               {clBlue, clBlack, 2.44}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(ContrastRatio(c.A, c.B), c.Ratio, 0.01) << std::hex << c.A << " on " << c.B;
+}
+
+TEST(Color, TextReadsOnItsBackgroundWhereTheDesktopGivesEitherColour) {
+  // A dark desktop: light text on dark windows and text boxes.
+  std::vector<TColor> dark(SystemColorCount, RGB(0x30, 0x30, 0x30));
+  dark[clBtnFace & 0xFF] = RGB(0x22, 0x20, 0x20);
+  dark[clWindow & 0xFF] = RGB(0x3D, 0x3D, 0x3D);
+  dark[clWindowText & 0xFF] = clWhite;
+  dark[clGrayText & 0xFF] = RGB(0x60, 0x60, 0x60);
+  SetSystemColors(dark);
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0x22, 0x20, 0x20));
+  const struct {
+    TColor Text, Background, Want;
+    const char* Why;
+  } cases[] = {
+      {clWindowText, clWindow, clWhite, "the desktop's own pair"},
+      {clWindowText, RGB(0xDD, 0xDD, 0xDD), clBlack, "the desktop's text on a light colour of ours"},
+      {clWindowText, clWhite, clBlack, "the desktop's text on white of ours"},
+      {clWindowText, RGB(0x30, 0x30, 0x30), clWhite, "the desktop's text on a dark colour of ours"},
+      {clWindowText, RGB(0x77, 0x77, 0x77), clBlack, "short of 4.5 : 1 in white, black reads a little better"},
+      {clBlack, clBtnFace, clWhite, "our black on the desktop's dark face"},
+      {clGray, clBtnFace, clWhite, "our mid grey on the desktop's dark face: too faint"},
+      {clYellow, clBtnFace, clYellow, "our yellow reads on the desktop's dark face"},
+      {clGrayText, clBtnFace, clWhite, "the desktop's pair, too faint to read"},
+      {RGB(64, 64, 64), RGB(0xDD, 0xDD, 0xDD), RGB(64, 64, 64), "both ours"},
+      {RGB(255, 255, 64), RGB(0xDD, 0xDD, 0xDD), RGB(255, 255, 64), "both ours, however faint"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadableTextColor(c.Text, c.Background), c.Want) << c.Why;
+
+  SetSystemColors({});
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0xF0F0F0) << "an empty list brings back the light scheme";
+  EXPECT_EQ(ReadableTextColor(clWindowText, RGB(0xDD, 0xDD, 0xDD)), clBlack);
+}
+
 TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
   TFont font;
   int changes = 0;
