@@ -6,10 +6,14 @@
 //
 // How the window uses it: it shows Page() (whose components are all in the design state) and
 // draws over Board(); it turns the pointer and the keys into the commands below and the
-// inspector's fields into SetProperty; after OnChange it reads again what it shows, since a
-// command, an undo or a reload may have made, freed or replaced components (Page() itself
-// stays until Reload, which OnChange also reports). A command that is refused raises an
-// Exception whose message is fit to show as it is, and changes nothing.
+// inspector's fields into SetProperty (through TPropertyInspector); after OnChange it reads
+// again what it shows, since a command, an undo or a reload may have made, freed or replaced
+// components (Page() itself is replaced by a reload only). A command that is refused raises an
+// Exception whose message is fit to show as it is, and changes nothing. The page is the
+// session's: the window may show it and its board, but changes its components' properties only
+// through commands (their Left and Top included: a panel shown in a popup for editing stands in
+// a host offset by the panel's place, so that its Left and Top stay as the description has
+// them), frees none of them, and makes no component that the page owns.
 
 #include <functional>
 #include <map>
@@ -92,8 +96,9 @@ public:
   const std::vector<TComponent*>& Components() const { return FComponents; }
   // Its index in Components(), or npos for one that is not part of the description.
   size_t IndexOf(const TComponent* component) const;
-  // The pictures as the page reads them: for a trial run of the unsaved page (the text is
-  // Document().Text()), which reads its pictures through this.
+  // The pictures as the page reads them, each read once: for a trial run of the unsaved page
+  // (TCardForm(nullptr, Document().Text(), Pictures()), shown as `--card` shows it). What reads
+  // through it must not outlive the session.
   TResourceReader Pictures();
 
   // --- the selection (only components of the description; never the page itself) ---

@@ -41,6 +41,8 @@ struct TPropertyRow {
   std::vector<std::string> Warnings;
 };
 
+// A component's name is not a published property: the window shows it above the rows and
+// renames through TDesignSession::Rename.
 class TPropertyInspector {
 public:
   explicit TPropertyInspector(TDesignSession& session) : FSession(session) {}
