@@ -364,9 +364,7 @@ void TDesignSession::Run(const std::string& name, const std::function<void()>& b
     body();
   } catch (...) {
     // Everything done so far goes back, the text and the page alike.
-    FDocument->Revert(command.Edits);
-    for (auto it = command.Steps.rbegin(); it != command.Steps.rend(); ++it) DoStep(*it, false);
-    SelectIndexes(command.SelectionBefore);
+    Replay(command, false);
     FRunning = nullptr;
     throw;
   }
@@ -830,30 +828,35 @@ std::string TDesignSession::RedoName() const {
   return FRedo.empty() ? std::string() : FRedo.back().Name;
 }
 
-void TDesignSession::Undo() {
-  if (FUndo.empty()) return;
+void TDesignSession::Replay(const TCommand& command, bool forward) {
+  if (forward) {
+    FDocument->Apply(command.Edits);
+    for (const TStep& step : command.Steps) DoStep(step, true);
+  } else {
+    FDocument->Revert(command.Edits);
+    for (auto it = command.Steps.rbegin(); it != command.Steps.rend(); ++it) DoStep(*it, false);
+  }
+  SelectIndexes(forward ? command.SelectionAfter : command.SelectionBefore);
+}
+
+void TDesignSession::MoveCommand(std::vector<TCommand>& from, std::vector<TCommand>& to,
+                                 bool forward) {
+  if (from.empty()) return;
   EndPreview();
-  TCommand command = std::move(FUndo.back());
-  FUndo.pop_back();
-  FDocument->Revert(command.Edits);
-  for (auto it = command.Steps.rbegin(); it != command.Steps.rend(); ++it) DoStep(*it, false);
-  SelectIndexes(command.SelectionBefore);
-  FRedo.push_back(std::move(command));
+  TCommand command = std::move(from.back());
+  from.pop_back();
+  Replay(command, forward);
+  to.push_back(std::move(command));
   FWarningsDue = true;
   Changed();
 }
 
+void TDesignSession::Undo() {
+  MoveCommand(FUndo, FRedo, false);
+}
+
 void TDesignSession::Redo() {
-  if (FRedo.empty()) return;
-  EndPreview();
-  TCommand command = std::move(FRedo.back());
-  FRedo.pop_back();
-  FDocument->Apply(command.Edits);
-  for (const TStep& step : command.Steps) DoStep(step, true);
-  SelectIndexes(command.SelectionAfter);
-  FUndo.push_back(std::move(command));
-  FWarningsDue = true;
-  Changed();
+  MoveCommand(FRedo, FUndo, true);
 }
 
 bool TDesignSession::Modified() const {

@@ -258,6 +258,10 @@ private:
   size_t InsertBlock(size_t parent, size_t position, const std::string& block);
   void RemoveObject(size_t index);
   void DoStep(const TStep& step, bool forward);
+  // Takes a command back, or makes it again, the text and the page alike.
+  void Replay(const TCommand& command, bool forward);
+  // Undo and Redo: the last command of one stack, taken back or made again, onto the other.
+  void MoveCommand(std::vector<TCommand>& from, std::vector<TCommand>& to, bool forward);
   std::vector<TComponent*> ReadBlock(size_t index, size_t parent, const std::string& block);
   void FreeObjects(size_t index, size_t count);
   // Puts components made at the end of their lists where the description has them.

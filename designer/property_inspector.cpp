@@ -10,36 +10,6 @@
 
 namespace {
 
-std::string TypeOf(const TPropInfo& p) {
-  switch (p.Kind) {
-  case TPropKind::Integer:
-    return "integer";
-  case TPropKind::Float:
-    return "number";
-  case TPropKind::Boolean:
-    return "Boolean";
-  case TPropKind::String:
-    return "text";
-  case TPropKind::Enum:
-    return p.Enum->TypeName;
-  case TPropKind::Set:
-    return "set of " + p.Enum->TypeName;
-  case TPropKind::Color:
-    return "colour";
-  case TPropKind::Reference:
-    return p.TargetClass;
-  case TPropKind::Event:
-    return "handler";
-  case TPropKind::Strings:
-    return "list of texts";
-  case TPropKind::Resource:
-    return "picture file";
-  case TPropKind::Collection:
-    return "collection";
-  }
-  return {};
-}
-
 // The root's published methods that fit an event, its own class's and its ancestors'.
 std::vector<std::string> HandlersFor(const TComponent& root, const TPropInfo& event) {
   std::vector<std::string> names;
@@ -93,7 +63,8 @@ TPropertyRow TPropertyInspector::MakeRow(TComponent* component, const TPropInfo&
   TPropertyRow row;
   row.Name = prop.Name;
   row.Kind = prop.Kind;
-  row.Type = TypeOf(prop);
+  const TTypeWords type = TypeWords(prop);
+  row.Type = type.Words + type.Name;
   const bool byName = prop.Kind == TPropKind::Reference || prop.Kind == TPropKind::Event ||
                       prop.Kind == TPropKind::Resource || prop.Kind == TPropKind::Collection;
   if (prop.Default && !byName) row.Default = FormatValue(prop, *prop.Default);

@@ -16,9 +16,9 @@ class TDesignSession;
 struct TPropertyRow {
   std::string Name; // as published: "Left", "Font.Height", "Lines.Strings"
   TPropKind Kind = TPropKind::Integer;
-  // What kind of value it takes, in words: "integer", "Boolean", "text", "colour", "handler",
-  // "list of texts", "picture file", "collection", an enumeration's type ("TAlign"), "set of "
-  // and the type of its elements, or the class of component a reference names.
+  // What kind of value it takes, in the words of the format's reference: "integer", "Boolean",
+  // "text", "colour", "handler", "list of texts", "picture file", "collection", an
+  // enumeration's type ("TAlign"), "set of TAnchorKind", "name of a TRadioPanel".
   std::string Type;
   // The declared default as a description writes it; empty where none is declared.
   std::string Default;

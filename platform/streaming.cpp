@@ -1265,3 +1265,33 @@ std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
   RegisterPlatformClasses();
   return TBuilder(root, std::move(resources)).BuildInto(container, TParser(text).Objects());
 }
+
+TTypeWords TypeWords(const TPropInfo& prop) {
+  switch (prop.Kind) {
+  case TPropKind::Integer:
+    return {"integer", ""};
+  case TPropKind::Float:
+    return {"number", ""};
+  case TPropKind::Boolean:
+    return {"Boolean", ""};
+  case TPropKind::String:
+    return {"text", ""};
+  case TPropKind::Enum:
+    return {"", prop.Enum->TypeName};
+  case TPropKind::Set:
+    return {"set of ", prop.Enum->TypeName};
+  case TPropKind::Color:
+    return {"colour", ""};
+  case TPropKind::Reference:
+    return {"name of a ", prop.TargetClass};
+  case TPropKind::Event:
+    return {"handler", ""};
+  case TPropKind::Strings:
+    return {"list of texts", ""};
+  case TPropKind::Resource:
+    return {"picture file", ""};
+  case TPropKind::Collection:
+    return {"collection", ""};
+  }
+  return {};
+}

@@ -214,6 +214,13 @@ void ReadProperty(TComponent* root, TComponent* component, const std::string& pr
 // Returns them in the order written, or raises EReadError as the reader does, leaving none.
 std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
                                         const std::string& text, TResourceReader resources = {});
+// A property's type in words, as the format's reference and the designer's inspector name it:
+// the words, then the name of the type or class they speak of ("set of " and "TAnchorKind"),
+// either of which may be empty ("integer" and none, none and "TAlign").
+struct TTypeWords {
+  std::string Words, Name;
+};
+TTypeWords TypeWords(const TPropInfo& prop);
 // The colours a description may name, with their values (TColor).
 const std::vector<std::pair<std::string, int32_t>>& ColorNames();
 

@@ -85,7 +85,7 @@ TEST_F(PropertyInspector, TheRowsAreThePublishedPropertiesInDeclaredOrder) {
       {"ClockHighlight1", "HighlightType", "THighlightType", "htSettings", "htSettings", false},
       {"ClockHighlight1", "CreatePopup", "Boolean", "True", "True", false},
       {"ClockHighlight1", "Title", "text", "''", "Clock &Rate", true},
-      {"ClockHighlight1", "RadioPanel", "TRadioPanel", "", "ClockPanel", true},
+      {"ClockHighlight1", "RadioPanel", "name of a TRadioPanel", "", "ClockPanel", true},
       {"ClockHighlight1", "Anchors", "set of TAnchorKind", "[akLeft, akTop]", "[akLeft, akTop]", false},
       {"ClockHighlight1", "OnClick", "handler", "", "", false},
       {"TermoutPanel", "Color", "colour", "clBtnFace", "clBtnFace", false},
