@@ -227,15 +227,18 @@ void TDesignSession::Changed() {
   if (const auto changed = OnChange) changed();
 }
 
+bool TDesignSession::Selectable(const TComponent* component) const {
+  return component && component != FPage.get() && IndexOf(component) != npos;
+}
+
 void TDesignSession::Select(TComponent* component) {
   FSelection.clear();
-  if (component && component != FPage.get() && IndexOf(component) != npos)
-    FSelection.push_back(component);
+  if (Selectable(component)) FSelection.push_back(component);
   Changed();
 }
 
 void TDesignSession::ToggleSelected(TComponent* component) {
-  if (!component || component == FPage.get() || IndexOf(component) == npos) return;
+  if (!Selectable(component)) return;
   auto it = std::find(FSelection.begin(), FSelection.end(), component);
   if (it == FSelection.end()) FSelection.push_back(component);
   else FSelection.erase(it);
@@ -245,7 +248,7 @@ void TDesignSession::ToggleSelected(TComponent* component) {
 void TDesignSession::SelectIn(const TWinControl& container, const TRect& rect, bool add) {
   if (!add) FSelection.clear();
   for (TControl* c : ControlsIn(container, rect))
-    if (IndexOf(c) != npos && std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end())
+    if (Selectable(c) && std::find(FSelection.begin(), FSelection.end(), c) == FSelection.end())
       FSelection.push_back(c);
   Changed();
 }
@@ -253,7 +256,7 @@ void TDesignSession::SelectIn(const TWinControl& container, const TRect& rect, b
 void TDesignSession::SelectAll(const std::vector<TComponent*>& components) {
   FSelection.clear();
   for (TComponent* c : components)
-    if (c && c != FPage.get() && IndexOf(c) != npos) FSelection.push_back(c);
+    if (Selectable(c)) FSelection.push_back(c);
   Changed();
 }
 
@@ -396,14 +399,14 @@ void TDesignSession::Phase(const std::function<void()>& change, const TPropInfo*
     failure = std::current_exception();
   }
   for (size_t s = stepsBefore; s < FRunning->Steps.size(); ++s)
-    if (const TStep& made_step = FRunning->Steps[s]; made_step.Kind == TStep::Insert)
-      for (size_t k = 0; k < made_step.Count; ++k) made.insert(FComponents.at(made_step.Object + k));
+    if (const TStep& earlier = FRunning->Steps[s]; earlier.Kind == TStep::Insert)
+      for (size_t k = 0; k < earlier.Count; ++k) made.insert(FComponents.at(earlier.Object + k));
   TStep step{TStep::Properties};
   for (size_t i = 0; i < FComponents.size(); ++i) {
     TComponent* c = FComponents[i];
     auto was = before.find(c);
     if (was == before.end() || made.count(c)) continue;
-    const std::vector<const TPropInfo*> props = PropertiesOf(c);
+    const std::vector<const TPropInfo*>& props = PropertiesOf(c);
     for (size_t p = 0; p < props.size(); ++p) {
       const TPropInfo& prop = *props[p];
       if (prop.Kind == TPropKind::Collection) continue;
@@ -438,7 +441,7 @@ void TDesignSession::ApplyScale(const TSnapshot& before) {
     if (!board || was == before.end() || !board->IsDesigning() || !board->Scale() ||
         board->Picture()->Width() <= 0 || board->Picture()->Height() <= 0)
       continue;
-    const std::vector<const TPropInfo*> props = PropertiesOf(c);
+    const std::vector<const TPropInfo*>& props = PropertiesOf(c);
     bool moved = false;
     for (size_t p = 0; p < props.size(); ++p)
       for (const char* name : {"Width", "Height", "Scale", "Picture"})
@@ -689,9 +692,9 @@ TBoardHighlight* TDesignSession::AddCircle(THighlightType kind, const TRect& dra
     circle->SetBounds(r.Left, r.Top, r.Width(), r.Height());
     circle->SetHighlightType(kind);
     const std::string block = WriteComponent(circle.get(), circle.get(), "");
-    const size_t board_index = IndexOf(board);
+    const size_t boardIndex = IndexOf(board);
     Phase([&] {
-      const size_t at = InsertBlock(board_index, FDocument->Object(board_index).Children.size(), block);
+      const size_t at = InsertBlock(boardIndex, FDocument->Object(boardIndex).Children.size(), block);
       added = static_cast<TBoardHighlight*>(FComponents[at]);
     });
     SelectAll({added});

@@ -274,6 +274,8 @@ private:
   // gets it.
   std::string UniqueName(const std::string& stem, std::vector<std::string>& taken) const;
   void Changed();
+  // A component of the description other than the page.
+  bool Selectable(const TComponent* component) const;
   std::vector<size_t> SelectionIndexes() const;
   void SelectIndexes(const std::vector<size_t>& indexes);
   void Stamp();
