@@ -71,7 +71,8 @@ public:
   // Opens a description file, read as `--card` reads it but in the design state: no component
   // does at design time what it would do when shown (the supporter builds nothing, the board
   // does not centre, the circles add no menu entries). Raises EFOpenError when the file cannot
-  // be read and EReadError naming the file, line and column when it does not read.
+  // be read (one that does not exist yet is begun with NewCard) and EReadError naming the file,
+  // line and column when it does not read.
   explicit TDesignSession(const std::string& path);
   // A new card for `path`, which need not exist yet, from a photograph (a JPEG file anywhere):
   // the page with the board showing the photograph at its own size, the main menu (File, Help)
