@@ -78,10 +78,10 @@ TPopupOutline PopupOutline(const TBoardHighlight& circle) {
   const TWinControl* board = circle.Parent();
   if (!board) return {};
   // A designed board never moves from where the description puts it, so that is where its first
-  // paint finds it.
-  const TPoint place = PopupPlace(circle, {board->Left(), board->Top()});
-  const int x = place.X - board->Left(), y = place.Y - board->Top();
-  if (const TRadioPanel* panel = circle.RadioPanel())
-    return {Bounds(x, y, panel->Width(), panel->Height() + panel->MemoHeight() + 51), true};
-  return {Bounds(x, y, 194, 141), false};
+  // paint finds it; nor does it zoom, so the frame the window manager adds moves nothing.
+  const TRadioPanel* panel = circle.RadioPanel();
+  const int width = panel ? panel->Width() : 194;
+  const int height = panel ? panel->Height() + panel->MemoHeight() + 51 : 141;
+  const TPoint place = PopupPlace(circle, {board->Left(), board->Top()}, width, height);
+  return {Bounds(place.X - board->Left(), place.Y - board->Top(), width, height), panel != nullptr};
 }

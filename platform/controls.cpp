@@ -65,6 +65,8 @@ std::string TControl::AccessibleName() const {
 }
 
 std::string TControl::AccessibleDescription() const {
+  if (FParent)
+    if (std::string text = FParent->AccessibleDescriptionOf(*this); !text.empty()) return text;
   const size_t bar = FHint.find('|');
   return bar == std::string::npos ? FHint : FHint.substr(bar + 1);
 }
@@ -440,6 +442,14 @@ void TControl::PerformClick() {
   if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
+void TControl::NotifyAccessible(TAccessibleEvent event) {
+  backend::AccessibleEvent(*this, event);
+}
+
+void TControl::Announce(const std::string& text) {
+  backend::Announce(*this, text);
+}
+
 void TControl::MouseMove(int x, int y) {
   Fire(OnMouseMove, this, x, y);
 }
@@ -481,17 +491,20 @@ void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   if (control->Align() != alNone) Realign();
   InvalidateRect(control->BoundsRect());
+  TakesTabChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return;
+  // Looked for from the end, where the control that goes mostly stands (the last made goes first).
+  auto it = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (it == FControls.rend()) return;
   if (gMouseControl == control) gMouseControl = nullptr;
   if (TForm* form = GetParentForm()) form->ControlRemoved(control);
-  FControls.erase(it);
+  FControls.erase(std::next(it).base());
   control->FParent = nullptr;
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();
+  TakesTabChanged();
 }
 
 void TWinControl::SetParent(TWinControl* value) {
@@ -551,7 +564,8 @@ void TWinControl::InitializePeer() {
   FPeer->SetColor(Color());
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
-  FPeer->SetTabStop(TabStop());
+  FPeerTakesTab = TakesTab();
+  FPeer->SetTabStop(FPeerTakesTab);
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -576,7 +590,7 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetTabStop(bool value) {
   FTabStop = value;
-  if (FPeer) FPeer->SetTabStop(value);
+  TakesTabChanged();
 }
 
 void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
@@ -607,15 +621,57 @@ std::vector<TWinControl*> TWinControl::TabList() const {
 
 TWinControl* TWinControl::FirstTabStop() const {
   for (TWinControl* c : TabList()) {
-    if (c->TabStop() && c->CanFocus()) return c;
+    const bool stop = c->TakesTab() && c->CanFocus();
+    if (stop && !c->ChildrenTabFirst()) return c;
     if (!c->Visible() || !c->Enabled()) continue;
     if (TWinControl* inner = c->FirstTabStop()) return inner;
+    if (stop) return c;
   }
   return nullptr;
 }
 
 void TWinControl::TabChainChanged() {
   if (TForm* form = GetParentForm()) form->UpdateTabChain();
+}
+
+TRect TWinControl::FocusMarkRect(const TControl& child) {
+  const TRect r = child.BoundsRect();
+  return {r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3};
+}
+
+void TWinControl::PaintFocusMark(TCanvas& canvas, const TControl& child) const {
+  // A dotted frame two pixels wide: black and white in turns of two pixels, seen on any
+  // background. It passes under every shown control without a window, whose pixels stay their
+  // own.
+  const TRect mark = FocusMarkRect(child);
+  const TRect clip = canvas.ClipRect();
+  auto plot = [&](int x, int y, int along) {
+    if (!clip.Contains({x, y})) return;
+    for (const TControl* c : FControls)
+      if (c->Visible() && !dynamic_cast<const TWinControl*>(c) && c->BoundsRect().Contains({x, y}))
+        return;
+    canvas.SetPixel(x, y, (along / 2) % 2 ? clWhite : clBlack);
+  };
+  for (int ring = 0; ring < 2; ++ring) {
+    const TRect r{mark.Left + ring, mark.Top + ring, mark.Right - ring, mark.Bottom - ring};
+    for (int x = r.Left; x < r.Right; ++x) {
+      plot(x, r.Top, x - r.Left);
+      plot(x, r.Bottom - 1, x - r.Left);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+      plot(r.Left, y, y - r.Top);
+      plot(r.Right - 1, y, y - r.Top);
+    }
+  }
+}
+
+void TWinControl::TakesTabChanged() {
+  if (!FPeer) return;
+  const bool stop = TakesTab();
+  if (stop == FPeerTakesTab) return;
+  FPeerTakesTab = stop;
+  FPeer->SetTabStop(stop);
+  TabChainChanged();
 }
 
 void TWinControl::Invalidate() {
@@ -648,6 +704,9 @@ void TWinControl::Realign() {
   TRect area = ClientRect();
   AdjustClientRect(area);
   for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  // A copy: a child may come or go as it looks again.
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) c->ParentRealigned();
   FAligning = false;
 }
 
@@ -722,13 +781,13 @@ std::string TWinControl::HintAt(TPoint point) const {
   return {};
 }
 
-void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
+void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip, int scale) {
   TCanvas canvas;
-  canvas.Attach(surface, {0, 0}, clip);
+  canvas.Attach(surface, {0, 0}, clip, scale);
   if (!HasStyle(csOpaque)) {
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(Color());
-    canvas.FillRect(clip);
+    canvas.FillRect(canvas.ClipRect());
   }
   PaintSelf(canvas);
   // Graphic children paint in child order, each on this surface with its own origin and clip.
@@ -736,12 +795,14 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
   // board repaints a circle's rectangle among hundreds of circles.
   for (size_t i = 0; i < FControls.size(); ++i) {
     if (!(FControls[i]->Visible() || IsDesigning())) continue;
-    TRect area = Intersect(clip, FControls[i]->BoundsRect());
+    const TRect bounds = FControls[i]->BoundsRect();
+    const TRect area = Intersect(canvas.SurfaceClip(), Rect(bounds.Left * scale, bounds.Top * scale,
+                                                            bounds.Right * scale, bounds.Bottom * scale));
     if (area.IsEmpty()) continue;
     auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
     if (!child) continue;
     TCanvas& target = child->Canvas();
-    target.Attach(surface, {child->Left(), child->Top()}, area);
+    target.Attach(surface, {bounds.Left * scale, bounds.Top * scale}, area, scale);
     struct Detach {
       TCanvas& canvas;
       ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
@@ -820,7 +881,7 @@ void TGraphicControl::Update() {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TCustomControl::PaintSelf(TCanvas& canvas) {
-  FCanvas.Attach(canvas.Surface(), {0, 0}, canvas.ClipRect());
+  FCanvas.Attach(canvas.Surface(), canvas.Origin(), canvas.SurfaceClip(), canvas.Scale());
   struct Detach {
     TCanvas& canvas;
     ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }

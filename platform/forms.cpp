@@ -314,8 +314,10 @@ void TForm::UpdateTabChain() {
   std::vector<IWindowPeer*> chain;
   auto walk = [&](auto& self, const TWinControl* parent) -> void {
     for (TWinControl* c : parent->TabList()) {
-      if (c->Peer()) chain.push_back(c->Peer());
+      const bool after = c->ChildrenTabFirst();
+      if (c->Peer() && !after) chain.push_back(c->Peer());
       self(self, c);
+      if (c->Peer() && after) chain.push_back(c->Peer());
     }
   };
   walk(walk, this);

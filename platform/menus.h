@@ -25,6 +25,12 @@ public:
   void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
+  // Keys that choose the item while its window is active, without opening the menu, written as
+  // desktops write them: modifiers Ctrl, Shift, Alt and Meta joined by "+" to a key ("Ctrl++",
+  // "Ctrl+0", "F", "F1", "Del"); a key that only the keypad has is written after "Num+". The menu
+  // shows the first beside the caption.
+  const std::vector<std::string>& ShortCuts() const { return FShortCuts; }
+  void SetShortCuts(const std::vector<std::string>& value);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int index) const { return FItems.at(index); }
@@ -55,6 +61,7 @@ private:
   TMenu* FMenu = nullptr; // set on a menu's root item only
   std::vector<TMenuItem*> FItems;
   std::string FCaption;
+  std::vector<std::string> FShortCuts;
   bool FChecked = false;
   bool FEnabled = true;
   bool FVisible = true;

@@ -38,9 +38,12 @@ void RegisterForm(TClassRegistry& r) {
                      F::Event("OnHide", [](TForm& f, THandler h) { f.OnHide = h; }),
                      F::Event("OnShow", [](TForm& f, THandler h) { f.OnShow = h; }),
                      F::Integer("PixelsPerInch", [](TForm& f) { return f.PixelsPerInch(); },
-                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }),
+                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }, {1, MaxPixels}),
                      F::Integer("TextHeight", [](TForm& f) { return f.TextHeight(); },
-                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); })}})});
+                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); }, {0, MaxPixels}),
+                     // A window must have an area: without one it cannot be seen at all.
+                     Size("Width", &TControl::Width, &TControl::SetWidth, 1),
+                     Size("Height", &TControl::Height, &TControl::SetHeight, 1)}})});
 }
 
 void RegisterStandardControls(TClassRegistry& r) {
@@ -89,7 +92,7 @@ void RegisterStandardControls(TClassRegistry& r) {
               Join({{Anchors(), Color(clWindow), Enabled()},
                     Font(),
                     {K::Integer("ItemHeight", [](TComboBox& b) { return b.ItemHeight(); },
-                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }),
+                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }, {0, MaxPixels}),
                      K::Strings("Items.Strings", [](TComboBox& b) { return b.Items().Items(); },
                                 [](TComboBox& b, std::vector<std::string> v) { b.Items().SetItems(std::move(v)); }),
                      ParentFont(), ParentShowHint(), ShowHint(),
@@ -129,7 +132,7 @@ void RegisterStandardControls(TClassRegistry& r) {
              P::String("Text", [](TStatusPanel& p) { return p.Text; }, [](TStatusPanel& p, std::string v) { p.Text = v; },
                        std::string()),
              P::Integer("Width", [](TStatusPanel& p) { return p.Width; }, [](TStatusPanel& p, int64_t v) { p.Width = int(v); },
-                        50)}),
+                        {0, MaxPixels}, 50)}),
         Visible()}});
 }
 
@@ -154,14 +157,14 @@ void RegisterPlatformClasses() {
   done = true;
   TClassRegistry& r = TClassRegistry::Instance();
   r.Register({"TComponent", "", {},
-              {Published<TComponent>::Integer("Tag", [](TComponent& c) { return c.Tag(); },
-                                              [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, 0)}});
+              {Published<TComponent>::Integer(
+                  "Tag", [](TComponent& c) { return c.Tag(); },
+                  [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, {INT32_MIN, INT32_MAX}, 0)}});
   r.Register({"TControl", "TComponent", {},
-              {C::Integer("Left", [](TControl& c) { return c.Left(); }, [](TControl& c, int64_t v) { c.SetLeft(int(v)); }),
-               C::Integer("Top", [](TControl& c) { return c.Top(); }, [](TControl& c, int64_t v) { c.SetTop(int(v)); }),
-               C::Integer("Width", [](TControl& c) { return c.Width(); }, [](TControl& c, int64_t v) { c.SetWidth(int(v)); }),
-               C::Integer("Height", [](TControl& c) { return c.Height(); },
-                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); }),
+              {Place("Left", &TControl::Left, &TControl::SetLeft),
+               Place("Top", &TControl::Top, &TControl::SetTop),
+               Size("Width", &TControl::Width, &TControl::SetWidth),
+               Size("Height", &TControl::Height, &TControl::SetHeight),
                C::String("Hint", [](TControl& c) { return c.Hint(); }, [](TControl& c, std::string v) { c.SetHint(v); },
                          std::string())}});
   RegisterForm(r);

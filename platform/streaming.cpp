@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -24,13 +26,14 @@ TClassRegistry& TClassRegistry::Instance() {
 
 void TClassRegistry::Register(TClassInfo info) {
   std::string name = info.Name;
-  FClasses[name] = std::move(info);
+  TClassInfo& stored = FClasses[name] = std::move(info);
+  FByFoldedName[FoldedAscii(name)] = &stored;
+  FPropertyIndex.clear();
 }
 
 const TClassInfo* TClassRegistry::Find(const std::string& name) const {
-  for (const auto& [key, info] : FClasses)
-    if (SameTextAscii(key, name)) return &info;
-  return nullptr;
+  const auto found = FByFoldedName.find(FoldedAscii(name));
+  return found == FByFoldedName.end() ? nullptr : found->second;
 }
 
 std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& className) const {
@@ -53,12 +56,14 @@ std::vector<const TClassInfo*> TClassRegistry::Classes() const {
 }
 
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
-  // The most derived declaration wins, as in Properties, and within one class the last; asked
-  // once per value read, so without building the whole list.
-  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent))
-    for (auto p = info->Properties.rbegin(); p != info->Properties.rend(); ++p)
-      if (SameTextAscii(p->Name, property)) return &*p;
-  return nullptr;
+  const TClassInfo* info = Find(className);
+  if (!info) return nullptr;
+  auto [index, made] = FPropertyIndex.try_emplace(info);
+  // The declarations Properties gives, the most derived one of each name.
+  if (made)
+    for (const TPropInfo* p : Properties(info->Name)) index->second[FoldedAscii(p->Name)] = p;
+  const auto found = index->second.find(FoldedAscii(property));
+  return found == index->second.end() ? nullptr : found->second;
 }
 
 const TMethodInfo* TClassRegistry::Method(const std::string& className,
@@ -209,6 +214,9 @@ private:
     t.Line = FLine;
     t.Column = FColumn;
     if (FPos >= FText.size()) return t;
+    if (FLine > TReadLimits::Lines)
+      Fail(FLine, FColumn, "more than " + std::to_string(TReadLimits::Lines) +
+                               " lines in one description", "");
     char c = FText[FPos];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Identifier(t);
     if (IsDigit(c) || (c == '$' && IsHexDigit(At(1))) ||
@@ -355,30 +363,37 @@ struct TItemNode {
   std::vector<TPropNode> Props;
 };
 
-struct TValueNode {
-  enum TKind { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
-  int64_t Int = 0;
-  double Float = 0;
-  std::string Text;
+// The elements of a set or a list and the items of a collection: kept apart, as few values have
+// them and every property line has a value.
+struct TValueParts {
   std::vector<std::string> Items;
   std::vector<TItemNode> Entries;
+};
+
+struct TValueNode {
+  enum TKind : uint8_t { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
   int Line = 0, Column = 0;
-  size_t Begin = 0, End = 0;
+  union {
+    int64_t Int = 0;
+    double Float;
+  };
+  std::string Text;
+  std::unique_ptr<TValueParts> Parts; // sets, lists and collections
+  TValueParts& Made() {
+    if (!Parts) Parts = std::make_unique<TValueParts>();
+    return *Parts;
+  }
 };
 
 struct TPropNode {
   std::string Name;
   TValueNode Value;
   int Line = 0, Column = 0;
-  size_t Begin = 0, NameEnd = 0;
 };
 
 struct TObjectNode {
   std::string Name, ClassName; // no name: an unnamed component
   int Line = 0, Column = 0, ClassLine = 0, ClassColumn = 0;
-  // Where it stands in the text: from `object` to the end of its `end`, its name and its class.
-  size_t Begin = 0, End = 0, NameBegin = 0, NameEnd = 0, ClassBegin = 0, ClassEnd = 0;
-  int NameLine = 0, NameColumn = 0;
   std::vector<TPropNode> Props;
   std::vector<std::unique_ptr<TObjectNode>> Children;
   // The name an error shows.
@@ -391,11 +406,13 @@ class TParser {
 public:
   explicit TParser(const std::string& text) : FLexer(text) {}
 
-  // The whole description, or raises its first fault.
-  std::unique_ptr<TObjectNode> Parse() {
+  // The whole description, or raises its first fault. With `source`, where each object and
+  // property stands goes there too, in a tree of its own: the reader's nodes carry no places,
+  // as they are many and the reader has no use for them.
+  std::unique_ptr<TObjectNode> Parse(TSourceObject* source = nullptr) {
     auto root = std::make_unique<TObjectNode>();
     Take();
-    Object(0, *root);
+    Object(0, *root, source);
     if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
     return root;
   }
@@ -406,7 +423,7 @@ public:
     bool whole = false;
     try {
       Take();
-      Object(0, root);
+      Object(0, root, nullptr);
       whole = true;
       if (FTok.Kind != TTok::End)
         Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
@@ -430,7 +447,7 @@ public:
     Take();
     while (FTok.Kind != TTok::End) {
       objects.push_back(std::make_unique<TObjectNode>());
-      Object(1, *objects.back());
+      Object(1, *objects.back(), nullptr);
     }
     return objects;
   }
@@ -440,6 +457,8 @@ private:
     FLastEnd = FTok.End;
     FTok = FLexer.Next();
   }
+  // The token at hand.
+  TSourceSpan Here() const { return {FTok.Begin, FTok.End, FTok.Line, FTok.Column}; }
   bool IsKeyword(const char* word) const { return FTok.Kind == TTok::Ident && SameTextAscii(FTok.Text, word); }
   bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Text[0] == c; }
   [[noreturn]] void Expected(const std::string& what) const {
@@ -458,81 +477,94 @@ private:
 
   // object Name: TClass ... end, or object TClass ... end for an unnamed one. The node holds
   // what has been read when a fault stops the reading: its class is known once it is named.
-  void Object(int depth, TObjectNode& node) {
+  void Object(int depth, TObjectNode& node, TSourceObject* source) {
     Nest(depth);
     if (!IsKeyword("object")) Expected("'object'");
     node.Line = FTok.Line;
     node.Column = FTok.Column;
-    node.Begin = FTok.Begin;
+    if (++FComponents > TReadLimits::Components)
+      Fail(node.Line, node.Column, "more than " + std::to_string(TReadLimits::Components) +
+                                       " components in one description", "");
+    TSourceSpan whole = Here();
     Take();
     int line = FTok.Line, column = FTok.Column;
-    size_t begin = FTok.Begin;
+    TSourceSpan name = Here(), type = name;
     std::string first = Ident("a component name");
-    size_t end = FLastEnd;
     if (IsSymbol(':')) {
-      node.NameBegin = begin;
-      node.NameEnd = end;
-      node.NameLine = line;
-      node.NameColumn = column;
       Take();
       line = FTok.Line, column = FTok.Column;
-      begin = FTok.Begin;
+      type = Here();
       node.Name = first;
       first = Ident("a class name");
-      end = FLastEnd;
     } else {
-      node.NameBegin = node.NameEnd = begin;
-      node.NameLine = line;
-      node.NameColumn = column;
+      name.End = name.Begin; // an unnamed component: no name, at its class
     }
     node.ClassLine = line;
     node.ClassColumn = column;
-    node.ClassBegin = begin;
-    node.ClassEnd = end;
     node.ClassName = first;
+    if (source) {
+      source->Name = node.Name;
+      source->ClassName = first;
+      source->NameSpan = name;
+      source->ClassSpan = type;
+    }
     while (!IsKeyword("end")) {
       if (FTok.Kind == TTok::End) Fail(node.Line, node.Column, "object without 'end'", node.Word());
       if (IsKeyword("object")) {
         node.Children.push_back(std::make_unique<TObjectNode>());
-        Object(depth + 1, *node.Children.back());
+        Object(depth + 1, *node.Children.back(),
+               source ? &source->Children.emplace_back() : nullptr);
         continue;
       }
-      node.Props.push_back(Property(depth));
+      node.Props.push_back(Property(depth, source ? &source->Properties.emplace_back() : nullptr));
     }
+    node.Props.shrink_to_fit();
+    whole.End = FTok.End;
+    if (source) source->Span = whole;
     Take();
-    node.End = FLastEnd;
   }
 
-  TPropNode Property(int depth) {
+  // A list gathered in pieces, then held in one piece of just its size: a long list costs no more
+  // than twice its texts on the way, whatever its length.
+  static std::vector<std::string> Gathered(std::deque<std::string>& items) {
+    return {std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())};
+  }
+
+  void CountListItem() {
+    if (++FListItems > TReadLimits::ListItems)
+      Fail(FTok.Line, FTok.Column, "more than " + std::to_string(TReadLimits::ListItems) +
+                                       " list items in one description", "");
+  }
+
+  TPropNode Property(int depth, TSourceProperty* source) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
-    p.Begin = FTok.Begin;
+    // However the text lays them out, each property counts as a line.
+    if (++FProperties > TReadLimits::Lines)
+      Fail(p.Line, p.Column, "more than " + std::to_string(TReadLimits::Lines) +
+                                 " properties in one description", "");
+    const TSourceSpan name = Here();
     p.Name = Ident("a property name");
-    p.NameEnd = FLastEnd;
     if (!IsSymbol('=')) Expected("'='");
     Take();
+    TSourceSpan value = Here();
     p.Value = Value(depth);
+    value.End = FLastEnd;
+    if (source) *source = {p.Name, name, value};
     return p;
   }
 
   TValueNode Value(int depth) {
-    TValueNode v = ValueBody(depth);
-    v.End = FLastEnd;
-    return v;
-  }
-
-  TValueNode ValueBody(int depth) {
     TValueNode v;
     v.Line = FTok.Line;
     v.Column = FTok.Column;
-    v.Begin = FTok.Begin;
     switch (FTok.Kind) {
     case TTok::Int:
     case TTok::Float:
       v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
-      v.Int = FTok.Int;
-      v.Float = FTok.Float;
+      if (v.Kind == TValueNode::VInt) v.Int = FTok.Int;
+      else v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
       return v;
@@ -551,36 +583,44 @@ private:
     if (IsSymbol('[')) {
       v.Kind = TValueNode::VSet;
       Take();
+      std::deque<std::string> items;
       while (!IsSymbol(']')) {
-        v.Items.push_back(Ident("a set element or ']'"));
+        CountListItem();
+        items.push_back(Ident("a set element or ']'"));
         if (IsSymbol(',')) Take();
         else if (!IsSymbol(']')) Expected("',' or ']'");
       }
       Take();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('(')) {
       v.Kind = TValueNode::VList;
       Take();
+      std::deque<std::string> items;
       while (!IsSymbol(')')) {
         if (FTok.Kind != TTok::Str) Expected("a string or ')'");
-        v.Items.push_back(JoinedString());
+        CountListItem();
+        items.push_back(JoinedString());
       }
       Take();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('<')) {
       v.Kind = TValueNode::VCollection;
       Take();
+      auto& entries = v.Made().Entries;
       while (!IsSymbol('>')) {
         if (!IsKeyword("item")) Expected("'item' or '>'");
         Nest(depth + 1);
+        CountListItem();
         Take();
         TItemNode item;
         while (!IsKeyword("end"))
-          item.Props.push_back(Property(depth + 1));
+          item.Props.push_back(Property(depth + 1, nullptr));
         Take();
-        v.Entries.push_back(std::move(item));
+        entries.push_back(std::move(item));
       }
       Take();
       return v;
@@ -603,14 +643,17 @@ private:
   TLexer FLexer;
   TToken FTok;
   size_t FLastEnd = 0; // where the token before FTok ends
+  int64_t FComponents = 0, FListItems = 0, FProperties = 0;
 };
 
 // --- building components from the parsed description ---
 
+// A reference or handler, resolved once every component exists: what it names, and where.
 struct TFixup {
   TComponent* Component;
   const TPropInfo* Prop;
-  const TPropNode* Node;
+  std::string Name;
+  int Line, Column;
 };
 
 // Where a reader that goes on after a fault keeps the faults. Reaching the most it takes ends
@@ -628,13 +671,19 @@ public:
   TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr)
       : FRoot(root), FResources(std::move(resources)), FSink(sink) {}
 
-  void Build(const TObjectNode& node) {
+  // The nodes' lists are moved into the components as they are read.
+  void Build(TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
       Fail(node.ClassLine, node.ClassColumn, std::string("the description is for another class than ") + FRoot->ClassName(), node.ClassName);
     if (!FRoot->Name().empty() && !SameTextAscii(node.Name, FRoot->Name()))
       Fail(node.Line, node.Column, "the description names another component", node.Word());
     FRoot->SetLoading(true);
     FLoading.push_back(FRoot);
+    TClassRegistry& registry = TClassRegistry::Instance();
+    for (const TClassInfo* info = registry.Find(FRoot->ClassName()); info;
+         info = info->Parent.empty() ? nullptr : registry.Find(info->Parent))
+      for (const TFieldInfo& field : info->Fields)
+        FFieldNames.insert(FoldedAscii(field.Name));
     try {
       GoOn([&] {
         if (FRoot->Name().empty() && !node.Name.empty()) {
@@ -659,16 +708,16 @@ public:
   }
 
   // One property of a component that exists already, set as a line of its description sets it.
-  void SetOne(TComponent* component, const TPropNode& p) {
+  void SetOne(TComponent* component, TPropNode& p) {
     Assign(component, p);
     for (const TFixup& f : FFixups)
       Resolve(f);
   }
 
   // New components inside `container`, among those the root has already; the components made,
-  // in the order read.
+  // in the order read. The nodes go as they are built, as in Build.
   std::vector<TComponent*> BuildInto(TComponent* container,
-                                     const std::vector<std::unique_ptr<TObjectNode>>& nodes) {
+                                     std::vector<std::unique_ptr<TObjectNode>> nodes) {
     try {
       for (const auto& node : nodes) {
         bool made = false;
@@ -700,32 +749,33 @@ private:
   // Whether a missing component is one whose fault has been noted already, or may stand where
   // the text was cut short: no fault of its own.
   bool Excused(const std::string& name) const {
-    return FSink && (FSink->Cut ||
-                     std::any_of(FAbsent.begin(), FAbsent.end(), [&](const std::string& absent) {
-                       return SameTextAscii(absent, name);
-                     }));
+    return FSink && (FSink->Cut || FAbsent.count(FoldedAscii(name)));
   }
   void NoteAbsent(const TObjectNode& node) {
-    if (!node.Name.empty()) FAbsent.push_back(node.Name);
+    if (!node.Name.empty()) FAbsent.insert(FoldedAscii(node.Name));
     for (const auto& child : node.Children)
       NoteAbsent(*child);
   }
 
-  void Fill(TComponent* component, const TObjectNode& node) {
-    for (const TPropNode& p : node.Props)
+  // What is built goes from the text's tree as it is built, so that the two are never held whole
+  // together: references and handlers wait in the fixups with what they name.
+  void Fill(TComponent* component, TObjectNode& node) {
+    for (TPropNode& p : node.Props)
       GoOn([&] { Assign(component, p); });
-    for (const auto& child : node.Children) {
+    node.Props = std::vector<TPropNode>();
+    for (auto& child : node.Children) {
       // An object cut short before its class leaves nothing to make.
       if (child->ClassName.empty()) continue;
       bool made = false;
       GoOn([&] { Create(component, *child, made); });
       if (!made) NoteAbsent(*child);
+      child.reset();
     }
   }
 
   // Makes the component and what it holds; `made` tells whether it stands where the
   // description puts it (a reader that goes on leaves out what could not).
-  void Create(TComponent* container, const TObjectNode& node, bool& made) {
+  void Create(TComponent* container, TObjectNode& node, bool& made) {
     const TClassInfo* info = TClassRegistry::Instance().Find(node.ClassName);
     if (!info || !info->Create) Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName);
     TComponent* component = info->Create(FRoot);
@@ -739,7 +789,8 @@ private:
         Fail(node.Line, node.Column, "duplicate component name", node.Name);
       component->SetName(node.Name);
     }
-    FNodes[component] = &node;
+    if (FFieldNames.count(FoldedAscii(node.Name)))
+      FClassPlaces[component] = {node.ClassLine, node.ClassColumn};
     // The component decides where it can stand: a control on a windowed control, an item in a
     // menu, anything else only in the root.
     try {
@@ -751,12 +802,12 @@ private:
     Fill(component, node);
   }
 
-  void Assign(TComponent* component, const TPropNode& p) {
+  void Assign(TComponent* component, TPropNode& p) {
     const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), p.Name);
     if (!prop) Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name);
     if (prop->Kind == TPropKind::Reference || prop->Kind == TPropKind::Event) {
       if (p.Value.Kind != TValueNode::VIdent) WrongType(*prop, p.Value);
-      FFixups.push_back({component, prop, &p});
+      FFixups.push_back({component, prop, p.Value.Text, p.Value.Line, p.Value.Column});
       return;
     }
     if (prop->Kind == TPropKind::Resource) {
@@ -769,35 +820,59 @@ private:
         Fail(p.Value.Line, p.Value.Column, e.Message(), "");
       }
       try {
-        prop->Set(component, value);
+        prop->Set(component, std::move(value));
       } catch (const Exception& e) {
         Fail(p.Value.Line, p.Value.Column, e.Message() + " in", p.Value.Text);
       }
+      if (prop->CompanionName) SetCompanion(component, *prop, p.Value);
       return;
     }
     SetValue(component, *prop, p.Value);
   }
 
+  // The data that may stand beside named data: read as the named data is, missing without a
+  // fault; a fault of it is told at the named data's place.
+  void SetCompanion(TComponent* component, const TPropInfo& prop, const TValueNode& v) {
+    const std::string name = prop.CompanionName(v.Text);
+    std::optional<std::vector<uint8_t>> data;
+    try {
+      if (FResources)
+        data = FResources(name);
+      else
+        data = backend::ReadResource(name);
+    } catch (const EFileNotFound&) {
+      return;
+    } catch (const Exception& e) {
+      Fail(v.Line, v.Column, e.Message(), "");
+    }
+    if (!data) return;
+    try {
+      prop.SetCompanion(component, *data);
+    } catch (const Exception& e) {
+      Fail(v.Line, v.Column, e.Message() + " in", name);
+    }
+  }
+
   // A plain value, or a whole collection, of a component or of a collection's item.
-  static void SetValue(TObject* target, const TPropInfo& prop, const TValueNode& v) {
+  static void SetValue(TObject* target, const TPropInfo& prop, TValueNode& v) {
     if (prop.Kind == TPropKind::Collection) return FillCollection(target, prop, v);
     TPropValue value = Convert(prop, v);
     try {
-      prop.Set(target, value);
+      prop.Set(target, std::move(value));
     } catch (const Exception& e) {
       Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value",
            ValueText(v));
     }
   }
 
-  static void FillCollection(TObject* owner, const TPropInfo& prop, const TValueNode& v) {
+  static void FillCollection(TObject* owner, const TPropInfo& prop, TValueNode& v) {
     if (v.Kind != TValueNode::VCollection) WrongType(prop, v);
     const TCollectionInfo& info = *prop.Collection;
     try {
       info.Clear(owner);
-      for (const TItemNode& entry : v.Entries) {
+      for (TItemNode& entry : v.Parts->Entries) {
         TObject* item = info.Add(owner);
-        for (const TPropNode& p : entry.Props) {
+        for (TPropNode& p : entry.Props) {
           const TPropInfo* itemProp = nullptr;
           for (const TPropInfo& candidate : info.Properties)
             if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
@@ -837,11 +912,15 @@ private:
     Fail(v.Line, v.Column, "unknown " + prop.Enum->TypeName + " value for " + prop.Name, name);
   }
 
-  static TPropValue Convert(const TPropInfo& prop, const TValueNode& v) {
+  static TPropValue Convert(const TPropInfo& prop, TValueNode& v) {
     switch (prop.Kind) {
     case TPropKind::Integer:
       if (v.Kind != TValueNode::VInt) WrongType(prop, v);
-      if (v.Int < INT32_MIN || v.Int > INT32_MAX) Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
+      if (v.Int < prop.Range.Min || v.Int > prop.Range.Max)
+        Fail(v.Line, v.Column,
+             prop.Name + " takes " + std::to_string(prop.Range.Min) + " to " +
+                 std::to_string(prop.Range.Max) + ", not",
+             v.Text);
       return v.Int;
     case TPropKind::Float:
       if (v.Kind == TValueNode::VInt) return double(v.Int);
@@ -861,7 +940,7 @@ private:
     case TPropKind::Set: {
       if (v.Kind != TValueNode::VSet) WrongType(prop, v);
       int64_t bits = 0;
-      for (const std::string& item : v.Items) bits |= int64_t(1) << Ordinal(prop, item, v);
+      for (const std::string& item : v.Parts->Items) bits |= int64_t(1) << Ordinal(prop, item, v);
       return bits;
     }
     case TPropKind::Color:
@@ -877,31 +956,32 @@ private:
       Fail(v.Line, v.Column, "unknown colour", v.Text);
     case TPropKind::Strings:
       if (v.Kind != TValueNode::VList) WrongType(prop, v);
-      return v.Items;
+      return std::move(v.Parts->Items);
     default:
       WrongType(prop, v);
     }
   }
 
   void Resolve(const TFixup& f) {
-    const TValueNode& v = f.Node->Value;
     if (f.Prop->Kind == TPropKind::Event) {
-      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), v.Text);
+      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), f.Name);
       if (!method)
-        Fail(v.Line, v.Column, std::string("unknown handler of ") + FRoot->ClassName(), v.Text);
+        Fail(f.Line, f.Column, std::string("unknown handler of ") + FRoot->ClassName(), f.Name);
       if (*method->Type != *f.Prop->EventType)
-        Fail(v.Line, v.Column, "the handler does not fit " + f.Prop->Name, v.Text);
-      f.Component->StoredNames()[f.Prop->Name] = v.Text;
+        Fail(f.Line, f.Column, "the handler does not fit " + f.Prop->Name, f.Name);
+      f.Component->StoredNames()[f.Prop->Name] = f.Name;
       f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
     }
-    TComponent* target = SameTextAscii(v.Text, FRoot->Name()) ? FRoot : FRoot->FindComponent(v.Text);
+    TComponent* target =
+        SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
     if (!target) {
-      if (Excused(v.Text)) return;
-      Fail(v.Line, v.Column, "unresolved reference", v.Text);
+      if (Excused(f.Name)) return;
+      Fail(f.Line, f.Column, "unresolved reference", f.Name);
     }
     if (f.Prop->Accepts && !f.Prop->Accepts(target))
-      Fail(v.Line, v.Column, std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, v.Text);
+      Fail(f.Line, f.Column,
+           std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, f.Name);
     f.Prop->Set(f.Component, TPropValue(target));
   }
 
@@ -922,9 +1002,11 @@ private:
                      " the description lacks:",
                  field.Name);
           if (!field.Accepts(component)) {
-            auto made = FNodes.find(component);
-            const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
-            Fail(node.ClassLine, node.ClassColumn,
+            const auto made = FClassPlaces.find(component);
+            const auto [line, column] = made == FClassPlaces.end()
+                                            ? std::pair{rootNode.ClassLine, rootNode.ClassColumn}
+                                            : made->second;
+            Fail(line, column,
                  std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
                      field.ClassName + ", not",
                  component->ClassName());
@@ -941,8 +1023,11 @@ private:
   TComponent* FRoot;
   TResourceReader FResources;
   TFaultSink* FSink;
-  std::vector<std::string> FAbsent; // components left out for a fault, by name
-  std::map<TComponent*, const TObjectNode*> FNodes;
+  std::set<std::string> FAbsent; // components left out for a fault, by name in lower case
+  // The names of the root's published fields, in lower case, and where the class of each
+  // component of such a name stands: a field of the wrong class is a fault at that place.
+  std::set<std::string> FFieldNames;
+  std::map<TComponent*, std::pair<int, int>> FClassPlaces;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
   std::vector<TFixup> FFixups;
@@ -1219,31 +1304,10 @@ std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const
   return TWriter(root).PropertyValue(target, prop, indent);
 }
 
-namespace {
-
-TSourceSpan Span(size_t begin, size_t end, int line, int column) {
-  return {begin, end, line, column};
-}
-
-TSourceObject SourceOf(const TObjectNode& node) {
-  TSourceObject object;
-  object.Name = node.Name;
-  object.ClassName = node.ClassName;
-  object.Span = Span(node.Begin, node.End, node.Line, node.Column);
-  object.NameSpan = Span(node.NameBegin, node.NameEnd, node.NameLine, node.NameColumn);
-  object.ClassSpan = Span(node.ClassBegin, node.ClassEnd, node.ClassLine, node.ClassColumn);
-  for (const TPropNode& p : node.Props)
-    object.Properties.push_back({p.Name, Span(p.Begin, p.NameEnd, p.Line, p.Column),
-                                 Span(p.Value.Begin, p.Value.End, p.Value.Line, p.Value.Column)});
-  for (const auto& child : node.Children)
-    object.Children.push_back(SourceOf(*child));
-  return object;
-}
-
-} // namespace
-
 TSourceObject ParseDescriptionSource(const std::string& text) {
-  return SourceOf(*TParser(text).Parse());
+  TSourceObject source;
+  TParser(text).Parse(&source);
+  return source;
 }
 
 void ReadProperty(TComponent* root, TComponent* component, const std::string& property,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -35,9 +36,40 @@ std::vector<float> AxisCoordinates(int last, int count) {
   return coords;
 }
 
+// An image of the ring: 32 bits a pixel, a clear brush and a solid pen three pixels wide.
+std::unique_ptr<TBitmap> NewImage() {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf32bit);
+  TCanvas& canvas = bitmap->Canvas();
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetWidth(3);
+  return bitmap;
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+bool Intersects(const TRect& a, const TRect& b) {
+  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+         std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+// Where a popup stands along one axis beside circles that span from .. to at actual size and
+// shownFrom .. shownTo now: as far before them or after them as it stood, or, overlapping them
+// along this axis, as far from their start.
+int Beside(int at, int size, int from, int to, int shownFrom, int shownTo) {
+  if (at + size <= from) return shownFrom - (from - at);
+  if (at >= to) return shownTo + (at - to);
+  return shownFrom + (at - from);
+}
+
 } // namespace
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
+  static unsigned long long made = 0;
+  FCreationIndex = ++made;
   // Not opaque: the parent draws the photograph under the ring first.
   SetControlStyle(ControlStyle() | csReplicatable);
   SetWidth(65);
@@ -47,14 +79,8 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   FPopup = nullptr;
   FBoardMenu = nullptr;
   FCreatePopup = true;
-  for (auto* bitmap : {&FPlainBitmap, &FHotBitmap, &FLitBitmap}) {
-    *bitmap = std::make_unique<TBitmap>();
-    (*bitmap)->SetPixelFormat(pf32bit);
-    TCanvas& canvas = (*bitmap)->Canvas();
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetWidth(3);
-  }
+  for (auto* bitmap : {&FPlainBitmap, &FHotBitmap, &FLitBitmap})
+    *bitmap = NewImage();
   // The stored type starts as htOptions, so this applies the settings look.
   SetHighlightType(htSettings);
 }
@@ -82,7 +108,7 @@ constexpr TLook kLooks[] = {
 
 void TBoardHighlight::SetHighlightType(THighlightType value) {
   if (value == FHighlightType) return;
-  FHighlightType = value;
+  Recount([&] { FHighlightType = value; });
   const TLook& look = kLooks[value];
   FGlowColor = look.Color;
   FPlainAlpha = look.Plain;
@@ -94,12 +120,12 @@ void TBoardHighlight::SetHighlightType(THighlightType value) {
 
 void TBoardHighlight::SetTitle(const std::string& value) {
   if (value == FTitle) return;
-  FTitle = value;
+  Recount([&] { FTitle = value; });
   FPopupCaption = TitleToCaption(value);
   FTitleIdent = TitleToIdent(value);
 }
 
-void TBoardHighlight::PrepareImages() {
+void TBoardHighlight::ShadeImages(const TCanvas& under, const TRect& area, int width, int height) {
   const struct {
     TBitmap& bitmap;
     float alpha;
@@ -107,18 +133,85 @@ void TBoardHighlight::PrepareImages() {
   } images[] = {{*FPlainBitmap, FPlainAlpha, false},
                 {*FHotBitmap, FHotAlpha, true},
                 {*FLitBitmap, FLitAlpha, false}};
-  const TRect area = Rect(0, 0, Width(), Height());
   for (const auto& image : images) {
-    image.bitmap.SetSize(Width(), Height());
-    // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
-    // overlapping sibling) as it lies under us.
-    image.bitmap.Canvas().CopyRect(area, Canvas(), area);
-    ShadeGlow(image.bitmap, Width() - 1, Height() - 1, image.alpha, FGlowColor, image.hot);
+    image.bitmap.SetSize(width, height);
+    image.bitmap.Canvas().CopyRect(Rect(0, 0, width, height), under, area);
+    ShadeGlow(image.bitmap, width - 1, height - 1, image.alpha, FGlowColor, image.hot);
+  }
+}
+
+void TBoardHighlight::PrepareImages() {
+  // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
+  // overlapping sibling) as it lies under us.
+  ShadeImages(Canvas(), Rect(0, 0, Width(), Height()), Width(), Height());
+  FImagesZoom = 1;
+  FImagesScale = 1;
+}
+
+void TBoardHighlight::RenderImages(int scale) {
+  auto* board = dynamic_cast<TBoardImage*>(Parent());
+  if (!board) return PrepareImages();
+  // What lies under us as the board shows it, at `scale` pixels to each of ours.
+  const TRect area = Rect(0, 0, Width(), Height());
+  TBitmap under(Width() * scale, Height() * scale);
+  TCanvas canvas;
+  canvas.Attach(under.Surface(), {0, 0}, Rect(0, 0, under.Width(), under.Height()), scale);
+  if (!board->HasStyle(csOpaque)) { // as the window fills under a board that leaves gaps
+    canvas.Brush().SetColor(board->Color());
+    canvas.FillRect(area);
+  }
+  board->PaintPicture(canvas, {-Left(), -Top()});
+  for (int i = 0; i < board->ControlCount() && board->Controls(i) != this; ++i) {
+    auto* below = dynamic_cast<TBoardHighlight*>(board->Controls(i));
+    if (!below || !below->Visible()) continue;
+    const TRect overlap =
+        Bounds(below->Left() - Left(), below->Top() - Top(), below->Width(), below->Height());
+    if (!Intersects(overlap, area)) continue;
+    below->ImagesFor(board->Zoom(), scale);
+    const TBitmap& plain = *below->FPlainBitmap;
+    canvas.CopyRect(overlap, plain.Canvas(), Rect(0, 0, plain.Width(), plain.Height()));
+  }
+  const TRect pixels = Rect(0, 0, under.Width(), under.Height());
+  ShadeImages(under.Canvas(), pixels, pixels.Width(), pixels.Height());
+  FImagesZoom = board->Zoom();
+  FImagesScale = scale;
+}
+
+void TBoardHighlight::ImagesFor(double zoom, int scale) {
+  if (zoom == FImagesZoom && scale == FImagesScale) return;
+  std::unique_ptr<TBitmap>* shown[] = {&FPlainBitmap, &FHotBitmap, &FLitBitmap};
+  if (zoom == 1 && scale == 1 && FActualImages[0]) {
+    // Back at actual size: the rings of the first paint, exactly as they were.
+    for (int i = 0; i < 3; ++i)
+      *shown[i] = std::move(FActualImages[i]);
+    FImagesZoom = 1;
+    FImagesScale = 1;
+    return;
+  }
+  if (FImagesZoom == 1 && FImagesScale == 1 && !FActualImages[0])
+    for (int i = 0; i < 3; ++i) {
+      FActualImages[i] = std::move(*shown[i]);
+      *shown[i] = NewImage();
+    }
+  RenderImages(scale);
+}
+
+void TBoardHighlight::ZoomChanged() {
+  Invalidate();
+  if (FPopup) {
+    PlacePopup();
+    KeepOnScreen(*FPopup);
   }
 }
 
 void TBoardHighlight::SetupOnFirstPaint() {
-  PrepareImages();
+  // A board that starts zoomed, or on a screen of twice the density, shows another photograph
+  // under us than the one of actual size.
+  auto* zoomed = dynamic_cast<TBoardImage*>(Parent());
+  if (zoomed && (zoomed->Zoom() != 1 || Canvas().Scale() != 1))
+    RenderImages(Canvas().Scale());
+  else
+    PrepareImages();
   TWinControl* parent = Parent();
   auto* board =
       parent && parent->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(parent) : nullptr;
@@ -139,9 +232,14 @@ void TBoardHighlight::Paint() {
   } else if (!FPrepared) {
     SetupOnFirstPaint();
     FPrepared = true;
+  } else if (auto* board = dynamic_cast<TBoardImage*>(Parent())) {
+    // Rendered anew when the board's zoom or the screen's density has changed since.
+    ImagesFor(board->Zoom(), Canvas().Scale());
   }
-  const TRect area = Rect(0, 0, Width(), Height());
-  Canvas().CopyRect(area, ShownImage().Canvas(), area);
+  // The image covers our pixels on the surface, one to one when it was rendered at its scale.
+  const TBitmap& image = ShownImage();
+  Canvas().CopyRect(Rect(0, 0, Width(), Height()), image.Canvas(),
+                    Rect(0, 0, image.Width(), image.Height()));
 }
 
 // --- groups and popups ---
@@ -164,26 +262,26 @@ bool IsHighlight(const TControl* c) {
   return c->ClassNameIs(TBoardHighlight::StaticClassName);
 }
 
-// The stem with the smallest number from 1 up that no component of the owner bears (case ignored).
-std::string FreeComponentName(const TComponent* owner, const std::string& stem) {
-  for (int n = 1;; ++n) {
-    std::string name = stem + std::to_string(n);
-    if (!owner || !owner->FindComponent(name)) return name;
-  }
-}
-
 } // namespace
 
-TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace) {
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace, int Width,
+                  int Height) {
   // The parent's place in its own parent's client area serves as the place on the screen.
   const TWinControl* board = Highlight.Parent();
   if (!board) return {};
-  const TRadioPanel* panel = Highlight.RadioPanel();
-  if (panel && board->ClassNameIs("TBoardImage"))
-    return {board->Left() - (BoardDesignPlace.X - panel->Left()),
-            board->Top() - (BoardDesignPlace.Y - panel->Top())};
-  if (panel) return {board->Left(), board->Top()};
-  return {board->Left(), board->Top() + board->Height() + 38};
+  const std::optional<TPoint> panel = Highlight.PanelPlace();
+  if (!panel) return {board->Left(), board->Top() + board->Height() + 38};
+  const auto* image =
+      board->ClassNameIs("TBoardImage") ? dynamic_cast<const TBoardImage*>(board) : nullptr;
+  if (!image) return {board->Left(), board->Top()};
+  TRect actual = image->ActualBounds(Highlight), shown = Highlight.BoundsRect();
+  for (const TBoardHighlight* member : Highlight.Group()) {
+    actual = Union(actual, image->ActualBounds(*member));
+    shown = Union(shown, member->BoundsRect());
+  }
+  const int x = panel->X - BoardDesignPlace.X, y = panel->Y - BoardDesignPlace.Y;
+  return {image->Left() + Beside(x, Width, actual.Left, actual.Right, shown.Left, shown.Right),
+          image->Top() + Beside(y, Height, actual.Top, actual.Bottom, shown.Top, shown.Bottom)};
 }
 
 void KeepOnScreen(TForm& Form) {
@@ -203,6 +301,19 @@ void TPopupForm::WndProc(TMessage& message) {
   if (message.Msg == WM_DISPLAYCHANGE && Visible()) KeepOnScreen(*this);
   if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
   TForm::WndProc(message);
+}
+
+std::string TPopupForm::AccessibleDescription() const {
+  // The memo's lines as one text: a reader speaks it whole as the popup opens.
+  std::string text;
+  if (auto* memo = dynamic_cast<TMemo*>(FindComponent("StatusMemo")))
+    for (int i = 0; i < memo->Lines().Count(); ++i) {
+      const std::string& line = memo->Lines().Strings(i);
+      if (line.empty()) continue;
+      if (!text.empty()) text += " ";
+      text += line;
+    }
+  return text.empty() ? TForm::AccessibleDescription() : text;
 }
 
 void TPopupForm::HandleActivate(TMessage& message) {
@@ -250,7 +361,17 @@ std::string TBoardHighlight::AccessibleName() const {
   static const char* const kinds[] = {"feature", "setting", "calibration"};
   const std::string caption = TitleToCaption(FTitle);
   const char* kind = FHighlightType <= htCalibration ? kinds[FHighlightType] : "";
-  return caption.empty() ? kind : caption + " " + kind;
+  std::string name = caption.empty() ? kind : caption + " " + kind;
+  // Circles of one group sound alike but for their place among those the keyboard reaches.
+  std::vector<TBoardHighlight*> reached;
+  for (TBoardHighlight* member : Group())
+    if (member->Visible() && member->Enabled()) reached.push_back(member);
+  const auto at = std::find(reached.begin(), reached.end(), this);
+  if (reached.size() < 2 || at == reached.end()) return name;
+  const auto place = 1 + std::count_if(reached.begin(), reached.end(), [this](TBoardHighlight* m) {
+    return m->FCreationIndex < FCreationIndex;
+  });
+  return name + ", " + std::to_string(place) + " of " + std::to_string(reached.size());
 }
 
 void TBoardHighlight::DoAccessibleAction() {
@@ -417,9 +538,11 @@ void TBoardHighlight::SetMenuCheck(bool Value) {
 
 void TBoardHighlight::ShowPopup() {
   if (FPopup) {
-    // Shown again after a close: it starts unpinned.
-    if (!FPopup->Visible()) FPinned = false;
+    // Shown again after a close: it starts unpinned, on its list as at its first opening.
+    const bool opening = !FPopup->Visible();
+    if (opening) FPinned = false;
     FPopup->Show();
+    if (opening) FocusFirstControl();
     return;
   }
   // Another member of the group (or a group with the same caption) made it already.
@@ -437,12 +560,11 @@ void TBoardHighlight::ShowPopup() {
 
   TRadioPanel* panel = FRadioPanel;
   int MH = 58;
-  // Placed from the panel's stored place, before the panel moves into the popup.
-  auto* image = Parent() && Parent()->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(Parent())
-                                                                 : nullptr;
-  const TPoint place =
-      PopupPlace(*this, image ? TPoint{image->DesignLeft(), image->DesignTop()} : TPoint{});
+  // The panel's stored place, kept before the panel moves into the popup: the popup is placed
+  // from it at every zoom.
+  FPanelPlace.reset();
   if (panel) {
+    FPanelPlace = TPoint{panel->Left(), panel->Top()};
     MH = panel->MemoHeight();
     popup->OnActivate = panel->OnActivate;
     popup->OnDeactivate = panel->OnDeactivate;
@@ -450,6 +572,11 @@ void TBoardHighlight::ShowPopup() {
     panel->SetTop(0);
     panel->SetVisible(true);
     popup->SetClientWidth(panel->Width());
+    // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
+    // to fit (and a huge one cannot take the window past what coordinates reach).
+    const int frame = popup->Height() - popup->ClientHeight();
+    const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
+    MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
     // The panel changes its parent only: the main window stays its owner.
     panel->SetParent(popup);
@@ -469,10 +596,7 @@ void TBoardHighlight::ShowPopup() {
   popup->SetTag(FHighlightType);
   popup->SetPosition(poDesigned);
 
-  if (Parent()) {
-    popup->SetLeft(place.X);
-    popup->SetTop(place.Y);
-  }
+  PlacePopup();
   popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
 
   const int CW = popup->ClientWidth(), CH = popup->ClientHeight();
@@ -527,14 +651,37 @@ void TBoardHighlight::ShowPopup() {
   KeepOnScreen(*popup);
 
   popup->Show();
+  FocusFirstControl();
+}
+
+void TBoardHighlight::FocusFirstControl() {
   // The panel's first control (its list) takes the focus, so the panel is entered on the way and
-  // its OnEnter runs as before; a panel without one takes the focus itself.
-  if (panel) {
+  // its OnEnter runs as before; a panel without one takes the focus itself, and a popup without
+  // a panel gives it to Done.
+  if (TRadioPanel* panel = FRadioPanel; panel && panel->Parent() == FPopup) {
     TWinControl* first = panel->FirstTabStop();
     (first ? first : static_cast<TWinControl*>(panel))->SetFocus();
-  } else {
+  } else if (auto* done = dynamic_cast<TWinControl*>(FPopup->FindComponent("DoneButton"))) {
     done->SetFocus();
   }
+}
+
+void TBoardHighlight::PlacePopup() {
+  if (!FPopup || !Parent()) return;
+  const auto* image =
+      Parent()->ClassNameIs("TBoardImage") ? dynamic_cast<const TBoardImage*>(Parent()) : nullptr;
+  const TPoint place =
+      PopupPlace(*this, image ? TPoint{image->DesignLeft(), image->DesignTop()} : TPoint{},
+                 FPopup->Width(), FPopup->Height());
+  FPopup->SetLeft(place.X);
+  FPopup->SetTop(place.Y);
+}
+
+std::optional<TPoint> TBoardHighlight::PanelPlace() const {
+  // In the popup the panel stands at its top left: its place on the page is the one it had.
+  if (FPopup) return FPanelPlace;
+  if (FRadioPanel) return TPoint{FRadioPanel->Left(), FRadioPanel->Top()};
+  return {};
 }
 
 void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {
@@ -660,11 +807,16 @@ TMenuItem* TBoardHighlight::NewTitleItem() {
 
 namespace {
 
-// The highlights that hold each panel. Only one of them can stand in the way of another's
-// claim, so the writer of RadioPanel looks at them rather than at every circle on the board.
-std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders() {
-  static std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>> holders;
-  return holders;
+// The highlights that hold each panel, and how many of them stand in each group. Only a holder
+// of another group can stand in the way of a claim, so the writer of RadioPanel looks at the
+// groups that hold the panel rather than at every circle that does.
+struct THolding {
+  std::vector<TBoardHighlight*> Holders; // in the order they took the panel
+  std::map<TBoardHighlight::TGroupKey, int> Groups;
+};
+std::unordered_map<const TRadioPanel*, THolding>& Holdings() {
+  static std::unordered_map<const TRadioPanel*, THolding> holdings;
+  return holdings;
 }
 
 } // namespace
@@ -672,13 +824,13 @@ std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders()
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   TWinControl* parent = Parent();
-  const auto inTheWay = [&](TBoardHighlight* other) {
-    return other != this && other->Parent() == parent && IsHighlight(other) &&
-           (other->FTitle != FTitle || other->FHighlightType != FHighlightType);
+  const auto inTheWay = [&](const auto& group) {
+    const TGroupKey& key = group.first;
+    return key.Parent == parent && (key.Title != FTitle || key.Type != FHighlightType);
   };
-  const auto holders = Holders().find(value);
-  if (value && parent && holders != Holders().end() &&
-      std::any_of(holders->second.begin(), holders->second.end(), inTheWay)) {
+  const auto holding = Holdings().find(value);
+  if (value && parent && holding != Holdings().end() &&
+      std::any_of(holding->second.Groups.begin(), holding->second.Groups.end(), inTheWay)) {
     // The first one in the parent's order is the one named.
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
@@ -713,15 +865,47 @@ void TBoardHighlight::LinkRadioPanel(TRadioPanel* value) {
 void TBoardHighlight::SetPanel(TRadioPanel* value) {
   if (FRadioPanel) {
     RemoveFreeNotification(FRadioPanel);
-    auto held = Holders().find(FRadioPanel);
-    std::erase(held->second, this);
-    if (held->second.empty()) Holders().erase(held);
+    Recount([&] {
+      auto held = Holdings().find(FRadioPanel);
+      auto& holders = held->second.Holders;
+      // Circles mostly let go in the reverse order they took hold: looked for from the end.
+      holders.erase(std::next(std::find(holders.rbegin(), holders.rend(), this)).base());
+      if (holders.empty()) Holdings().erase(held);
+      FRadioPanel = nullptr;
+    });
   }
-  FRadioPanel = value;
-  if (FRadioPanel) {
-    FreeNotification(FRadioPanel);
-    Holders()[FRadioPanel].push_back(this);
+  if (!value) return;
+  FreeNotification(value);
+  Recount([&] {
+    FRadioPanel = value;
+    Holdings()[value].Holders.push_back(this);
+  });
+}
+
+void TBoardHighlight::Recount(const std::function<void()>& change) {
+  if (FCountedIn) {
+    auto& groups = Holdings().at(FRadioPanel).Groups;
+    if (auto counted = groups.find(*FCountedIn); --counted->second == 0) groups.erase(counted);
+    FCountedIn.reset();
   }
+  // Counted as it stands afterwards, whether or not the change went through.
+  auto count = [this] {
+    if (!FRadioPanel || !IsHighlight(this)) return; // a class derived from ours stands in no group
+    FCountedIn = TGroupKey{Parent(), FTitle, FHighlightType};
+    ++Holdings().at(FRadioPanel).Groups[*FCountedIn];
+  };
+  try {
+    change();
+  } catch (...) {
+    count();
+    throw;
+  }
+  count();
+}
+
+void TBoardHighlight::SetParent(TWinControl* value) {
+  if (value == Parent()) return;
+  Recount([&] { TGraphicControl::SetParent(value); });
 }
 
 void TBoardHighlight::Notification(TComponent* component, TOperation operation) {
@@ -735,9 +919,9 @@ void TBoardHighlight::Notification(TComponent* component, TOperation operation) 
 }
 
 std::string PanelCaption(const TRadioPanel& Panel) {
-  const auto held = Holders().find(&Panel);
-  if (held == Holders().end() || held->second.empty()) return {};
-  return TitleToCaption(held->second.front()->Title());
+  const auto held = Holdings().find(&Panel);
+  if (held == Holdings().end() || held->second.Holders.empty()) return {};
+  return TitleToCaption(held->second.Holders.front()->Title());
 }
 
 std::string TitleToCaption(const std::string& Title) {

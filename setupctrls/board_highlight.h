@@ -5,7 +5,9 @@
 // (both).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class TPopupForm : public TForm {
 public:
   using TForm::TForm;
   TStatusBar* PopupStatus = nullptr;
+  // A screen reader reads the explanation in the status memo as the popup's description.
+  std::string AccessibleDescription() const override;
   // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
 
@@ -54,6 +58,14 @@ public:
   explicit TBoardHighlight(TComponent* AOwner);
   ~TBoardHighlight() override;
 
+  // What makes circles one group: their parent, title and type.
+  struct TGroupKey {
+    const TWinControl* Parent;
+    std::string Title;
+    THighlightType Type;
+    auto operator<=>(const TGroupKey&) const = default;
+  };
+
   bool CreatePopup() const { return FCreatePopup; }
   void SetCreatePopup(bool value) { FCreatePopup = value; }
   THighlightType HighlightType() const { return FHighlightType; }
@@ -66,12 +78,14 @@ public:
   void LinkRadioPanel(TRadioPanel* value);
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& value);
+  void SetParent(TWinControl* value) override;
 
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
   void Click() override;
-  // A screen reader knows the circle as a button named by its title and kind ("Clock Rate
-  // setting"); its action opens and pins the popup as the pointer's enter and click do.
+  // A screen reader knows the circle as a button named by its title and kind, and by its place
+  // among the circles of its group that the keyboard reaches ("Clock Rate setting, 2 of 4"); its
+  // action opens and pins the popup as the pointer's enter and click do.
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
   std::string AccessibleName() const override;
   bool HasAccessibleAction() const override { return true; }
@@ -87,6 +101,16 @@ public:
   bool MenuPlace(int& top, int& item) const;
   // The members of the group in child order, this one included; none outside a board image.
   std::vector<TBoardHighlight*> Group() const;
+  // The panel's place on the page: where it stands, or, while the popup holds it, where it stood
+  // before; none without a panel.
+  std::optional<TPoint> PanelPlace() const;
+  // The board image under us took another zoom and gave us our place and size at it: the rings
+  // are rendered anew at the next paint from the photograph as it is then shown (those of actual
+  // size are kept for the way back), and the popup goes back beside its circles.
+  void ZoomChanged();
+  // The circles in the order they were made: a group's order for the keyboard and a reader,
+  // which bringing a circle to the front does not change.
+  unsigned long long CreationIndex() const { return FCreationIndex; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -96,12 +120,26 @@ private:
   friend class TPopupForm;
 
   void PrepareImages();
+  // Sizes the three images width x height, each from `area` of `under`, and shades its ring.
+  void ShadeImages(const TCanvas& under, const TRect& area, int width, int height);
+  // As PrepareImages, but from the photograph as the board image draws it at its zoom, with the
+  // plain rings of the circles before us that overlap: the same pixels, whatever part of the
+  // board the window shows or which groups are lit. At a scale of 2 (a screen of twice the
+  // density) the images have twice our width and height, and the rings are shaded at that size.
+  void RenderImages(int scale);
+  // Makes the images those of this zoom and scale, keeping the first paint's for actual size.
+  void ImagesFor(double zoom, int scale);
   void SetupOnFirstPaint();
+  // Puts the popup where it belongs: beside the panel's stored place at actual size, and as far
+  // from the group's circles, on the same side, at any other zoom.
+  void PlacePopup();
   // The image Paint copies for the current pair of state flags.
   const TBitmap& ShownImage() const;
 
   bool InBoardImage() const;
   void ShowPopup();
+  // Gives the focus to the shown popup's first control.
+  void FocusFirstControl();
   void Pin();
   void PinPopup();
   void SetMenuCheck(bool Value);
@@ -124,10 +162,16 @@ private:
   void AddToMenu();
   TMenuItem* NewTitleItem();
   void SetPanel(TRadioPanel* value);
+  // Counts this holder of the panel in its group (parent, title, type) again after a change.
+  void Recount(const std::function<void()>& change);
 
   std::unique_ptr<TBitmap> FPlainBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
   std::unique_ptr<TBitmap> FLitBitmap;
+  // The three images of actual size, kept while the board is zoomed; empty otherwise.
+  std::unique_ptr<TBitmap> FActualImages[3];
+  double FImagesZoom = 0; // the zoom the images were rendered at; 0 before the first
+  int FImagesScale = 1;   // and the surface pixels to each of ours they were rendered for
   float FPlainAlpha = 0;
   float FHotAlpha = 0;
   float FLitAlpha = 0;
@@ -145,8 +189,12 @@ private:
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
+  std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
+  // The group this holder of the panel is counted in, as it was when counted.
+  std::optional<TGroupKey> FCountedIn;
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
+  unsigned long long FCreationIndex;
 };
 
 // Moves a window that runs past the right or bottom edge of the screen left or up so that it ends
@@ -154,11 +202,14 @@ private:
 // how open popups and the help window are kept there when the screen's size changes.
 void KeepOnScreen(TForm& Form);
 
-// Where the popup of Highlight's group opens on the screen before it is kept there, from the
-// page as it stands (the panel still on it): with a panel, the panel's place moved as far as a
-// board image parent has moved since its first paint, where it stood at BoardDesignPlace, or the
-// parent's own place for any other parent; without a panel, 38 pixels below the parent.
-TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace);
+// Where the popup of Highlight's group, Width x Height pixels, opens on the screen before it is
+// kept there: the one rule for the popup and for a designer that draws it before it opens. With
+// a panel, the panel's stored place moved as far as a board image parent has moved since its
+// first paint, where it stood at BoardDesignPlace, and at another zoom as far from the group's
+// circles as shown, on the same side, as it stands from them at actual size (the popup's size
+// tells which side that is); the parent's own place for any other parent. Without a panel, 38
+// pixels below the parent.
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace, int Width, int Height);
 
 // The title without its "&" marks: the popup's caption.
 std::string TitleToCaption(const std::string& Title);

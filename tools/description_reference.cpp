@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/jpeg.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/card_form.h"
@@ -77,6 +78,11 @@ std::string DefaultOf(const TPropInfo& p) {
 std::string ValuesOf(const TPropInfo& p) {
   std::string values;
   switch (p.Kind) {
+  case TPropKind::Integer:
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of overlap in a concatenation.
+    values.append("`").append(std::to_string(p.Range.Min)).append("` to `");
+    values.append(std::to_string(p.Range.Max)).append("`");
+    break;
   case TPropKind::Enum:
   case TPropKind::Set:
     values = Names(*p.Enum);
@@ -89,6 +95,9 @@ std::string ValuesOf(const TPropInfo& p) {
     break;
   case TPropKind::Resource:
     values = "a file in the description's folder or below it";
+    if (p.CompanionName)
+      values += "; beside it, " + Code(p.CompanionName("board.jpg")) + " for " + Code("board.jpg") +
+                " at twice the resolution, if there";
     break;
   default:
     break;
@@ -179,6 +188,13 @@ const char* const kIntroduction = R"(# The card description format
 FILE's folder or below it. A card maker writes the description as text and needs no code: the
 description is read into the card page `TCardForm`, whose handlers serve any card's panels.
 
+The board's photograph may have a companion at twice the resolution beside it, named as desktops
+name them, with `@2x` before the extension: `board@2x.jpg` beside `board.jpg`. When it is there,
+the board shows it above actual size (View, Zoom In) and on screens of twice the density
+(a desktop scale of 2), so that the board stays sharp. It is read
+by the same rules as the photograph, from the same folder, and must be exactly twice its width and
+height; a fault in it is the photograph's fault, at the photograph's line.
+
 - `jumper-setup --check FILE` reads the description and its pictures without opening a window.
   It prints nothing when all is well, and otherwise one line per fault, `FILE:LINE:COLUMN: error:
   message`, as compilers do, so that an editor can go to each one.
@@ -209,6 +225,11 @@ Values are written as follows:
 | list of texts | `('one' 'two')` |
 | picture file | `'board.jpg'`, a JPEG file in the description's folder or below it |
 | collection | `< item ... end item ... end >`, each item with its own properties |
+
+A description holds at most @COMPONENTS@ components, @ITEMS@ list items (the texts of lists, the
+elements of sets and the items of collections, all together) and @LINES@ lines (a property
+counts as a line however the text lays it out); a photograph has at most @PIXELS@ pixels, and
+@SIDE@ along either side. One beyond a limit is refused with a message that names the limit.
 
 A property left out keeps the value the component starts with, which for most properties is the
 default the tables give (— marks one without a declared default). Circles (`TBoardHighlight`)
@@ -244,7 +265,15 @@ int Run(int argc, char** argv) {
   RegisterCardForm();
   TClassRegistry& registry = TClassRegistry::Instance();
   std::ostringstream out;
-  out << kIntroduction;
+  // The limits as the reader and the decoder keep them.
+  std::string introduction = kIntroduction;
+  for (const auto& [mark, value] : {std::pair{"@COMPONENTS@", TReadLimits::Components},
+                                    {"@ITEMS@", TReadLimits::ListItems},
+                                    {"@LINES@", TReadLimits::Lines},
+                                    {"@PIXELS@", TJPEGImage::MaxPixels},
+                                    {"@SIDE@", int64_t(TJPEGImage::MaxDimension)}})
+    introduction = Replaced(introduction, mark, std::to_string(value));
+  out << introduction;
   for (const std::string& example : examples)
     Example(out, example);
 

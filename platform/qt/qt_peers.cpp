@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,7 @@
 #include "platform/forms.h"
 #include "platform/guard.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
@@ -205,6 +207,21 @@ protected:
       ~Done() { --gPaintsRunning; }
     } done;
     QPainter painter(this);
+    // On a screen of two (or three) times the density, a control that asks for it paints the
+    // screen's own pixels, into a buffer of their number that lands on them one to one.
+    const qreal density = devicePixelRatioF();
+    const int scale = int(density);
+    if (scale >= 2 && scale == density && m_control.PaintsAtScreenDensity()) {
+      if (m_buffer.size() != size() * scale) m_buffer = QImage(size() * scale, QImage::Format_RGB32);
+      if (m_buffer.isNull()) return;
+      m_buffer.setDevicePixelRatio(scale);
+      TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
+                       int(m_buffer.bytesPerLine() / 4)};
+      const QRect area = event->rect(), pixels(area.topLeft() * scale, area.size() * scale);
+      Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(pixels), scale); });
+      painter.drawImage(area, m_buffer, pixels);
+      return;
+    }
     if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
       // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
       // Qt will not paint again.
@@ -214,7 +231,8 @@ protected:
       }
       return;
     }
-    if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
+    if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
+      m_buffer = QImage(size(), QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                      int(m_buffer.bytesPerLine() / 4)};
@@ -692,6 +710,12 @@ private:
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
+    QList<QKeySequence> keys;
+    for (const std::string& text : item->ShortCuts()) {
+      const QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText);
+      if (!key.isEmpty()) keys.push_back(key);
+    }
+    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, action, [item] {
       if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
     });
@@ -890,17 +914,32 @@ public:
   }
   void SetItemIndex(int index) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setCurrentIndex(index);
-    if (index < 0) Typed()->setEditText(QString());
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setCurrentIndex(index);
+      if (index < 0) Typed()->setEditText(QString());
+    });
   }
   void SetEditText(const std::string& text) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setEditText(ToQString(text));
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setEditText(ToQString(text));
+    });
   }
 
 private:
+  // The text set from code while the keyboard is elsewhere: Qt would tell a screen reader of
+  // the line's caret and text as if the line had the keyboard, and a reader that once found the
+  // line focused (Qt never tells it otherwise: the line's focus is the list's) takes the keyboard
+  // to have gone there.
+  void Quietly(const std::function<void()>& change) {
+    if (Typed()->hasFocus() || !qtaccessible::Listening())
+      change();
+    else
+      qtaccessible::Unheard(change);
+  }
+
   PointerFilter* m_lineFilter = nullptr;
 };
 
@@ -966,6 +1005,16 @@ private:
 QWidget* WindowOf(TForm& form) {
   auto* peer = dynamic_cast<FormPeer*>(form.Peer());
   return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* WidgetOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* ContainerOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Container() : nullptr;
 }
 
 TWinControl* TaggedControl(const QWidget* widget) {

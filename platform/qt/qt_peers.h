@@ -23,4 +23,8 @@ TWinControl* ControlOf(QWidget* widget);
 TWinControl* TaggedControl(const QWidget* widget);
 // The top-level window of a form that has one.
 QWidget* WindowOf(TForm& form);
+// The widget a windowed control has (a form's window), and the one its children stand on (a
+// form's client area); null while it has none.
+QWidget* WidgetOf(const TWinControl& control);
+QWidget* ContainerOf(const TWinControl& control);
 } // namespace qtpeers

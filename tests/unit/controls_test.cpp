@@ -251,6 +251,34 @@ TEST(Controls, AlignedChildrenShareTheClientArea) {
   EXPECT_EQ(client->BoundsRect(), Bounds(0, 20, 300, 65));
 }
 
+TEST(Controls, AControlHearsEachLayoutOfItsParent) {
+  // One that sizes itself to the room the aligned ones leave: it looks again when the parent
+  // changes size and when an aligned sibling comes, changes or goes, and only then.
+  struct TRoomWatcher : TSpot {
+    using TSpot::TSpot;
+    std::vector<int> roomTops;
+    void ParentRealigned() override {
+      int top = 0;
+      for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (Parent()->Controls(i)->Align() == alTop && Parent()->Controls(i)->Visible())
+          top = std::max(top, Parent()->Controls(i)->BoundsRect().Bottom);
+      roomTops.push_back(top);
+    }
+  };
+  TTestPanel parent(nullptr);
+  parent.SetBevelOuter(bvNone);
+  parent.SetBounds(0, 0, 200, 100);
+  auto* watcher = new TRoomWatcher(&parent, "Watcher", Bounds(10, 40, 20, 20));
+  watcher->roomTops.clear();
+  parent.SetWidth(300);
+  auto* title = new TSpot(&parent, "Title", Bounds(0, 0, 10, 25));
+  title->SetAlign(alTop);
+  title->SetHeight(30);
+  watcher->SetLeft(12); // a control without Align moving: no new layout
+  title->SetVisible(false);
+  EXPECT_EQ(watcher->roomTops, (std::vector<int>{0, 25, 30, 0}));
+}
+
 TEST(Controls, ConstraintsBoundTheSize) {
   TTestPanel panel(nullptr);
   panel.Constraints().SetMinWidth(50);

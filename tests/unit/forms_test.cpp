@@ -7,6 +7,8 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,6 +154,54 @@ TEST_F(FocusFixture, TabOrderDecidesTheFirstFocusAndWhereTabGoes) {
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget(), &tab);
   EXPECT_EQ(form->ActiveControl(), c);
+}
+
+// A panel that takes the keyboard for the labels drawn on it, once it holds one, after the
+// controls inside it.
+class TDrawingsPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  bool TakesTab() const override {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (dynamic_cast<TLabel*>(Controls(i))) return true;
+    return false;
+  }
+  bool ChildrenTabFirst() const override { return true; }
+};
+
+TEST_F(FocusFixture, AControlThatTakesTheKeyboardForItsDrawingsComesAfterTheControlsInside) {
+  auto* a = Add<TButton>(form, "A");
+  auto* panel = Add<TDrawingsPanel>(form, "Panel");
+  auto* list = Add<TComboBox>(panel, "List");
+  auto* b = Add<TButton>(form, "B");
+  form->Show();
+  a->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active() && a->Peer()->Focused(); }));
+  auto walk = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      names.push_back(form->ActiveControl() ? form->ActiveControl()->Name() : "none");
+    }
+    return names;
+  };
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "B", "A", "List"}));
+  EXPECT_FALSE(panel->TakesTab());
+  // A drawing comes while the panel has its window: it becomes a stop, after its list.
+  auto* label = new TLabel(form);
+  label->SetParent(panel);
+  a->SetFocus();
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "Panel", "B", "A"}));
+  EXPECT_EQ(panel->FirstTabStop(), list);
+  // First in the form's order, it gives the first stop to the controls inside it.
+  panel->SetTabOrder(0);
+  b->SetTabOrder(1);
+  a->SetTabOrder(2);
+  EXPECT_EQ(form->FirstTabStop(), list);
+  delete list;
+  EXPECT_EQ(form->FirstTabStop(), panel);
+  delete label;
+  EXPECT_EQ(form->FirstTabStop(), b);
 }
 
 TEST_F(FocusFixture, AControlOfOurOwnThatIsATabStopTakesTheFocusByTabAndItsKeys) {
@@ -540,6 +591,62 @@ TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
   EXPECT_EQ(menusAlive(), built);
 }
 
+TEST(Menus, ShortCutsChooseTheirItemWhileItsWindowIsActiveAndTheFirstIsShown) {
+  TForm form(Application);
+  form.SetCaption("Keys");
+  auto* menu = new TMainMenu(&form);
+  auto* view = new TMenuItem(&form);
+  view->SetCaption("&View");
+  menu->Items()->Add(view);
+  std::vector<std::string> chosen;
+  auto add = [&](const std::string& caption, const std::vector<std::string>& keys) {
+    auto* item = new TMenuItem(&form);
+    item->SetCaption(caption);
+    item->SetShortCuts(keys);
+    item->OnClick = [&chosen, caption](TObject*) { chosen.push_back(caption); };
+    view->Add(item);
+    return item;
+  };
+  add("In", {"Ctrl++", "Ctrl+=", "Ctrl+Num++"});
+  add("Actual", {"Ctrl+0"});
+  add("Fit", {"F", "not a key at all+"});
+  add("Off", {"Ctrl+D"})->SetEnabled(false);
+  form.SetMenu(menu);
+  form.Show();
+  form.SetFocus();
+  QWidget* window = WindowTitled("Keys");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active() && QApplication::activeWindow() == window; }));
+  RunLoopFor(10); // the bar is built
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* expected; // nothing: no item
+  } presses[] = {
+      {Qt::Key_Plus, Qt::ControlModifier, "In"},
+      {Qt::Key_Equal, Qt::ControlModifier, "In"},
+      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "In"},
+      {Qt::Key_0, Qt::ControlModifier, "Actual"},
+      {Qt::Key_F, Qt::NoModifier, "Fit"},
+      {Qt::Key_0, Qt::NoModifier, nullptr},     // not without Ctrl
+      {Qt::Key_D, Qt::ControlModifier, nullptr}, // a disabled item takes no key
+  };
+  for (const auto& p : presses) {
+    chosen.clear();
+    QTest::keyClick(window, p.key, p.modifiers);
+    EXPECT_EQ(chosen, p.expected ? std::vector<std::string>{p.expected} : std::vector<std::string>{})
+        << QKeySequence(p.key | p.modifiers).toString().toStdString();
+  }
+  // The menu shows the first of an item's keys beside its caption.
+  std::vector<std::string> shown;
+  for (QAction* action : window->findChildren<QAction*>())
+    if (!action->shortcut().isEmpty())
+      shown.push_back(action->text().toStdString() + " " +
+                      action->shortcut().toString(QKeySequence::PortableText).toStdString());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Actual Ctrl+0", "Fit F", "In Ctrl++", "Off Ctrl+D"}));
+}
+
 TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
   std::vector<std::string> shown;
   Application->SetMessageBoxFunc([&](const std::string& text, const std::string&, unsigned flags) {
@@ -547,12 +654,13 @@ TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
     EXPECT_TRUE(flags & MB_ICONERROR);
     return IDOK;
   });
-  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed"); });
+  // What an error quotes from outside shows its bytes that are not text as escapes.
+  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed \x1b[2J\xff"); });
   PostMessage(window, WM_USER, 0, 0);
   RunLoopUntil([&] { return !shown.empty(); });
   DeallocateHWnd(window);
   Application->SetMessageBoxFunc({});
-  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed #27[2J\\xFF"}));
 }
 
 TEST(Application, AMessageBoxAskedToComeForwardIsRaisedAndActiveOnTop) {

@@ -8,12 +8,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "board_render.h"
 #include "platform/graphics.h"
 #include "platform/jpeg.h"
 #include "platform/qt/qt_text.h"
@@ -35,12 +37,17 @@ TColor NumberedColor(int x, int y) {
   return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255);
 }
 
-std::unique_ptr<TBitmap> Numbered(int w, int h) {
+// A picture whose pixel (x, y) is colour(x, y).
+std::unique_ptr<TBitmap> PaintedBy(int w, int h, TColor (*colour)(int, int)) {
   auto bitmap = std::make_unique<TBitmap>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
+      bitmap->Canvas().SetPixel(x, y, colour(x, y));
   return bitmap;
+}
+
+std::unique_ptr<TBitmap> Numbered(int w, int h) {
+  return PaintedBy(w, h, NumberedColor);
 }
 
 std::vector<TColor> PixelsOf(const TBitmap& b) {
@@ -465,6 +472,68 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(Canvas, AtScaleTwoEachOfItsPixelsCoversTwoByTwoOfTheSurface) {
+  // What a canvas of scale 1 draws, a canvas of scale 2 draws with each pixel made four: shapes,
+  // fills and single pixels, at an origin and within a clip of the surface's own pixels.
+  const struct {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+  } operations[] = {
+      {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 17, 11); }},
+      {"thick pen", [](TCanvas& c) {
+         c.Pen().SetWidth(2);
+         c.Rectangle(1, 1, 12, 9);
+       }},
+      {"Ellipse", [](TCanvas& c) { c.Ellipse(-4, 1, 15, 13); }},
+      {"dotted RoundRect", [](TCanvas& c) {
+         c.Pen().SetStyle(psDot);
+         c.RoundRect(1, 2, 18, 12, 6, 6);
+       }},
+      {"FillRect", [](TCanvas& c) { c.FillRect(Rect(3, -2, 9, 7)); }},
+      {"SetPixel", [](TCanvas& c) {
+         for (int i = -3; i < 20; i += 3)
+           c.SetPixel(i, i / 2, clRed);
+       }},
+  };
+  const TPoint origin{2, 1};   // of the canvas of scale 1: (4, 2) for that of scale 2
+  const TRect clip = Rect(3, 2, 17, 12); // of scale 1: Rect(6, 4, 34, 24), and one pixel less
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.Name);
+    const auto single = Filled(20, 14, Background);
+    const auto twice = Filled(40, 28, Background);
+    TCanvas one, two;
+    one.Attach(single->Surface(), origin, clip);
+    two.Attach(twice->Surface(), {2 * origin.X, 2 * origin.Y}, Rect(6, 4, 33, 24), 2);
+    for (TCanvas* c : {&one, &two}) {
+      c->Brush().SetColor(clMaroon);
+      op.Draw(*c);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const TColor doubled = x < 33 ? single->Canvas().Pixels(x / 2, y / 2) : Background;
+        wrong += twice->Canvas().Pixels(x, y) != doubled;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(two.ClipRect(), Rect(1, 1, 15, 11)); // every canvas pixel the clip touches
+    EXPECT_EQ(two.Pixels(5, 5), single->Canvas().Pixels(5 + origin.X, 5 + origin.Y));
+  }
+  // A copy fills the surface pixels of its destination: a source twice its size lands on them
+  // one to one.
+  const auto fine = Numbered(12, 8);
+  const auto back = Filled(20, 14, Background);
+  TCanvas two;
+  two.Attach(back->Surface(), {2, 2}, back->Surface().BoundsRect(), 2);
+  two.CopyRect(Rect(1, 1, 7, 5), fine->Canvas(), Rect(0, 0, 12, 8));
+  int wrong = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = Rect(4, 4, 16, 12).Contains({x, y});
+      wrong += back->Canvas().Pixels(x, y) != (inside ? NumberedColor(x - 4, y - 4) : Background);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Canvas, FillsCoverExactlyTheirSpanAtEveryWidth) {
   // Wide spans are filled by copying what is already filled: widths around the steps of that.
   for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 100, 257, 1000}) {
@@ -534,6 +603,159 @@ TEST(CanvasCopyRect, StretchTakesThePixelUnderEachCentre) {
         wrong += dst->Canvas().Pixels(x, y) != expected;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Neighbours differ by much in every channel, so a blend of the wrong pixels shows.
+TColor SteepColor(int x, int y) {
+  return RGB((x * 37 + y * 11) & 255, (y * 53 + x * 7) & 255, (x * y * 13 + 91) & 255);
+}
+
+std::unique_ptr<TBitmap> Steep(int w, int h) {
+  return PaintedBy(w, h, SteepColor);
+}
+
+// The smooth filter as defined, in floating point: each source pixel's share of destination pixel
+// i along an axis. Enlarging, the destination centre falls between two source centres and takes
+// each by its nearness, the outermost source pixels standing in beyond the edges; reducing, it
+// takes each source pixel by the part of it that the destination pixel covers.
+std::vector<double> Shares(int i, int dest, int src) {
+  std::vector<double> share(size_t(src), 0.0);
+  if (dest >= src) {
+    const double c = (i + 0.5) * src / dest - 0.5;
+    const int j = int(std::floor(c));
+    const double f = c - j;
+    share[size_t(std::clamp(j, 0, src - 1))] += 1 - f;
+    share[size_t(std::clamp(j + 1, 0, src - 1))] += f;
+  } else {
+    const double lo = double(i) * src / dest, hi = double(i + 1) * src / dest;
+    for (int k = 0; k < src; ++k)
+      share[size_t(k)] = std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k))) * dest / src;
+  }
+  return share;
+}
+
+TEST(CanvasCopyRect, SmoothBlendsAsDefinedWithinOneLevel) {
+  const struct {
+    const char* Name;
+    int Width, Height; // of the source
+    TRect Dest;
+  } cases[] = {
+      {"twice as large", 6, 5, Rect(0, 0, 12, 10)},
+      {"one and a half", 6, 5, Rect(1, 2, 10, 9)},
+      {"three times, partly off the surface", 5, 4, Rect(-4, -3, 11, 9)},
+      {"half as large", 12, 10, Rect(2, 1, 8, 6)},
+      {"two thirds", 12, 9, Rect(0, 0, 8, 6)},
+      {"a third less, uneven", 13, 11, Rect(3, 2, 7, 9)},
+      {"wider and lower", 6, 12, Rect(0, 1, 15, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto src = Steep(c.Width, c.Height);
+    auto dst = Filled(16, 12, Background);
+    dst->Canvas().SetStretchFilter(sfSmooth);
+    dst->Canvas().CopyRect(c.Dest, src->Canvas(), Rect(0, 0, c.Width, c.Height));
+    int wrong = 0, exact = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const TColor shown = dst->Canvas().Pixels(x, y);
+        if (!c.Dest.Contains({x, y})) {
+          wrong += shown != Background;
+          continue;
+        }
+        const std::vector<double> across = Shares(x - c.Dest.Left, c.Dest.Width(), c.Width);
+        const std::vector<double> down = Shares(y - c.Dest.Top, c.Dest.Height(), c.Height);
+        double rgb[3] = {};
+        for (int v = 0; v < c.Height; ++v)
+          for (int u = 0; u < c.Width; ++u) {
+            const TColor p = SteepColor(u, v);
+            const double w = across[size_t(u)] * down[size_t(v)];
+            rgb[0] += w * GetRValue(p);
+            rgb[1] += w * GetGValue(p);
+            rgb[2] += w * GetBValue(p);
+          }
+        const int got[3] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+        bool near = true, same = true;
+        for (int k = 0; k < 3; ++k) {
+          // Twelve-bit weights: a level off where the exact value lies close to a half.
+          near = near && std::abs(got[k] - rgb[k]) <= 0.5 + 1.0 / 16;
+          same = same && got[k] == int(std::lround(rgb[k]));
+        }
+        wrong += !near;
+        exact += same;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(exact, c.Dest.Width() * c.Dest.Height() / 2) << "mostly the nearest level";
+  }
+}
+
+TEST(CanvasCopyRect, SmoothFilterCases) {
+  // Two pixels made four: the ends keep theirs, between them a quarter and three quarters.
+  auto pair = Filled(2, 1, RGB(0, 0, 0));
+  pair->Canvas().SetPixel(1, 0, RGB(200, 40, 8));
+  auto four = Filled(4, 1, Background);
+  four->Canvas().SetStretchFilter(sfSmooth);
+  four->Canvas().CopyRect(Rect(0, 0, 4, 1), pair->Canvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(PixelsOf(*four), (std::vector<TColor>{RGB(0, 0, 0), RGB(50, 10, 2), RGB(150, 30, 6),
+                                                   RGB(200, 40, 8)}));
+  // Four made two: each the mean of the two it covers, halves rounded up.
+  auto row = Filled(4, 1, RGB(10, 0, 255));
+  row->Canvas().SetPixel(1, 0, RGB(21, 4, 255));
+  row->Canvas().SetPixel(3, 0, RGB(30, 0, 0));
+  auto two = Filled(2, 1, Background);
+  two->Canvas().SetStretchFilter(sfSmooth);
+  two->Canvas().CopyRect(Rect(0, 0, 2, 1), row->Canvas(), Rect(0, 0, 4, 1));
+  EXPECT_EQ(PixelsOf(*two), (std::vector<TColor>{RGB(16, 2, 255), RGB(20, 0, 128)}));
+  // One colour stays that colour at any size, white too, however many pixels one takes: the
+  // shares add up to one.
+  const struct {
+    TColor Colour;
+    int Width, Height;
+    TRect Dest;
+  } plain[] = {
+      {RGB(201, 99, 3), 7, 5, Rect(0, 0, 16, 12)}, {RGB(201, 99, 3), 7, 5, Rect(0, 0, 3, 2)},
+      {RGB(201, 99, 3), 7, 5, Rect(1, 1, 12, 4)},  {clWhite, 30, 30, Rect(0, 0, 1, 1)},
+      {clWhite, 60, 30, Rect(2, 3, 4, 4)},
+  };
+  for (const auto& p : plain) {
+    auto out = Filled(16, 12, p.Colour);
+    out->Canvas().SetStretchFilter(sfSmooth);
+    out->Canvas().CopyRect(p.Dest, Filled(p.Width, p.Height, p.Colour)->Canvas(),
+                           Rect(0, 0, p.Width, p.Height));
+    EXPECT_EQ(PixelsOf(*out), PixelsOf(*Filled(16, 12, p.Colour))) << p.Width << " to " << p.Dest.Width();
+  }
+  // The same size copies exactly, and a transparent copy never blends.
+  auto src = Steep(6, 5);
+  auto same = Filled(6, 5, Background);
+  same->Canvas().SetStretchFilter(sfSmooth);
+  same->Canvas().CopyRect(Rect(0, 0, 6, 5), src->Canvas(), Rect(0, 0, 6, 5));
+  EXPECT_EQ(PixelsOf(*same), PixelsOf(*src));
+  auto keyed = Filled(12, 10, Background);
+  keyed->Canvas().SetStretchFilter(sfSmooth);
+  keyed->Canvas().CopyRectTransparent(Rect(0, 0, 12, 10), src->Canvas(), Rect(0, 0, 6, 5), clWhite);
+  EXPECT_EQ(keyed->Canvas().Pixels(3, 3), SteepColor(1, 1));
+}
+
+TEST(CanvasCopyRect, SmoothPixelsDependOnlyOnTheirPlaceInTheDestination) {
+  // Drawn whole, or drawn moved so that a small surface shows a part of it, each pixel comes
+  // out the same: how a circle takes the part of a zoomed photograph that lies under it.
+  auto src = Steep(9, 7);
+  for (const TRect whole : {Rect(0, 0, 27, 21), Rect(0, 0, 14, 10), Rect(0, 0, 6, 5)}) {
+    SCOPED_TRACE(whole.Right);
+    auto all = Filled(whole.Right, whole.Bottom, Background);
+    all->Canvas().SetStretchFilter(sfSmooth);
+    all->Canvas().CopyRect(whole, src->Canvas(), Rect(0, 0, 9, 7));
+    for (const TPoint at : {TPoint{1, 1}, TPoint{whole.Right - 4, whole.Bottom - 3}}) {
+      auto part = Filled(4, 3, Background);
+      part->Canvas().SetStretchFilter(sfSmooth);
+      part->Canvas().CopyRect(Rect(-at.X, -at.Y, whole.Right - at.X, whole.Bottom - at.Y),
+                              src->Canvas(), Rect(0, 0, 9, 7));
+      int wrong = 0;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+          wrong += part->Canvas().Pixels(x, y) != all->Canvas().Pixels(at.X + x, at.Y + y);
+      EXPECT_EQ(wrong, 0) << at.X << "," << at.Y;
+    }
   }
 }
 
@@ -672,8 +894,14 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
        }(),
        "Not a JPEG file"},
       {"empty", {}, "Empty input file"},
-      {"too wide", WithSize(good, 20000, 16), "too large"},
-      {"too many pixels", WithSize(good, 16000, 16000), "too large"},
+      // The header is read first: beyond a limit, nothing is decoded; within it, the decoder finds
+      // the data of a smaller picture cut short.
+      {"widest", WithSize(good, 8192, 16), "premature end of data segment"},
+      {"too wide", WithSize(good, 8193, 16), "too large (at most 16777216 pixels, 8192 a side)"},
+      {"too high", WithSize(good, 16, 8193), "too large"},
+      {"most pixels", WithSize(good, 4096, 4096), "premature end of data segment"},
+      {"too many pixels", WithSize(good, 4096, 4097), "too large"},
+      {"far too many pixels", WithSize(good, 16384, 4096), "16384 x 4096 pixels"},
   };
   TJPEGImage jpeg;
   jpeg.LoadFromBytes(good.data(), good.size());
@@ -692,6 +920,61 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
     EXPECT_EQ(PixelsOf(jpeg.Bitmap()), before);
   }
   EXPECT_EQ(changes, 0);
+}
+
+// Photographs in print inks, as print workflows and some cameras write them, decode to the light
+// the inks leave: each ink takes its own colour of light away, black takes all.
+TEST(JPEGImage, InksAreMixedIntoLightWhateverFormTheyAreStoredIn) {
+  struct TInks {
+    uint8_t C, M, Y, K;
+    int R, G, B;
+  };
+  const TInks blocks[] = {
+      {0, 0, 0, 0, 255, 255, 255},       {255, 0, 0, 0, 0, 255, 255},
+      {0, 255, 0, 0, 255, 0, 255},       {0, 0, 255, 0, 255, 255, 0},
+      {0, 0, 0, 255, 0, 0, 0},           {0, 0, 0, 128, 127, 127, 127},
+      {255, 255, 0, 0, 0, 0, 255},       {64, 128, 192, 32, 167, 111, 55},
+  };
+  constexpr int kBlock = 8;
+  board::InkImage image{kBlock * int(std::size(blocks)), kBlock, {}};
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const TInks& b = blocks[x / kBlock];
+      image.Inks.insert(image.Inks.end(), {b.C, b.M, b.Y, b.K});
+    }
+  for (board::InkForm form :
+       {board::InkForm::AdobeCmyk, board::InkForm::AdobeYcck, board::InkForm::PlainCmyk}) {
+    SCOPED_TRACE(int(form));
+    const std::vector<uint8_t> data = board::EncodeInkJpeg(image, form, 95);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(data.data(), data.size());
+    ASSERT_EQ(jpeg.Width(), image.Width);
+    ASSERT_EQ(jpeg.Height(), image.Height);
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+      SCOPED_TRACE(i);
+      const TColor c = jpeg.Bitmap().Canvas().Pixels(int(i) * kBlock + kBlock / 2, kBlock / 2);
+      EXPECT_NEAR(GetRValue(c), blocks[i].R, 4);
+      EXPECT_NEAR(GetGValue(c), blocks[i].G, 4);
+      EXPECT_NEAR(GetBValue(c), blocks[i].B, 4);
+      EXPECT_EQ(jpeg.Bitmap().ScanLine(kBlock / 2)[(int(i) * kBlock + kBlock / 2) * 4 + 3], 255);
+    }
+  }
+}
+
+// A print workflow's own file, which stores its inks as Adobe's programs do, made by ImageMagick:
+// convert -size 8x8 xc:red xc:lime xc:blue xc:white xc:black +append -colorspace CMYK -quality 95
+// photo_cmyk.jpg
+TEST(JPEGImage, AnotherProgramsPrintInksAreTheColoursItWasGiven) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(TEST_SOURCE_DIR "/tests/fixtures/photo_cmyk.jpg");
+  ASSERT_EQ(jpeg.Width(), 40);
+  const TColor colours[] = {clRed, clLime, clBlue, clWhite, clBlack};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    const TColor c = jpeg.Bitmap().Canvas().Pixels(int(i) * 8 + 4, 4);
+    EXPECT_NEAR(GetRValue(c), GetRValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetGValue(c), GetGValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetBValue(c), GetBValue(colours[i]), 4) << i;
+  }
 }
 
 TEST(Picture, HoldsACopyAndReportsEveryChange) {
@@ -774,6 +1057,30 @@ TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
   }
 }
 
+TEST(CanvasText, AtScaleTwoTheLettersAreTwiceAsLarge) {
+  // The ink's height in surface pixels, at scale 1 and 2: letters drawn twice as large, not
+  // enlarged pixels (whose edges would all come in pairs).
+  auto ink = [](int scale) {
+    const auto back = Filled(200, 60, clWhite);
+    TCanvas canvas;
+    canvas.Attach(back->Surface(), {0, 0}, back->Surface().BoundsRect(), scale);
+    UseTextFont(canvas);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(2, 2, "Hg");
+    int top = 60, bottom = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (back->Canvas().Pixels(x, y) != clWhite) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+    return bottom - top;
+  };
+  const int one = ink(1), two = ink(2);
+  EXPECT_GT(one, 5);
+  EXPECT_NEAR(two, 2 * one, 3);
+}
+
 TEST(CanvasText, SolidBrushFillsTheTextCell) {
   const auto back = Filled(60, 30, clWhite);
   TCanvas& canvas = back->Canvas();
@@ -807,6 +1114,27 @@ TEST(CanvasText, MeasuresGrowWithTextAndFont) {
   EXPECT_GE(small, 11);
   canvas.Font().SetHeight(-22);
   EXPECT_GE(canvas.TextHeight("Hg"), 2 * small - 2);
+}
+
+// A font is never taller than the largest a font may be, whatever its height holds: the text is
+// measured as at the largest of the same sign.
+TEST(CanvasText, AHeightBeyondTheLargestIsMeasuredAsTheLargest) {
+  auto height = [](int fontHeight) {
+    TCanvas canvas;
+    UseTextFont(canvas);
+    canvas.Font().SetHeight(fontHeight);
+    return canvas.TextExtent("Hg");
+  };
+  const int most = TFont::MaxHeight;
+  const struct {
+    int Given, Measured;
+  } cases[] = {{INT_MIN, -most}, {-most - 1, -most}, {most + 1, most}, {INT_MAX, most}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Given);
+    EXPECT_EQ(height(c.Given).Height, height(c.Measured).Height);
+    EXPECT_EQ(height(c.Given).Width, height(c.Measured).Width);
+  }
+  EXPECT_GT(height(-most).Height, height(-most / 2).Height);
 }
 
 // The set-up script installs the stand-ins, not the classic faces themselves.

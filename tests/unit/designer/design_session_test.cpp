@@ -483,7 +483,7 @@ TEST_F(DesignSession, ARefusedCommandChangesNothing) {
     s.MoveSelection(32300, 0);
     FAIL() << "moved";
   } catch (const EReadError& e) {
-    EXPECT_NE(e.Message().find("cannot set Left"), std::string::npos) << e.Message();
+    EXPECT_EQ(e.Message(), "Left takes -32767 to 32767, not '32770'");
   }
   EXPECT_EQ(Find<TControl>(s, "ConnectorHighlight")->Left(), 2);
   EXPECT_EQ(Find<TControl>(s, "ClockHighlight1")->Left(), 470);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,30 @@ TEST_F(PopupFixture, ActivationLightsTheWholeGroupHotAndBringsItToTheFront) {
   }
 }
 
+// A popup is no taller than the screen it is kept on: a memo that would make it so is cut to fit,
+// and the popup opens with everything in its place below the panel.
+TEST_F(PopupFixture, AMemoTallerThanTheScreenIsCutToFit) {
+  for (int memoHeight : {800, TControl::MaxCoordinate, INT_MAX}) {
+    SCOPED_TRACE(memoHeight);
+    TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), memoHeight);
+    TBoardHighlight* h = Add("&Output Termination", htSettings, panel);
+    Paint();
+    Enter(h);
+    TPopupForm* popup = Probe::Popup(*h);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->Height(), 800); // the screen's, as the fixture gives it
+    EXPECT_EQ(popup->Top(), 0);
+    auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->Top(), 65 + 1);
+    EXPECT_EQ(memo->Height(), popup->ClientHeight() - 65 - 51);
+    PointOutside();
+    Leave(h);
+    delete h; // the popup goes with it, and the panel standing in it
+  }
+}
+
 TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), 50);
   panel->Lines().SetItems({"first line", "", "last line"});
@@ -402,6 +428,66 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   RunLoopFor(20);
   EXPECT_EQ(std::count(log.begin(), log.end(), "enter"), 1);
   EXPECT_EQ(popup->ActiveControl(), list);
+}
+
+TEST_F(PopupFixture, AtAZoomEachPopupKeepsItsPlaceBesideItsCircles) {
+  Screen->SetSizeOverride(4000, 3000); // room for every place
+  board->SetCenterOnForm(false);
+  board->SetBounds(300, 300, 600, 206);
+  // Each group: two circles at (100, 60) and (140, 60), 14 x 22, and its panel's stored place on
+  // the main window, 225 x 65 (the popup's client area 225 x 174).
+  struct Row {
+    const char* what;
+    TPoint panel;
+    TPoint at1, at2, atHalf; // the popup's place at zoom 1, 2 and 0.5
+  } rows[] = {
+      // Above them, overlapping across: 220 above their top, 2 left of their left.
+      {"above", {398, 140}, {398, 140}, {498, 200}, {348, 110}},
+      // Left of them, overlapping down: 300 left of their left, 44 above their top.
+      {"left", {100, 316}, {100, 316}, {200, 376}, {50, 286}},
+      // Right of and below them: 96 past their right, 34 below their bottom.
+      {"right and below", {550, 416}, {550, 416}, {704, 498}, {473, 375}},
+  };
+  std::vector<TBoardHighlight*> holders;
+  for (const Row& row : rows) {
+    TRadioPanel* panel = Panel(std::string("Panel") + char('A' + holders.size()),
+                               Bounds(row.panel.X, row.panel.Y, 225, 65));
+    for (int left : {100, 140}) {
+      TBoardHighlight* h = Add(row.what, htSettings, panel);
+      h->SetBounds(left, 60, 14, 22);
+      if (left == 100) holders.push_back(h);
+    }
+  }
+  Paint();
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.what);
+    board->SetZoom(1);
+    Enter(holders[i]);
+    TPopupForm* popup = Probe::Popup(*holders[i]);
+    ASSERT_TRUE(popup);
+    // The cases lie as their names say only for a popup of about this size.
+    ASSERT_LE(popup->Height(), 220);
+    ASSERT_LE(popup->Width(), 300);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at1);
+    // Open or closed, a popup goes with the zoom.
+    board->SetZoom(2);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at2);
+    popup->Close();
+    board->SetZoom(0.5);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.atHalf);
+    board->SetZoom(1);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at1);
+  }
+  // Made at a zoom, a popup stands where one made before it was put.
+  TRadioPanel* panel = Panel("Late", Bounds(550, 416, 225, 65));
+  TBoardHighlight* late = Add("Late", htSettings, panel);
+  late->SetBounds(100, 60, 14, 22);
+  Add("Late", htSettings, panel)->SetBounds(140, 60, 14, 22);
+  board->SetZoom(2);
+  Enter(late);
+  ASSERT_TRUE(Probe::Popup(*late));
+  EXPECT_EQ((TPoint{Probe::Popup(*late)->Left(), Probe::Popup(*late)->Top()}), rows[2].at2);
 }
 
 TEST_F(PopupFixture, APlaceOffTheScreenIsMovedBackOntoIt) {
@@ -651,6 +737,54 @@ TEST_F(PopupFixture, APanelServesOneGroupAndDesignersAreAskedAboutTheRest) {
   EXPECT_EQ(stranger->RadioPanel(), panel);
   sameTitleOtherType->SetRadioPanel(panel);
   EXPECT_EQ(sameTitleOtherType->RadioPanel(), nullptr) << "now the stranger holds it";
+}
+
+// A holder that changes its title, its type or its board after taking a panel holds it for its
+// new group: a circle of the new group may share it, one of the old group may not; from another
+// board it stands in nobody's way here.
+TEST_F(PopupFixture, AHolderThatChangesItsGroupHoldsThePanelForItsNewGroup) {
+  auto* otherBoard = new TBoardImage(form);
+  otherBoard->SetParent(form);
+  const struct {
+    const char* Name;
+    std::function<void(TBoardHighlight&, TRadioPanel*)> Change;
+    const char* Title; // of a circle on the first board that claims the panel afterwards
+    THighlightType Type;
+    bool Takes;
+  } cases[] = {
+      {"unchanged", [](auto&, auto) {}, "Clock &Rate", htSettings, false},
+      {"new title, old group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); },
+       "&Output Termination", htSettings, false},
+      {"new title, new group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); }, "Clock &Rate",
+       htSettings, true},
+      {"new type, old group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htSettings, false},
+      {"new type, new group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htOptions, true},
+      {"to another board", [&](auto& h, auto) { h.SetParent(otherBoard); }, "Clock &Rate",
+       htSettings, true},
+      {"back from another board",
+       [&](auto& h, auto* panel) {
+         h.SetRadioPanel(nullptr);
+         h.SetParent(otherBoard);
+         h.SetRadioPanel(panel);
+         h.SetParent(board);
+       },
+       "Clock &Rate", htSettings, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRadioPanel* panel = Panel("Panel", Bounds(0, 0, 100, 50));
+    TBoardHighlight* holder = Add("&Output Termination", htSettings, panel);
+    c.Change(*holder, panel);
+    ASSERT_EQ(holder->RadioPanel(), panel);
+    TBoardHighlight* claimer = Add(c.Title, c.Type);
+    claimer->SetRadioPanel(panel);
+    EXPECT_EQ(claimer->RadioPanel() == panel, c.Takes);
+    delete claimer;
+    delete holder;
+    delete panel;
+  }
 }
 
 TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {

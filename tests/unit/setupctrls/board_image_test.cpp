@@ -3,9 +3,12 @@
 #include <memory>
 
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
 
 namespace {
@@ -171,6 +174,48 @@ TEST_F(BoardImageFixture, TheDesignerScalesTheHeightAndFramesTheImage) {
 
 TEST_F(BoardImageFixture, StartTourWithoutAFirstHighlightDoesNothing) {
   EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
+}
+
+TEST_F(BoardImageFixture, AScreenReaderKnowsTheBoardAsAPictureOfTheCardItsSupporterNames) {
+  EXPECT_EQ(image->AccessibleRole(), TAccessibleRole::Picture);
+  EXPECT_EQ(image->AccessibleName(), "") << "no supporter: no card to name it after";
+  auto* sup = new TSetupSupporter(form.get());
+  EXPECT_EQ(image->AccessibleName(), "") << "a supporter without a card name";
+  const struct {
+    bool useB, series;
+    const char* name;
+  } cases[] = {
+      {false, true, "PCI-A Series card"},
+      {true, true, "PCI-B Series card"},
+      {true, false, "PCI-B card"},
+  };
+  sup->SetCardNameA("PCI-A");
+  sup->SetCardNameB("PCI-B");
+  for (const auto& c : cases) {
+    sup->SetUseCardNameB(c.useB);
+    sup->SetbSeries(c.series);
+    EXPECT_EQ(image->AccessibleName(), c.name);
+  }
+}
+
+// The board holds its first circle and its menu without owning them: either may go first, and
+// the board then holds none, and a tour with no first circle does nothing.
+TEST_F(BoardImageFixture, AFirstCircleOrMenuFreedFirstIsLetGo) {
+  auto* menu = new TMainMenu(form.get());
+  auto* first = new TBoardHighlight(form.get());
+  first->SetParent(image);
+  auto* other = new TBoardHighlight(form.get());
+  other->SetParent(image);
+  image->SetMenu(menu);
+  image->SetFirst(first);
+  delete other;
+  EXPECT_EQ(image->First(), first);
+  delete first;
+  EXPECT_EQ(image->First(), nullptr);
+  EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
+  EXPECT_EQ(image->Menu(), menu);
+  delete menu;
+  EXPECT_EQ(image->Menu(), nullptr);
 }
 
 TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {
