@@ -1274,6 +1274,10 @@ end
     EXPECT_EQ(form.ComponentCount(), 6) << text;
     EXPECT_EQ(form.FindComponent("X"), nullptr);
   }
+  // What was read lets go of what it refers to when that goes, as a designer frees a component
+  // it deletes: only the owner hears of it unasked.
+  delete form.FindComponent("Pop");
+  EXPECT_EQ(added->PopupMenu(), nullptr);
 }
 
 TEST(Streaming, OneComponentOrPropertyIsWrittenAsTheWholeDescriptionWritesIt) {
