@@ -45,6 +45,9 @@ public:
   // Whether Tab stops at the window (only windows of our own painting; the standard ones keep
   // the toolkit's habit).
   virtual void SetTabStop(bool tabStop) = 0;
+  // The pointer's shape over the window; crDefault leaves it to the window's kind (an arrow, a
+  // text cursor over a text).
+  virtual void SetCursor(TCursor cursor) = 0;
 };
 
 enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };

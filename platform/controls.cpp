@@ -18,7 +18,31 @@ TRect Intersect(const TRect& a, const TRect& b) {
           std::min(a.Bottom, b.Bottom)};
 }
 
+// Offers a pointer message to the control's designer; true when the designer took it.
+bool TakenByDesigner(TControl* control, unsigned msg, TShiftState shift, int x, int y) {
+  IDesignerHook* designer = control->FindDesigner();
+  if (!designer) return false;
+  TMessage message{msg, shift, PointToLParam({x, y}), 0};
+  return designer->IsDesignMsg(control, message);
+}
+
+unsigned ButtonMessage(TMouseButton button, bool down) {
+  switch (button) {
+  case mbRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  case mbMiddle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  }
+}
+
 } // namespace
+
+TShiftState ButtonShift(TMouseButton button) {
+  switch (button) {
+  case mbRight: return ssRight;
+  case mbMiddle: return ssMiddle;
+  default: return ssLeft;
+  }
+}
 
 TControl* MouseControl() { return gMouseControl; }
 TControl* CaptureControl() { return gCaptureControl; }
@@ -387,9 +411,33 @@ void TControl::BringToFront() {
 
 LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
   TMessage message{msg, wParam, lParam, 0};
+  if (IDesignerHook* designer = FindDesigner(); designer && designer->IsDesignMsg(this, message))
+    return message.Result;
   WndProc(message);
   return message.Result;
 }
+
+IDesignerHook* TControl::FindDesigner() const {
+  if (!IsDesigning()) return nullptr;
+  for (const TControl* c = this; c; c = c->FParent)
+    if (auto* form = dynamic_cast<const TForm*>(c); form && form->Designer()) return form->Designer();
+  return nullptr;
+}
+
+void TControl::SetCursor(TCursor value) {
+  if (value == FCursor) return;
+  FCursor = value;
+  // Shown at once when the pointer is over the control, not only at the next move.
+  if (auto* self = dynamic_cast<TWinControl*>(this)) {
+    const bool childShown = (gCaptureControl && gCaptureControl->FParent == self) ||
+                            (gMouseControl && gMouseControl->FParent == self);
+    if (!childShown) self->ShowCursorOf(self);
+  } else if (FParent && (gMouseControl == this || gCaptureControl == this)) {
+    FParent->ShowCursorOf(this);
+  }
+}
+
+bool TControl::MouseCapture() const { return gCaptureControl == this; }
 
 void TControl::WndProc(TMessage& message) {
   // Enter and leave travel up to the parents, marked with the child that raised them.
@@ -413,28 +461,36 @@ TForm* TControl::GetParentForm() const {
   return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
-void TControl::MouseDown(TMouseButton button, int x, int y) {
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && HasStyle(csCaptureMouse)) {
     gCaptureControl = this;
     FMousePressed = true;
   }
-  Fire(OnMouseDown, this, button, x, y);
+  if (TakenByDesigner(this, ButtonMessage(button, true), shift, x, y)) return;
+  Fire(OnMouseDown, this, button, shift, x, y);
 }
 
-void TControl::MouseUp(TMouseButton button, int x, int y) {
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   bool clicked = button == mbLeft && FMousePressed && gCaptureControl == this;
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
-  Fire(OnMouseUp, this, button, x, y);
+  if (TakenByDesigner(this, ButtonMessage(button, false), shift, x, y)) return;
+  Fire(OnMouseUp, this, button, shift, x, y);
   if (clicked && ClientRect().Contains({x, y})) PerformClick();
+}
+
+void TControl::DblClick(TShiftState shift, int x, int y) {
+  if (TakenByDesigner(this, WM_LBUTTONDBLCLK, shift, x, y)) return;
+  Fire(OnDblClick, this);
 }
 
 void TControl::PerformClick() {
   if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
-void TControl::MouseMove(int x, int y) {
-  Fire(OnMouseMove, this, x, y);
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (TakenByDesigner(this, WM_MOUSEMOVE, shift, x, y)) return;
+  Fire(OnMouseMove, this, shift, x, y);
 }
 
 // --- TWinControl ---
@@ -545,6 +601,7 @@ void TWinControl::InitializePeer() {
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
   FPeer->SetTabStop(TabStop());
+  FPeer->SetCursor(Cursor());
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -577,6 +634,10 @@ void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
 }
 
 bool TWinControl::WindowKeyDown(unsigned key, TShiftState shift) {
+  if (IDesignerHook* designer = FindDesigner()) {
+    TMessage message{WM_KEYDOWN, key, LPARAM(shift), 0};
+    if (designer->IsDesignMsg(this, message)) return true;
+  }
   unsigned k = key;
   KeyDown(k, shift);
   return k == 0;
@@ -762,30 +823,39 @@ TControl* TWinControl::PointerTarget(TPoint point) {
   return child ? child : this;
 }
 
-void TWinControl::WindowMouseMove(TPoint point) {
+void TWinControl::WindowMouseMove(TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
   SetMouseControl(target);
-  if (TControl* captured = CaptureControl(); captured && captured->Parent() == this) target = captured;
+  // A drag goes on to whoever took the button down here, this window included, over any child.
+  if (TControl* captured = CaptureControl(); captured == this || (captured && captured->Parent() == this))
+    target = captured;
+  ShowCursorOf(target);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseMove(point.X, point.Y);
+  target->MouseMove(shift, point.X, point.Y);
 }
 
-void TWinControl::WindowMouseDown(TMouseButton button, TPoint point) {
+void TWinControl::WindowMouseDown(TMouseButton button, TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseDown(button, point.X, point.Y);
+  target->MouseDown(button, shift | ButtonShift(button), point.X, point.Y);
 }
 
-void TWinControl::WindowMouseUp(TMouseButton button, TPoint point) {
+void TWinControl::WindowMouseUp(TMouseButton button, TPoint point, TShiftState shift) {
   TControl* target = CaptureControl();
   if (!target || (target != this && target->Parent() != this)) target = PointerTarget(point);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseUp(button, point.X, point.Y);
+  target->MouseUp(button, shift & ~ButtonShift(button), point.X, point.Y);
 }
 
-void TWinControl::WindowDblClick(TPoint point) {
+void TWinControl::WindowDblClick(TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
-  if (target->HasStyle(csDoubleClicks)) target->DblClick();
+  if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
+  if (target->HasStyle(csDoubleClicks)) target->DblClick(shift | ssLeft, point.X, point.Y);
+}
+
+void TWinControl::ShowCursorOf(const TControl* target) {
+  if (!FPeer) return;
+  FPeer->SetCursor(target != this && target->Cursor() != crDefault ? target->Cursor() : Cursor());
 }
 
 void TWinControl::WindowMouseLeave() {

@@ -35,229 +35,13 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_rich_edit.h"
+#include "platform/qt/qt_widget_peer.h"
 #include "platform/qt/window_place.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {
 
 namespace {
-
-int gPaintsRunning = 0; // paint events of our widgets under way
-
-constexpr const char* kControlProperty = "tcontrol";
-
-void Tag(QWidget* widget, TWinControl* control) {
-  widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(control)));
-}
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return mbRight;
-  if (button == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
-
-TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
-  TShiftState shift = 0;
-  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (modifiers & Qt::AltModifier) shift |= ssAlt;
-  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-  return shift;
-}
-
-// The virtual key of the keys our controls answer; 0 for the rest, which go on as Qt's.
-unsigned VirtualKeyOf(int key) {
-  switch (key) {
-  case Qt::Key_Tab:
-  case Qt::Key_Backtab:
-    return VK_TAB;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    return VK_RETURN;
-  case Qt::Key_Escape:
-    return VK_ESCAPE;
-  case Qt::Key_Space:
-    return VK_SPACE;
-  case Qt::Key_Left:
-    return VK_LEFT;
-  case Qt::Key_Up:
-    return VK_UP;
-  case Qt::Key_Right:
-    return VK_RIGHT;
-  case Qt::Key_Down:
-    return VK_DOWN;
-  default:
-    return 0;
-  }
-}
-
-// Offers a key to the control; true when it used the key.
-bool OfferKey(TWinControl& control, QKeyEvent& e) {
-  const unsigned key = VirtualKeyOf(e.key());
-  if (!key) return false;
-  TShiftState shift = ShiftOf(e.modifiers());
-  if (e.key() == Qt::Key_Backtab) shift |= ssShift;
-  bool used = false;
-  Guarded(&control, [&] { used = control.WindowKeyDown(key, shift); });
-  return used;
-}
-
-void WatchPointerLeaving(QWidget* window);
-
-// Shows the tool tip our controls give at the pointer; without one the event stays unaccepted.
-void ShowToolTip(TWinControl& control, QWidget* widget, QHelpEvent& event) {
-  std::string hint;
-  Guarded(&control, [&] { hint = control.HintAt(PointOf(event.pos())); });
-  if (hint.empty()) {
-    QToolTip::hideText();
-    event.ignore();
-    return;
-  }
-  QToolTip::showText(event.globalPos(), ToQString(hint), widget);
-}
-
-// After the pointer left a widget, the control now under it (if any) takes over.
-void RecheckPointer(QWidget* left) {
-  QWidget* under = QApplication::widgetAt(QCursor::pos());
-  TWinControl* control = under ? ControlOf(under) : nullptr;
-  if (!control || !control->Peer()) {
-    SetMouseControl(nullptr);
-    WatchPointerLeaving(left->window());
-    return;
-  }
-  TPoint p = control->ScreenToClient(backend::CursorPos());
-  control->WindowMouseMove(p);
-}
-
-// Pointer enter and leave on standard widgets, which paint themselves.
-class PointerFilter : public QObject {
-public:
-  explicit PointerFilter(TWinControl& control) : m_control(control) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Enter)
-      Guarded(&m_control, [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
-    if (event->type() == QEvent::Leave)
-      Guarded(&m_control, [&] {
-        m_control.WindowMouseLeave();
-        if (auto* widget = qobject_cast<QWidget*>(watched)) RecheckPointer(widget);
-      });
-    if (event->type() == QEvent::ToolTip) {
-      ShowToolTip(m_control, qobject_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(event));
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TWinControl& m_control;
-};
-
-// The painted surface of a custom control (and of a form's client area).
-class CustomWidget : public QWidget {
-public:
-  CustomWidget(TWinControl& control, QWidget* parent) : QWidget(parent), m_control(control) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
-    Tag(this, &control);
-  }
-
-protected:
-  bool event(QEvent* e) override {
-    // Tab is the control's to use before it moves the focus on (a board steps between circles).
-    if (e->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(e);
-      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-          OfferKey(m_control, *key)) {
-        key->accept();
-        return true;
-      }
-    }
-    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
-    ShowToolTip(m_control, this, *static_cast<QHelpEvent*>(e));
-    return true;
-  }
-  void paintEvent(QPaintEvent* event) override {
-    ++gPaintsRunning;
-    struct Done {
-      ~Done() { --gPaintsRunning; }
-    } done;
-    QPainter painter(this);
-    if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
-      // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
-      // Qt will not paint again.
-      for (const QRect& area : event->region()) {
-        const TRect clip = FromQRect(area.intersected(QRect(0, 0, surface->Width, surface->Height)));
-        Guarded(&m_control, [&] { m_control.PaintWindow(*surface, clip); });
-      }
-      return;
-    }
-    if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
-    if (m_buffer.isNull()) return;
-    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
-                     int(m_buffer.bytesPerLine() / 4)};
-    Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
-    painter.drawImage(event->rect(), m_buffer, event->rect());
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && OfferKey(m_control, *e))
-      e->accept();
-    else
-      e->ignore(); // on to the parent, and to the form's default and cancel buttons
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseDown(ButtonOf(e->button()), PointOf(e->position())); });
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseUp(ButtonOf(e->button()), PointOf(e->position())); });
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowDblClick(PointOf(e->position())); });
-  }
-  void enterEvent(QEnterEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
-  }
-  void leaveEvent(QEvent*) override {
-    Guarded(&m_control, [&] {
-      m_control.WindowMouseLeave();
-      RecheckPointer(this);
-    });
-  }
-
-private:
-  // This widget's part of the image the painter draws on, when that image holds 32-bit pixels
-  // B, G, R, A one to one with ours. That is the window's own back buffer: painting straight
-  // into it spares a second window-sized copy of the same pixels. Other targets (a scaled
-  // screen, an image of another kind) go through a buffer of our own.
-  std::optional<TSurface> SurfaceUnder(QPainter& painter) const {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return {};
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
-         format != QImage::Format_ARGB32) ||
-        image->devicePixelRatio() != 1.0)
-      return {};
-    const QTransform to = painter.deviceTransform();
-    if (to.type() != QTransform::TxNone && to.type() != QTransform::TxTranslate) return {};
-    const QPoint origin(int(to.dx()), int(to.dy()));
-    if (origin.x() != to.dx() || origin.y() != to.dy() || origin.x() < 0 || origin.y() < 0) return {};
-    const int width = std::min(this->width(), image->width() - origin.x());
-    const int height = std::min(this->height(), image->height() - origin.y());
-    if (width <= 0 || height <= 0) return {};
-    const int stride = int(image->bytesPerLine() / 4);
-    auto* bits = reinterpret_cast<uint32_t*>(image->bits());
-    return TSurface{bits + ptrdiff_t(origin.y()) * stride + origin.x(), width, height, stride};
-  }
-
-  TWinControl& m_control;
-  QImage m_buffer; // only for targets that cannot be painted directly
-};
 
 // A frame in the highlight colour over a text view while it has the focus: the styles draw
 // none around a read-only text, whose focus was otherwise seen nowhere. It lets the pointer
@@ -301,77 +85,6 @@ protected:
   }
 };
 
-// What every peer does with its widget.
-class WidgetPeer : public virtual IWindowPeer {
-public:
-  WidgetPeer(TWinControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
-    Tag(widget, &control);
-  }
-  ~WidgetPeer() override { delete m_widget.data(); }
-
-  virtual QWidget* Container() const { return m_widget; }
-  QWidget* Widget() const { return m_widget; }
-
-  void SetBounds(const TRect& bounds) override {
-    if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
-    m_widget->setGeometry(ToQRect(bounds));
-    // A control may move itself while it paints; Qt drops updates asked for inside a paint, so
-    // the whole widget is repainted at its new place once this paint is over. Elsewhere Qt
-    // repaints a moved widget by itself.
-    if (gPaintsRunning == 0) return;
-    QPointer<QWidget> widget = m_widget;
-    QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
-  }
-  void SetVisible(bool visible) override {
-    if (m_widget) m_widget->setVisible(visible && m_control.Visible());
-  }
-  void SetEnabled(bool enabled) override {
-    if (m_widget) m_widget->setEnabled(enabled);
-  }
-  void SetText(const std::string&) override {}
-  void SetFont(const TFont& font) override {
-    if (m_widget) m_widget->setFont(ToQFont(font));
-  }
-  void SetColor(TColor) override {}
-  void SetParentPeer(IWindowPeer* parent) override {
-    auto* parentPeer = dynamic_cast<WidgetPeer*>(parent);
-    if (!m_widget || !parentPeer) return;
-    m_widget->setParent(parentPeer->Container());
-    m_widget->setGeometry(ToQRect(m_control.BoundsRect()));
-    m_widget->setVisible(m_control.Visible());
-  }
-  void Raise() override {
-    if (m_widget) m_widget->raise();
-  }
-  void Invalidate(const TRect& area) override {
-    if (m_widget) m_widget->update(ToQRect(area));
-  }
-  void Update() override {
-    if (m_widget) m_widget->repaint();
-  }
-  void SetFocus() override {
-    if (!m_widget) return;
-    // Once the keyboard is in use, the styles show the focus the program moves as they show the
-    // focus Tab moves.
-    if (FocusMarksShown()) m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    m_widget->setFocus(Qt::OtherFocusReason);
-  }
-  bool Focused() const override { return m_widget && m_widget->hasFocus(); }
-  void SetTabStop(bool) override {}
-
-protected:
-  TWinControl& m_control;
-  QPointer<QWidget> m_widget;
-};
-
-class CustomPeer : public WidgetPeer {
-public:
-  explicit CustomPeer(TWinControl& control) : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
-  // By Tab only: a click on a control of ours gives no focus, as before.
-  void SetTabStop(bool tabStop) override {
-    if (m_widget) m_widget->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
-  }
-};
 
 class FormPeer;
 
@@ -797,11 +510,6 @@ private:
   QTimer* m_leaveWatch = nullptr; // owned by the window
 };
 
-void WatchPointerLeaving(QWidget* window) {
-  auto* form = dynamic_cast<TForm*>(ControlOf(window));
-  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
-}
-
 FormWindow::FormWindow(TForm& form, FormPeer& peer) : QWidget(nullptr), m_form(form), m_peer(peer) {
   m_client = new CustomWidget(form, this);
   m_menuBar = new QMenuBar(this);
@@ -839,17 +547,6 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
   else QWidget::keyPressEvent(e);
 }
 
-template <class W> class StandardPeer : public WidgetPeer {
-public:
-  explicit StandardPeer(TWinControl& control) : WidgetPeer(control, new W()), m_filter(control) {
-    m_widget->installEventFilter(&m_filter);
-  }
-  W* Typed() const { return static_cast<W*>(m_widget.data()); }
-
-private:
-  PointerFilter m_filter;
-};
-
 class ButtonPeer : public StandardPeer<QPushButton> {
 public:
   explicit ButtonPeer(TButton& button) : StandardPeer(button) {
@@ -867,7 +564,7 @@ public:
     QComboBox* box = Typed();
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(this->m_lineFilter = new PointerFilter(combo));
+    box->lineEdit()->installEventFilter(this->m_lineFilter = new InputFilter(combo));
     QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
       Guarded(&combo, [&] { combo.UserSelected(index); });
     });
@@ -895,7 +592,7 @@ public:
   }
 
 private:
-  PointerFilter* m_lineFilter = nullptr;
+  InputFilter* m_lineFilter = nullptr;
 };
 
 class MemoPeer : public StandardPeer<QPlainTextEdit>, public IMemoPeer {
@@ -952,22 +649,14 @@ private:
 
 } // namespace
 
+void WatchPointerLeaving(QWidget* window) {
+  auto* form = dynamic_cast<TForm*>(ControlOf(window));
+  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
+}
+
 QWidget* WindowOf(TForm& form) {
   auto* peer = dynamic_cast<FormPeer*>(form.Peer());
   return peer ? peer->Widget() : nullptr;
-}
-
-TWinControl* TaggedControl(const QWidget* widget) {
-  const QVariant tag = widget ? widget->property(kControlProperty) : QVariant();
-  return tag.isValid() ? reinterpret_cast<TWinControl*>(tag.value<quintptr>()) : nullptr;
-}
-
-TWinControl* ControlOf(QWidget* widget) {
-  for (QWidget* w = widget; w; w = w->parentWidget()) {
-    QVariant tag = w->property(kControlProperty);
-    if (tag.isValid()) return reinterpret_cast<TWinControl*>(tag.value<quintptr>());
-  }
-  return nullptr;
 }
 
 void FormFramed(QWidget* window) {

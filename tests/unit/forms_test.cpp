@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 
 #include "platform/application.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -740,8 +742,8 @@ TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
   panel->SetParent(form);
   panel->SetBounds(20, 20, 200, 120);
   int moves = 0;
-  form->OnMouseMove = [&](TObject*, int, int) { ++moves; };
-  panel->OnMouseMove = [&](TObject*, int, int) { ++moves; };
+  form->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+  panel->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
   form->Show();
   QWidget* window = WindowTitled("Under the pointer");
   ASSERT_TRUE(window);
@@ -767,4 +769,61 @@ TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
   qApp->removeEventFilter(&crossings);
   EXPECT_EQ(crossings.count, 0);
   EXPECT_EQ(moves, 0);
+}
+
+namespace {
+
+// The widget that stands for a control on a shown form.
+QWidget* WidgetOf(TWinControl* control) {
+  for (QWidget* w : QApplication::allWidgets())
+    if (qtpeers::TaggedControl(w) == control && !w->isWindow()) return w;
+  return nullptr;
+}
+
+} // namespace
+
+// Through the window system, as a real pointer: the cursor follows the control under the pointer,
+// and a drag begun on a window stays with it outside the window, with the keys and buttons held.
+TEST(Forms, ThePointerShowsItsControlsCursorAndADragStaysWithTheWindowItBeganOn) {
+  TForm form(Application);
+  form.SetCaption("Dragged");
+  form.SetBounds(100, 100, 300, 200);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(20, 20, 200, 120);
+  panel->SetCursor(crHandPoint);
+  auto* label = new TLabel(&form);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 40, 20);
+  label->SetParent(panel);
+  label->SetCursor(crCross);
+  std::vector<std::string> moves;
+  panel->OnMouseMove = [&](TObject*, TShiftState shift, int x, int y) {
+    moves.push_back(std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  form.Show();
+  QWidget* window = WindowTitled("Dragged");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunLoopUntil([&] { return window->windowHandle()->isExposed(); }));
+  QWidget* panelWidget = WidgetOf(panel);
+  ASSERT_TRUE(panelWidget);
+  QWindow* handle = window->windowHandle();
+  auto on = [&](int x, int y) { return panelWidget->mapTo(window, QPoint(x, y)); };
+  QTest::mouseMove(handle, on(100, 100));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(handle, on(20, 15));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::CrossCursor) << "the label's, drawn on the panel";
+  label->SetCursor(crSizeAll); // changed under the pointer: shown at once
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::SizeAllCursor);
+  QTest::mouseMove(handle, on(150, 100));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+
+  QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, on(150, 100));
+  moves.clear();
+  // Beyond the panel and the window, Shift still held.
+  QTest::mouseEvent(QTest::MouseMove, handle, Qt::NoButton, Qt::ShiftModifier, on(-60, 400));
+  const std::vector<std::string> dragged = moves;
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, on(-60, 400));
+  EXPECT_EQ(dragged, std::vector<std::string>{std::to_string(ssShift | ssLeft) + " -60,400"});
+  EXPECT_EQ(CaptureControl(), nullptr);
 }
