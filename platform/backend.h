@@ -24,7 +24,21 @@ struct TProgramInfo;
 enum class TWindowSystem { Display, None };
 
 // The kinds of window a control can stand on.
-enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
+enum class TPeerKind {
+  Custom,
+  Form,
+  Button,
+  ComboBox,
+  Memo,
+  StatusBar,
+  RichEdit,
+  Edit,
+  CheckBox,
+  SpinEdit,
+  ScrollBox,
+  TreeView,
+  ToolButton,
+};
 
 class IWindowPeer {
 public:
@@ -80,17 +94,48 @@ public:
   virtual void SetItems(const std::vector<std::string>& items) = 0;
   virtual void SetItemIndex(int index) = 0; // -1 selects nothing and keeps the text empty
   virtual void SetEditText(const std::string& text) = 0;
+  // Whether the text can be typed in, or only an item chosen.
+  virtual void SetEditable(bool editable) = 0;
 };
 
 class IMemoPeer : public virtual IWindowPeer {
 public:
   virtual void SetReadOnly(bool readOnly) = 0;
   virtual void SetVerticalScrollBar(bool on) = 0;
+  // Whether Tab is typed into the text; otherwise it moves the focus on.
+  virtual void SetWantTabs(bool wantTabs) { (void)wantTabs; }
+};
+
+class IEditPeer : public virtual IWindowPeer {
+public:
+  virtual void SetEditText(const std::string& text) = 0;
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual void SetMaxLength(int length) = 0; // 0: no limit
+  virtual void SelectAll() = 0;
+};
+
+class ICheckBoxPeer : public virtual IWindowPeer {
+public:
+  virtual void SetChecked(bool checked) = 0;
+};
+
+class ISpinEditPeer : public virtual IWindowPeer {
+public:
+  virtual void SetRange(int minimum, int maximum) = 0;
+  virtual void SetIncrement(int increment) = 0;
+  virtual void SetValue(int value) = 0;
+};
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+struct TStatusPanelShown {
+  std::string Text;
+  int Width; // the last panel takes the rest of the bar
+  TStatusPanelBevel Bevel;
 };
 
 class IStatusBarPeer : public virtual IWindowPeer {
 public:
-  virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
+  virtual void SetPanels(const std::vector<TStatusPanelShown>& panels) = 0;
 };
 
 // Watches files, and the folders that hold them, for the toolkit's change notices.

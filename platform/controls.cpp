@@ -83,8 +83,11 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 std::string TControl::AccessibleName() const {
-  if (FParent)
+  if (FParent) {
     if (std::string name = FParent->AccessibleNameOf(*this); !name.empty()) return name;
+    for (const TControl* sibling : FParent->FControls)
+      if (sibling->NamedControl() == this) return StripHotkey(sibling->FCaption);
+  }
   return StripHotkey(FCaption);
 }
 

@@ -48,9 +48,6 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-// The modifier keys held, and with the pointer's events the buttons held too.
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
-using TShiftState = unsigned;
 // The flag of a mouse button among the shift state's.
 TShiftState ButtonShift(TMouseButton button);
 using TMouseEvent =
@@ -198,8 +195,9 @@ public:
   TForm* GetParentForm() const;
 
   // What a screen reader tells of the control: its role, a short name (by default what its
-  // parent calls it, else its caption without "&"), a description (the hint's long part) and,
-  // for a control that shows a setting, that setting in words.
+  // parent calls it, else the caption of a label beside it that names it, else its own caption,
+  // without "&"), a description (the hint's long part) and, for a control that shows a setting,
+  // that setting in words.
   virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Default; }
   virtual std::string AccessibleName() const;
   virtual std::string AccessibleDescription() const;
@@ -208,6 +206,8 @@ public:
   // what a click does.
   virtual bool HasAccessibleAction() const { return false; }
   virtual void DoAccessibleAction() {}
+  // The control this one's caption names for a screen reader (a label's FocusControl).
+  virtual const TControl* NamedControl() const { return nullptr; }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

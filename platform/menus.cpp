@@ -48,6 +48,12 @@ void TMenuItem::SetVisible(bool value) {
   Changed();
 }
 
+void TMenuItem::SetShortCut(TShortCut value) {
+  if (value == FShortCut) return;
+  FShortCut = value;
+  Changed();
+}
+
 int TMenuItem::IndexOf(const TMenuItem* item) const {
   auto it = std::find(FItems.begin(), FItems.end(), item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
@@ -130,4 +136,12 @@ std::string StripHotkey(const std::string& caption) {
     plain += caption[i];
   }
   return plain;
+}
+
+TShortCut ShortCut(unsigned key, TShiftState shift) {
+  TShortCut result = TShortCut(key & 0xFF);
+  if (shift & ssShift) result |= scShift;
+  if (shift & ssCtrl) result |= scCtrl;
+  if (shift & ssAlt) result |= scAlt;
+  return result;
 }

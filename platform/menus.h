@@ -1,13 +1,23 @@
 #pragma once
 // Main menus and their items. A change anywhere in a menu reaches the form that shows it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/types.h"
 
 class TForm;
 class TMenu;
+
+// A key with the modifiers held, as a menu item answers it: the virtual key in the low byte and
+// scShift, scCtrl, scAlt above it; 0 is none.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+TShortCut ShortCut(unsigned key, TShiftState shift);
 
 class TMenuItem : public TComponent {
   T_CLASS(TMenuItem)
@@ -25,6 +35,11 @@ public:
   void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
+  // The key that clicks the item from anywhere in the form showing the menu (ShortCut(VK_F9, 0),
+  // ShortCut('S', ssCtrl) ...), shown beside its caption. A focused text keeps the keys it edits
+  // with (Delete, Ctrl+Z in a text are the text's).
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut value);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int index) const { return FItems.at(index); }
@@ -58,6 +73,7 @@ private:
   bool FChecked = false;
   bool FEnabled = true;
   bool FVisible = true;
+  TShortCut FShortCut = 0;
 };
 
 // A menu: a root item whose sub-items are the menu's top-level items.

@@ -53,8 +53,8 @@ constexpr unsigned VK_RIGHT = 0x27;
 constexpr unsigned VK_DOWN = 0x28;
 constexpr unsigned VK_INSERT = 0x2D;
 constexpr unsigned VK_DELETE = 0x2E;
-constexpr unsigned VK_F1 = 0x70; // VK_F1 + n - 1 is Fn, up to F12
-constexpr unsigned VK_F12 = 0x7B;
+constexpr unsigned VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75,
+                   VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79, VK_F11 = 0x7A, VK_F12 = 0x7B;
 
 // A point carried in a message's LParam: X in the low 16 bits and Y in the next 16, both signed,
 // as far as ±32767 (farther ones are held at that).

@@ -1,15 +1,25 @@
 // The platform's own classes as stored descriptions know them: published properties, in
 // declaration order, with their declared defaults.
 
+#include <climits>
+#include <string>
+
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
 #include "platform/published.h"
 #include "platform/streaming.h"
+#include "platform/sysutils.h"
 
 namespace {
 
 using namespace published;
+
+// A number a control holds as an int; one beyond is refused rather than cut.
+int WholeNumber(int64_t v) {
+  if (v < INT_MIN || v > INT_MAX) throw EComponentError(std::to_string(v) + " is beyond a whole number's range");
+  return int(v);
+}
 
 void RegisterForm(TClassRegistry& r) {
   using F = Published<TForm>;
@@ -67,7 +77,10 @@ void RegisterStandardControls(TClassRegistry& r) {
                      C::Boolean("AutoSize", [](TControl& c) { return c.AutoSize(); },
                                 [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
                      Caption(), Color(clWindow)},
-                    Constraints(), Font(),
+                    Constraints(),
+                    {L::Reference<TWinControl>("FocusControl", [](TLabel& l) { return l.FocusControl(); },
+                                               [](TLabel& l, TWinControl* c) { l.SetFocusControl(c); })},
+                    Font(),
                     {L::Enum("Layout", kLayout, [](TLabel& l) { return l.Layout(); },
                              [](TLabel& l, int64_t v) { l.SetLayout(TTextLayout(v)); }, tlTop),
                      ParentColor(true), ParentFont(), ParentShowHint(), ShowHint(),
@@ -110,7 +123,47 @@ void RegisterStandardControls(TClassRegistry& r) {
                      M::Boolean("ReadOnly", [](TMemo& m) { return m.ReadOnly(); }, [](TMemo& m, bool v) { m.SetReadOnly(v); }, false),
                      M::Enum("ScrollBars", kScrollStyle, [](TMemo& m) { return m.ScrollBars(); },
                              [](TMemo& m, int64_t v) { m.SetScrollBars(TScrollStyle(v)); }, ssNone),
-                     TabOrder(), Visible(), OnEnter(), OnExit()}})});
+                     TabOrder(), Visible(),
+                     M::Boolean("WantTabs", [](TMemo& m) { return m.WantTabs(); }, [](TMemo& m, bool v) { m.SetWantTabs(v); }, false),
+                     M::Event("OnChange", [](TMemo& m, THandler h) { m.OnChange = h; }), OnEnter(), OnExit()}})});
+  using E = Published<TEdit>;
+  r.Register({"TEdit", "TControl", Factory<TEdit>(),
+              Join({{Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {E::Integer("MaxLength", [](TEdit& e) { return e.MaxLength(); },
+                                [](TEdit& e, int64_t v) { e.SetMaxLength(WholeNumber(v)); }, 0),
+                     ParentFont(), ParentShowHint(),
+                     E::Boolean("ReadOnly", [](TEdit& e) { return e.ReadOnly(); }, [](TEdit& e, bool v) { e.SetReadOnly(v); }, false),
+                     ShowHint(), TabOrder(),
+                     E::String("Text", [](TEdit& e) { return e.Text(); }, [](TEdit& e, std::string v) { e.SetText(v); },
+                               std::string()),
+                     Visible(), E::Event("OnChange", [](TEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
+                     OnExit()}})});
+  using X = Published<TCheckBox>;
+  r.Register({"TCheckBox", "TControl", Factory<TCheckBox>(),
+              Join({{Anchors(), Caption(),
+                     X::Boolean("Checked", [](TCheckBox& b) { return b.Checked(); },
+                                [](TCheckBox& b, bool v) { b.SetChecked(v); }, false),
+                     Enabled()},
+                    Font(),
+                    {ParentFont(), ParentShowHint(), ShowHint(), TabOrder(), Visible(), OnClick(), OnEnter(),
+                     OnExit()}})});
+  using S = Published<TSpinEdit>;
+  // Limits before the value, which they hold.
+  r.Register({"TSpinEdit", "TControl", Factory<TSpinEdit>(),
+              Join({{Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {S::Integer("Increment", [](TSpinEdit& e) { return e.Increment(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetIncrement(WholeNumber(v)); }, 1),
+                     S::Integer("MaxValue", [](TSpinEdit& e) { return e.MaxValue(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetMaxValue(WholeNumber(v)); }, 0),
+                     S::Integer("MinValue", [](TSpinEdit& e) { return e.MinValue(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetMinValue(WholeNumber(v)); }, 0),
+                     ParentFont(), ParentShowHint(), ShowHint(), TabOrder(),
+                     S::Integer("Value", [](TSpinEdit& e) { return e.Value(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetValue(WholeNumber(v)); }, 0),
+                     Visible(), S::Event("OnChange", [](TSpinEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
+                     OnExit()}})});
   using P = Published<TStatusPanel>;
   static const TEnumInfo kPanelBevel{"TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"}};
   r.Register(
@@ -124,11 +177,11 @@ void RegisterStandardControls(TClassRegistry& r) {
               return panels;
             },
             [](TStatusBar& bar) { bar.ClearPanels(); }, [](TStatusBar& bar) { return &bar.AddPanel(); },
-            {P::Enum("Bevel", kPanelBevel, [](TStatusPanel& p) { return p.Bevel; },
-                     [](TStatusPanel& p, int64_t v) { p.Bevel = TStatusPanelBevel(v); }, pbLowered),
-             P::String("Text", [](TStatusPanel& p) { return p.Text; }, [](TStatusPanel& p, std::string v) { p.Text = v; },
+            {P::Enum("Bevel", kPanelBevel, [](TStatusPanel& p) { return p.Bevel(); },
+                     [](TStatusPanel& p, int64_t v) { p.SetBevel(TStatusPanelBevel(v)); }, pbLowered),
+             P::String("Text", [](TStatusPanel& p) { return p.Text(); }, [](TStatusPanel& p, std::string v) { p.SetText(v); },
                        std::string()),
-             P::Integer("Width", [](TStatusPanel& p) { return p.Width; }, [](TStatusPanel& p, int64_t v) { p.Width = int(v); },
+             P::Integer("Width", [](TStatusPanel& p) { return p.Width(); }, [](TStatusPanel& p, int64_t v) { p.SetWidth(int(v)); },
                         50)}),
         Visible()}});
 }
@@ -142,6 +195,11 @@ void RegisterMenus(TClassRegistry& r) {
                          [](TMenuItem& m, std::string v) { m.SetCaption(v); }, std::string()),
                I::Boolean("Checked", [](TMenuItem& m) { return m.Checked(); }, [](TMenuItem& m, bool v) { m.SetChecked(v); }, false),
                I::Boolean("Enabled", [](TMenuItem& m) { return m.Enabled(); }, [](TMenuItem& m, bool v) { m.SetEnabled(v); }, true),
+               I::Integer("ShortCut", [](TMenuItem& m) { return m.ShortCut(); },
+                          [](TMenuItem& m, int64_t v) {
+                            if (v < 0 || v > 0xFFFF) throw EComponentError("a shortcut lies within 0..65535");
+                            m.SetShortCut(TShortCut(v));
+                          }, 0),
                I::Boolean("Visible", [](TMenuItem& m) { return m.Visible(); }, [](TMenuItem& m, bool v) { m.SetVisible(v); }, true),
                I::Event("OnClick", [](TMenuItem& m, THandler h) { m.OnClick = h; })}});
 }

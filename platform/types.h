@@ -22,6 +22,10 @@ struct TRect {
   friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// The modifier keys held, and with the pointer's events the buttons held too.
+enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+using TShiftState = unsigned;
+
 // The pointer's shapes, by the numbers descriptions and programs of the component model know.
 enum TCursor : int {
   crDefault = 0,

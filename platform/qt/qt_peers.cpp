@@ -396,6 +396,7 @@ private:
   }
 
   static void AddAction(QAction* action, TMenuItem* item) {
+    action->setShortcut(KeySequenceOf(item->ShortCut()));
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
@@ -560,19 +561,24 @@ public:
 
 class ComboBoxPeer : public StandardPeer<QComboBox>, public IComboBoxPeer {
 public:
-  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo) {
+  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo), m_combo(combo), m_lineFilter(combo) {
     QComboBox* box = Typed();
-    box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(this->m_lineFilter = new InputFilter(combo));
     QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
       Guarded(&combo, [&] { combo.UserSelected(index); });
     });
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [&combo](const QString& text) {
-      Guarded(&combo, [&] { combo.UserEdited(FromQString(text)); });
+    SetEditable(true);
+  }
+  void SetEditable(bool editable) override {
+    QComboBox* box = Typed();
+    if (!box || box->isEditable() == editable) return;
+    box->setEditable(editable);
+    if (!editable) return; // the line edit went, and its connections with it
+    box->lineEdit()->installEventFilter(&m_lineFilter);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this](const QString& text) {
+      Guarded(&m_combo, [&] { m_combo.UserEdited(FromQString(text)); });
     });
   }
-  ~ComboBoxPeer() override { delete m_lineFilter; }
   void SetItems(const std::vector<std::string>& items) override {
     if (!m_widget) return;
     QSignalBlocker block(Typed());
@@ -592,7 +598,8 @@ public:
   }
 
 private:
-  InputFilter* m_lineFilter = nullptr;
+  TComboBox& m_combo;
+  InputFilter m_lineFilter;
 };
 
 class MemoPeer : public StandardPeer<QPlainTextEdit>, public IMemoPeer {
@@ -624,6 +631,9 @@ public:
   void SetVerticalScrollBar(bool on) override {
     if (m_widget) Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   }
+  void SetWantTabs(bool wantTabs) override {
+    if (m_widget) Typed()->setTabChangesFocus(!wantTabs);
+  }
 
 private:
   bool m_setting = false;
@@ -632,19 +642,47 @@ private:
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
 public:
   using StandardPeer::StandardPeer;
-  void SetPanelTexts(const std::vector<std::string>& texts) override {
+  // The labels stay from one change to the next: a bar that follows the pointer changes often.
+  void SetPanels(const std::vector<TStatusPanelShown>& panels) override {
     if (!m_widget) return;
-    for (QLabel* label : m_labels) delete label;
-    m_labels.clear();
-    for (const auto& text : texts) {
-      auto* label = new QLabel(ToQString(text));
-      Typed()->addWidget(label, 1);
-      m_labels.push_back(label);
+    while (m_labels.size() > panels.size()) {
+      delete m_labels.back().Label.data();
+      m_labels.pop_back();
+    }
+    for (size_t i = 0; i < panels.size(); ++i) {
+      // The last one takes the rest of the bar.
+      const bool last = i + 1 == panels.size();
+      if (i == m_labels.size()) m_labels.push_back({new QLabel, !last});
+      Shown& shown = m_labels[i];
+      QLabel* label = shown.Label;
+      if (!label) continue;
+      if (shown.Stretches != last) {
+        shown.Stretches = last;
+        Typed()->removeWidget(label);
+        Typed()->insertWidget(int(i), label, last ? 1 : 0);
+        label->show();
+      }
+      label->setText(ToQString(panels[i].Text));
+      if (last) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+      } else {
+        label->setFixedWidth(panels[i].Width);
+      }
+      switch (panels[i].Bevel) {
+      case pbNone: label->setFrameStyle(QFrame::NoFrame); break;
+      case pbRaised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+      default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+      }
     }
   }
 
 private:
-  std::vector<QLabel*> m_labels;
+  struct Shown {
+    QPointer<QLabel> Label;
+    bool Stretches;
+  };
+  std::vector<Shown> m_labels;
 };
 
 } // namespace
@@ -722,6 +760,8 @@ std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind
     new FocusFrame(peer->Widget());
     return peer;
   }
-  default: return std::make_unique<CustomPeer>(control);
+  default:
+    if (std::unique_ptr<IWindowPeer> peer = CreateControlPeer(control, kind)) return peer;
+    return std::make_unique<CustomPeer>(control);
   }
 }

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
@@ -85,6 +86,30 @@ unsigned VirtualKeyOf(int key) {
   case Qt::Key_Delete: return VK_DELETE;
   default: return 0;
   }
+}
+
+QKeySequence KeySequenceOf(TShortCut shortCut) {
+  const unsigned vk = shortCut & 0xFF;
+  int key = 0;
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = int(vk); // Qt's codes are ASCII too
+  else if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key_F1 + int(vk - VK_F1);
+  else {
+    static const std::pair<unsigned, int> keys[] = {
+        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
+        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},   {VK_PRIOR, Qt::Key_PageUp},
+        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},       {VK_HOME, Qt::Key_Home},
+        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
+        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+    };
+    for (const auto& [ours, qt] : keys)
+      if (ours == vk) key = qt;
+  }
+  if (!key) return {};
+  Qt::KeyboardModifiers modifiers;
+  if (shortCut & scShift) modifiers |= Qt::ShiftModifier;
+  if (shortCut & scCtrl) modifiers |= Qt::ControlModifier;
+  if (shortCut & scAlt) modifiers |= Qt::AltModifier;
+  return QKeySequence(QKeyCombination(modifiers, Qt::Key(key)));
 }
 
 bool OfferKey(TWinControl& control, QKeyEvent& e) {

@@ -6,14 +6,17 @@
 #include <QCursor>
 #include <QEvent>
 #include <QImage>
+#include <QKeySequence>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "platform/backend.h"
 #include "platform/controls.h"
+#include "platform/menus.h"
 
 class QHelpEvent;
 class QKeyEvent;
@@ -29,6 +32,8 @@ TPoint PointOf(const QPointF& p);
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton);
 // The virtual key of a key our controls are told of; 0 for the rest, which stay Qt's alone.
 unsigned VirtualKeyOf(int key);
+// A menu item's key as Qt knows it; empty for none.
+QKeySequence KeySequenceOf(TShortCut shortCut);
 // Offers a key to the control; true when it used the key.
 bool OfferKey(TWinControl& control, QKeyEvent& e);
 // Shows the tool tip our controls give at the pointer; without one the event stays unaccepted.
@@ -135,5 +140,9 @@ public:
 private:
   InputFilter m_filter;
 };
+
+// The peers of the edit, check box, spin edit, scroll box, tree view and tool button; null for
+// another kind.
+std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind);
 
 } // namespace qtpeers

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -21,10 +22,10 @@
 
 #include "platform/application.h"
 #include "platform/menus.h"
-#include "platform/qt/qt_peers.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "tests/unit/widget_of.h"
 
 namespace {
 
@@ -444,6 +445,7 @@ TEST(ComboBox, OnChangeFiresForTheUserOnly) {
   box->UserSelected(1);
   box->UserEdited("X");
   box->UserEdited("X1");
+  box->UserSelected(0); // the item its text already names: nothing changed
   EXPECT_EQ(seen, (std::vector<int>{1, -1, 0}));
 }
 
@@ -510,6 +512,79 @@ TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
     RunLoopFor(0); // each change rebuilds the bar
   }
   EXPECT_EQ(menusAlive(), built);
+}
+
+TEST(Menus, AShortCutClicksItsItemFromAnywhereInTheFormAndATextKeepsTheKeysItEditsWith) {
+  TForm form(Application);
+  form.SetCaption("Shortcuts");
+  auto* menu = new TMainMenu(&form);
+  std::vector<std::string> log;
+  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key) {
+    auto* item = new TMenuItem(&form);
+    item->SetCaption(caption);
+    item->SetShortCut(key);
+    item->OnClick = [&log, caption](TObject*) { log.push_back(StripHotkey(caption)); };
+    parent->Add(item);
+    return item;
+  };
+  TMenuItem* file = add(menu->Items(), "&File", 0);
+  add(file, "&Save", ShortCut('S', ssCtrl));
+  TMenuItem* tryIt = add(file, "&Try it", ShortCut(VK_F9, 0));
+  TMenuItem* edit = add(menu->Items(), "&Edit", 0);
+  add(edit, "&Redo", ShortCut('Z', ssCtrl | ssShift));
+  add(edit, "&Delete", ShortCut(VK_DELETE, 0));
+  add(edit, "D&uplicate", ShortCut('D', ssCtrl))->SetEnabled(false);
+  form.SetMenu(menu);
+  auto* text = new TEdit(&form);
+  text->SetParent(&form);
+  text->SetText("abc");
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetTop(40);
+  panel->SetTabStop(true);
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  memo->SetTop(100);
+  form.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active(); }));
+  const struct {
+    TWinControl* focused;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<std::string> clicked;
+  } cases[] = {
+      {panel, Qt::Key_S, Qt::ControlModifier, {"Save"}},
+      {text, Qt::Key_S, Qt::ControlModifier, {"Save"}},
+      {memo, Qt::Key_F9, Qt::NoModifier, {"Try it"}},
+      {panel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {"Redo"}},
+      {panel, Qt::Key_Delete, Qt::NoModifier, {"Delete"}},
+      {text, Qt::Key_Delete, Qt::NoModifier, {}}, // deletes a character of the text instead
+      {panel, Qt::Key_D, Qt::ControlModifier, {}}, // a disabled item
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focused->ClassName() << " " << c.key);
+    c.focused->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return c.focused->Peer()->Focused(); }));
+    if (c.focused == text) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    log.clear();
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    EXPECT_EQ(log, c.clicked);
+  }
+  EXPECT_EQ(text->Text(), "bc");
+  // Shown beside the caption, and still the item's alone once the menu bar is built anew.
+  QAction* shown = nullptr;
+  for (QAction* action : WindowTitled("Shortcuts")->findChildren<QAction*>())
+    if (action->text() == "&Try it") shown = action;
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->shortcut().toString().toStdString(), "F9");
+  panel->SetFocus();
+  tryIt->SetChecked(true);
+  // The bar built anew, the old menus not yet gone (they go later, as a menu may still be
+  // closing): a key pressed now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  log.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  EXPECT_EQ(log, std::vector<std::string>{"Try it"});
 }
 
 TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
@@ -770,17 +845,6 @@ TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
   EXPECT_EQ(crossings.count, 0);
   EXPECT_EQ(moves, 0);
 }
-
-namespace {
-
-// The widget that stands for a control on a shown form.
-QWidget* WidgetOf(TWinControl* control) {
-  for (QWidget* w : QApplication::allWidgets())
-    if (qtpeers::TaggedControl(w) == control && !w->isWindow()) return w;
-  return nullptr;
-}
-
-} // namespace
 
 // Through the window system, as a real pointer: the cursor follows the control under the pointer,
 // and a drag begun on a window stays with it outside the window, with the keys and buttons held.

@@ -318,7 +318,7 @@ TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
 end)");
   ASSERT_EQ(form.List, form.FindComponent("List"));
   EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
-  form.List->UserSelected(-1);
+  form.List->UserEdited("X4");
   EXPECT_EQ(form.Changes, 1);
   auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
   ASSERT_TRUE(cards->OnGetCardString);
@@ -617,12 +617,12 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
                            "  end\nend\n");
   auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
   ASSERT_EQ(bar->PanelCount(), 2);
-  EXPECT_EQ(bar->Panels(0).Text, "ready");
-  EXPECT_EQ(bar->Panels(0).Width, 80);
-  EXPECT_EQ(bar->Panels(0).Bevel, pbLowered);
-  EXPECT_EQ(bar->Panels(1).Text, "");
-  EXPECT_EQ(bar->Panels(1).Width, 50);
-  EXPECT_EQ(bar->Panels(1).Bevel, pbNone);
+  EXPECT_EQ(bar->Panels(0).Text(), "ready");
+  EXPECT_EQ(bar->Panels(0).Width(), 80);
+  EXPECT_EQ(bar->Panels(0).Bevel(), pbLowered);
+  EXPECT_EQ(bar->Panels(1).Text(), "");
+  EXPECT_EQ(bar->Panels(1).Width(), 50);
+  EXPECT_EQ(bar->Panels(1).Bevel(), pbNone);
   const std::string written = WriteComponent(&form);
   EXPECT_NE(written.find(status), std::string::npos) << written;
 
