@@ -126,6 +126,18 @@ public:
   virtual void SetValue(int value) = 0;
 };
 
+class IScrollBoxPeer : public virtual IWindowPeer {
+public:
+  // How far the children reach; the scrolled surface is never smaller than the part shown.
+  virtual void SetContentSize(int width, int height) = 0;
+  // Scrolls; the toolkit holds the position within its range and tells the control where it is.
+  virtual void SetScrollPos(int horizontal, int vertical) = 0;
+  virtual void SetIncrements(int horizontal, int vertical) = 0;
+  virtual void SetBorder(bool single) = 0;
+  // The part shown, in the box's own coordinates: inside its border and beside its scroll bars.
+  virtual TRect Viewport() const = 0;
+};
+
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
 struct TStatusPanelShown {
   std::string Text;

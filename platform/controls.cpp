@@ -189,6 +189,7 @@ void TControl::MoveTo(int left, int top, int width, int height) {
     Fire(OnResize, this);
   }
   if (FParent && FAlign != alNone) FParent->ChildBoundsChanged();
+  if (FParent) FParent->ChildChanged(this);
 }
 
 TPoint TControl::ClientOrigin() const {
@@ -213,6 +214,7 @@ void TControl::SetVisible(bool value) {
   if (FParent) {
     FParent->InvalidateRect(BoundsRect());
     if (FAlign != alNone) FParent->Realign();
+    FParent->ChildChanged(this);
   }
   if (!value && gMouseControl == this) gMouseControl = nullptr;
   VisibleChanged();
@@ -233,6 +235,7 @@ void TControl::SetEnabled(bool value) {
 void TControl::SetAlign(TAlign value) {
   if (value == FAlign) return;
   FAlign = value;
+  AlignChanged();
   if (FParent) FParent->Realign();
 }
 
@@ -470,7 +473,17 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FMousePressed = true;
   }
   if (TakenByDesigner(this, ButtonMessage(button, true), shift, x, y)) return;
-  Fire(OnMouseDown, this, button, shift, x, y);
+  DoMouseDown(button, shift, x, y);
+}
+
+void TControl::DoMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Fire(OnMouseDown, this, Button, Shift, X, Y);
+}
+
+void TControl::DoMouseMove(TShiftState Shift, int X, int Y) { Fire(OnMouseMove, this, Shift, X, Y); }
+
+void TControl::DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Fire(OnMouseUp, this, Button, Shift, X, Y);
 }
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
@@ -478,7 +491,7 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
   if (TakenByDesigner(this, ButtonMessage(button, false), shift, x, y)) return;
-  Fire(OnMouseUp, this, button, shift, x, y);
+  DoMouseUp(button, shift, x, y);
   if (clicked && ClientRect().Contains({x, y})) PerformClick();
 }
 
@@ -493,7 +506,7 @@ void TControl::PerformClick() {
 
 void TControl::MouseMove(TShiftState shift, int x, int y) {
   if (TakenByDesigner(this, WM_MOUSEMOVE, shift, x, y)) return;
-  Fire(OnMouseMove, this, shift, x, y);
+  DoMouseMove(shift, x, y);
 }
 
 // --- TWinControl ---
@@ -533,6 +546,7 @@ void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   if (control->Align() != alNone) Realign();
   InvalidateRect(control->BoundsRect());
+  ChildChanged(control);
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -544,6 +558,7 @@ void TWinControl::RemoveControl(TControl* control) {
   control->FParent = nullptr;
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();
+  ChildChanged(control);
 }
 
 void TWinControl::SetParent(TWinControl* value) {

@@ -45,7 +45,7 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 
 // What a control is to assistive technology (a screen reader): Default leaves it to the kind of
 // window the control stands on.
-enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button };
+enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button, Splitter, ToolBar };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 // The flag of a mouse button among the shift state's.
@@ -247,6 +247,12 @@ protected:
   virtual void FontChanged() { Invalidate(); }
   virtual void VisibleChanged() {}
   virtual void EnabledChanged() { Invalidate(); }
+  // The alignment changed; the parent lays its children out again after this.
+  virtual void AlignChanged() {}
+  // The pointer's events once the designer has let them through; they fire the events.
+  virtual void DoMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void DoMouseMove(TShiftState Shift, int X, int Y);
+  virtual void DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
@@ -404,6 +410,8 @@ protected:
   void Resize() override;
   void BoundsChanged() override;
   virtual void ParentPeerChanged();
+  // A child control moved or changed size, came, went, or was shown or hidden.
+  virtual void ChildChanged(TControl* child) { (void)child; }
   void DestroyPeer();
   // Tells the form that its windows' focus order may have changed.
   void TabChainChanged();

@@ -3,9 +3,12 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
+#include "platform/extctrls.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_widget_peer.h"
@@ -90,6 +93,87 @@ private:
   bool m_setting = false;
 };
 
+// A scroll area whose scrolled surface is one of our painted ones: the children's windows stand
+// on it, and it paints the background and the children without windows as any control of ours.
+class ScrollBoxPeer : public WidgetPeer, public IScrollBoxPeer {
+public:
+  explicit ScrollBoxPeer(TScrollBox& box)
+      : WidgetPeer(box, new QScrollArea), m_box(box), m_content(new CustomWidget(box, nullptr)),
+        m_viewportWatch(*this) {
+    QScrollArea* area = Area();
+    area->setFocusPolicy(Qt::NoFocus); // its children take the focus, as in a panel
+    area->setWidgetResizable(false);
+    area->setWidget(m_content); // which the area owns from now on
+    area->viewport()->installEventFilter(&m_viewportWatch);
+    auto tell = [this] {
+      if (QScrollArea* a = Area())
+        Guarded(&m_box, [&] { m_box.WindowScrolled(a->horizontalScrollBar()->value(), a->verticalScrollBar()->value()); });
+    };
+    QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, area, tell);
+    QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, tell);
+  }
+  QWidget* Container() const override { return m_content; }
+  void Invalidate(const TRect& area) override {
+    if (m_content) m_content->update(ToQRect(area));
+  }
+  void Update() override {
+    if (m_content) m_content->repaint();
+  }
+  void SetContentSize(int width, int height) override {
+    m_contentSize = QSize(width, height);
+    FitContent();
+  }
+  void SetScrollPos(int horizontal, int vertical) override {
+    if (QScrollArea* area = Area()) {
+      area->horizontalScrollBar()->setValue(horizontal);
+      area->verticalScrollBar()->setValue(vertical);
+    }
+  }
+  void SetIncrements(int horizontal, int vertical) override {
+    if (QScrollArea* area = Area()) {
+      area->horizontalScrollBar()->setSingleStep(horizontal);
+      area->verticalScrollBar()->setSingleStep(vertical);
+    }
+  }
+  void SetBorder(bool single) override {
+    if (QScrollArea* area = Area()) area->setFrameShape(single ? QFrame::StyledPanel : QFrame::NoFrame);
+  }
+  TRect Viewport() const override {
+    QScrollArea* area = Area();
+    return area ? FromQRect(area->viewport()->geometry()) : TRect{};
+  }
+
+private:
+  QScrollArea* Area() const { return static_cast<QScrollArea*>(m_widget.data()); }
+  // The surface covers the part shown at least, so that nothing else shows there.
+  void FitContent() {
+    QScrollArea* area = Area();
+    if (!area || !m_content) return;
+    const QSize shown = area->viewport()->size();
+    const QSize size = m_contentSize.expandedTo(shown);
+    if (m_content->size() != size) m_content->resize(size);
+  }
+  class ViewportWatch : public QObject {
+  public:
+    explicit ViewportWatch(ScrollBoxPeer& peer) : m_peer(peer) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Resize) {
+        m_peer.FitContent();
+        Guarded(&m_peer.m_box, [&] { m_peer.m_box.WindowViewportChanged(); });
+      }
+      return false;
+    }
+
+  private:
+    ScrollBoxPeer& m_peer;
+  };
+
+  TScrollBox& m_box;
+  QPointer<CustomWidget> m_content;
+  QSize m_contentSize;
+  ViewportWatch m_viewportWatch;
+};
+
 } // namespace
 
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind) {
@@ -97,6 +181,7 @@ std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind k
   case TPeerKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
   case TPeerKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
   case TPeerKind::SpinEdit: return std::make_unique<SpinEditPeer>(static_cast<TSpinEdit&>(control));
+  case TPeerKind::ScrollBox: return std::make_unique<ScrollBoxPeer>(static_cast<TScrollBox&>(control));
   default: return nullptr;
   }
 }

@@ -10,7 +10,7 @@
 
 template <class W = QWidget> W* WidgetOf(const TWinControl* control) {
   for (QWidget* w : QApplication::allWidgets())
-    if (qtpeers::TaggedControl(w) == control && qtpeers::TaggedControl(w->parentWidget()) != control)
+    if (qtpeers::TaggedControl(w) == control && qtpeers::ControlOf(w->parentWidget()) != control)
       return qobject_cast<W*>(w);
   return nullptr;
 }
