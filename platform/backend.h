@@ -17,6 +17,7 @@
 class TWinControl;
 class TForm;
 class TMenuItem;
+class TTreeNode;
 struct TProgramInfo;
 
 // Whether the program shows its windows on a display, or only reads and measures (text, pictures)
@@ -136,6 +137,27 @@ public:
   virtual void SetBorder(bool single) = 0;
   // The part shown, in the box's own coordinates: inside its border and beside its scroll bars.
   virtual TRect Viewport() const = 0;
+};
+
+class ITreeViewPeer : public virtual IWindowPeer {
+public:
+  // A node came: its parent, and the siblings before it, already stand.
+  virtual void NodeAdded(TTreeNode* node) = 0;
+  // A node, and its children with it, is about to go.
+  virtual void NodeRemoved(TTreeNode* node) = 0;
+  // Its text, or whether it is expanded, changed.
+  virtual void NodeChanged(TTreeNode* node) = 0;
+  virtual void SetSelected(TTreeNode* node) = 0; // null: none
+  virtual void MakeVisible(TTreeNode* node) = 0;
+  virtual void Clear() = 0;
+  virtual void SetShowRoot(bool showRoot) = 0;
+};
+
+class IToolButtonPeer : public virtual IWindowPeer {
+public:
+  // A check button stays down; a separator shows nothing of its own and takes no focus.
+  virtual void SetKind(bool check, bool separator) = 0;
+  virtual void SetDown(bool down) = 0;
 };
 
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };

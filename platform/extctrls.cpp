@@ -33,7 +33,6 @@ void TControlScrollBar::SetIncrement(int value) {
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   SetBounds(0, 0, 185, 41);
-  SetColor(clBtnFace);
 }
 
 IScrollBoxPeer* TScrollBox::ScrollPeer() const { return dynamic_cast<IScrollBoxPeer*>(Peer()); }

@@ -4,6 +4,8 @@
 #include <climits>
 #include <string>
 
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
@@ -186,6 +188,80 @@ void RegisterStandardControls(TClassRegistry& r) {
         Visible()}});
 }
 
+void RegisterCommonControls(TClassRegistry& r) {
+  using B = Published<TScrollBox>;
+  auto increment = [](const char* name, TControlScrollBar& (TScrollBox::*bar)()) {
+    return B::Integer(
+        name, [bar](TScrollBox& b) { return (b.*bar)().Increment(); },
+        [bar](TScrollBox& b, int64_t v) { (b.*bar)().SetIncrement(WholeNumber(v)); }, 8);
+  };
+  r.Register({"TScrollBox", "TControl", Factory<TScrollBox>(),
+              Join({{Align(), Anchors(),
+                     B::Enum("BorderStyle", kBorderStyle, [](TScrollBox& b) { return b.BorderStyle(); },
+                             [](TScrollBox& b, int64_t v) { b.SetBorderStyle(TBorderStyle(v)); }, bsSingle),
+                     Color(clBtnFace)},
+                    Constraints(),
+                    {Ctl3D(), Enabled()},
+                    Font(),
+                    {increment("HorzScrollBar.Increment", &TScrollBox::HorzScrollBar), ParentColor(true),
+                     ParentCtl3D(), ParentFont(), ParentShowHint(), ShowHint(), TabOrder(), TabStop(),
+                     increment("VertScrollBar.Increment", &TScrollBox::VertScrollBar), Visible(), OnClick(),
+                     OnDblClick(), OnEnter(), OnExit()},
+                    MouseEvents(),
+                    {OnResize()}})});
+  using S = Published<TSplitter>;
+  r.Register({"TSplitter", "TControl", Factory<TSplitter>(),
+              {Align(alLeft), Color(clBtnFace),
+               S::Integer("MinSize", [](TSplitter& s) { return s.MinSize(); },
+                          [](TSplitter& s, int64_t v) { s.SetMinSize(WholeNumber(v)); }, 30),
+               ParentColor(true), Visible(), S::Event("OnMoved", [](TSplitter& s, THandler h) { s.OnMoved = h; })}});
+  using V = Published<TTreeView>;
+  r.Register({"TTreeView", "TControl", Factory<TTreeView>(),
+              Join({{Align(), Anchors(), Color(clWindow)},
+                    Constraints(),
+                    {Enabled()},
+                    Font(),
+                    {ParentColor(false), ParentFont(), ParentShowHint(), ShowHint(),
+                     V::Boolean("ShowRoot", [](TTreeView& t) { return t.ShowRoot(); },
+                                [](TTreeView& t, bool v) { t.SetShowRoot(v); }, true),
+                     TabOrder(), Visible(),
+                     V::EventOf<TTVChangedEvent>("OnChange", [](TTreeView& t, TTVChangedEvent h) { t.OnChange = h; }),
+                     V::EventOf<TTVExpandedEvent>("OnCollapsed",
+                                                  [](TTreeView& t, TTVExpandedEvent h) { t.OnCollapsed = h; }),
+                     OnEnter(), OnExit(),
+                     V::EventOf<TTVExpandedEvent>("OnExpanded",
+                                                  [](TTreeView& t, TTVExpandedEvent h) { t.OnExpanded = h; })}})});
+  using T = Published<TToolBar>;
+  r.Register({"TToolBar", "TControl", Factory<TToolBar>(),
+              Join({{Align(alTop), Anchors(),
+                     T::Integer("ButtonHeight", [](TToolBar& t) { return t.ButtonHeight(); },
+                                [](TToolBar& t, int64_t v) { t.SetButtonHeight(WholeNumber(v)); }, 22),
+                     T::Integer("ButtonWidth", [](TToolBar& t) { return t.ButtonWidth(); },
+                                [](TToolBar& t, int64_t v) { t.SetButtonWidth(WholeNumber(v)); }, 23),
+                     Caption(), Color(clBtnFace)},
+                    Constraints(),
+                    {Enabled()},
+                    Font(),
+                    {ParentColor(false), ParentFont(), ParentShowHint(),
+                     T::Boolean("ShowCaptions", [](TToolBar& t) { return t.ShowCaptions(); },
+                                [](TToolBar& t, bool v) { t.SetShowCaptions(v); }, false),
+                     ShowHint(), TabOrder(), Visible(), OnClick(), OnDblClick(), OnResize()}})});
+  using U = Published<TToolButton>;
+  r.Register({"TToolButton", "TControl", Factory<TToolButton>(),
+              {U::Boolean("AllowAllUp", [](TToolButton& b) { return b.AllowAllUp(); },
+                          [](TToolButton& b, bool v) { b.SetAllowAllUp(v); }, false),
+               Caption(), Enabled(),
+               U::Boolean("Grouped", [](TToolButton& b) { return b.Grouped(); },
+                          [](TToolButton& b, bool v) { b.SetGrouped(v); }, false),
+               ParentShowHint(), ShowHint(),
+               // Before Down, which only a check button can be.
+               U::Enum("Style", kToolButtonStyle, [](TToolButton& b) { return b.Style(); },
+                       [](TToolButton& b, int64_t v) { b.SetStyle(TToolButtonStyle(v)); }, tbsButton),
+               U::Boolean("Down", [](TToolButton& b) { return b.Down(); }, [](TToolButton& b, bool v) { b.SetDown(v); },
+                          false),
+               Visible(), OnClick()}});
+}
+
 void RegisterMenus(TClassRegistry& r) {
   using I = Published<TMenuItem>;
   r.Register({"TMainMenu", "TComponent", Factory<TMainMenu>(), {}});
@@ -224,5 +300,6 @@ void RegisterPlatformClasses() {
                          std::string())}});
   RegisterForm(r);
   RegisterStandardControls(r);
+  RegisterCommonControls(r);
   RegisterMenus(r);
 }

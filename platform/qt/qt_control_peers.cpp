@@ -7,7 +7,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QTreeWidget>
 
+#include <unordered_map>
+
+#include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
@@ -174,6 +179,120 @@ private:
   ViewportWatch m_viewportWatch;
 };
 
+// Qt's tree, with one item for each node; an item knows its node and the peer its items by node.
+class TreeViewPeer : public StandardPeer<QTreeWidget>, public ITreeViewPeer {
+public:
+  explicit TreeViewPeer(TTreeView& view) : StandardPeer(view) {
+    QTreeWidget* tree = Typed();
+    tree->setHeaderHidden(true);
+    tree->setColumnCount(1);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this, &view](QTreeWidgetItem* item) {
+      if (!m_setting) Guarded(&view, [&] { view.UserSelected(NodeOf(item)); });
+    });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this, &view](QTreeWidgetItem* item) {
+      if (!m_setting) Guarded(&view, [&] { view.UserExpanded(NodeOf(item), true); });
+    });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [this, &view](QTreeWidgetItem* item) {
+      if (!m_setting) Guarded(&view, [&] { view.UserExpanded(NodeOf(item), false); });
+    });
+  }
+  void NodeAdded(TTreeNode* node) override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    auto* item = new QTreeWidgetItem(QStringList{ToQString(node->Text())});
+    item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
+    m_items[node] = item;
+    QTreeWidgetItem* parent = node->Parent() ? m_items.at(node->Parent()) : Typed()->invisibleRootItem();
+    parent->insertChild(node->Index(), item);
+    item->setExpanded(node->Expanded());
+    // A parent whose first child came shows as expanded or not only now.
+    if (node->Parent()) parent->setExpanded(node->Parent()->Expanded());
+  }
+  void NodeRemoved(TTreeNode* node) override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    const auto found = m_items.find(node);
+    if (found == m_items.end()) return;
+    QTreeWidgetItem* item = found->second;
+    Forget(node);
+    delete item; // and its children's items with it
+  }
+  void NodeChanged(TTreeNode* node) override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    QTreeWidgetItem* item = m_items.at(node);
+    item->setText(0, ToQString(node->Text()));
+    item->setExpanded(node->Expanded());
+  }
+  void SetSelected(TTreeNode* node) override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    QTreeWidgetItem* item = node ? m_items.at(node) : nullptr;
+    Typed()->setCurrentItem(item);
+    if (!item) Typed()->clearSelection();
+  }
+  void MakeVisible(TTreeNode* node) override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    Typed()->scrollToItem(m_items.at(node));
+  }
+  void Clear() override {
+    if (!m_widget) return;
+    Setting setting(*this);
+    m_items.clear();
+    Typed()->clear();
+  }
+  void SetShowRoot(bool showRoot) override {
+    if (m_widget) Typed()->setRootIsDecorated(showRoot);
+  }
+
+private:
+  static TTreeNode* NodeOf(QTreeWidgetItem* item) {
+    return item ? reinterpret_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+  }
+  void Forget(TTreeNode* node) {
+    m_items.erase(node);
+    for (int i = 0; i < node->Count(); ++i) Forget(node->Item(i));
+  }
+  // The program's own changes, which the control does not hear of again.
+  struct Setting {
+    explicit Setting(TreeViewPeer& peer) : m_peer(peer), m_was(peer.m_setting) { m_peer.m_setting = true; }
+    ~Setting() { m_peer.m_setting = m_was; }
+    TreeViewPeer& m_peer;
+    bool m_was;
+  };
+  std::unordered_map<TTreeNode*, QTreeWidgetItem*> m_items;
+  bool m_setting = false;
+};
+
+class ToolButtonPeer : public StandardPeer<QToolButton>, public IToolButtonPeer {
+public:
+  explicit ToolButtonPeer(TToolButton& button) : StandardPeer(button) {
+    QToolButton* tool = Typed();
+    tool->setAutoRaise(true);
+    tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QObject::connect(tool, &QToolButton::clicked, tool, [&button] { Guarded(&button, [&] { button.UserClicked(); }); });
+  }
+  void SetText(const std::string& text) override {
+    if (m_widget) Typed()->setText(ToQString(text));
+  }
+  void SetVisible(bool visible) override { StandardPeer::SetVisible(visible && !m_separator); }
+  void SetKind(bool check, bool separator) override {
+    if (!m_widget) return;
+    m_separator = separator;
+    Typed()->setCheckable(check);
+    Typed()->setFocusPolicy(separator ? Qt::NoFocus : Qt::TabFocus);
+    SetVisible(m_control.Visible());
+  }
+  void SetDown(bool down) override {
+    if (m_widget) Typed()->setChecked(down);
+  }
+
+private:
+  bool m_separator = false; // the bar draws it
+};
+
 } // namespace
 
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind) {
@@ -182,6 +301,8 @@ std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind k
   case TPeerKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
   case TPeerKind::SpinEdit: return std::make_unique<SpinEditPeer>(static_cast<TSpinEdit&>(control));
   case TPeerKind::ScrollBox: return std::make_unique<ScrollBoxPeer>(static_cast<TScrollBox&>(control));
+  case TPeerKind::TreeView: return std::make_unique<TreeViewPeer>(static_cast<TTreeView&>(control));
+  case TPeerKind::ToolButton: return std::make_unique<ToolButtonPeer>(static_cast<TToolButton&>(control));
   default: return nullptr;
   }
 }
