@@ -172,6 +172,29 @@ public:
   virtual void SetPanels(const std::vector<TStatusPanelShown>& panels) = 0;
 };
 
+// What a file dialog is asked: to choose a file to open or to save to, among the filters' files.
+enum class TFileDialogKind { Open, Save };
+struct TFileFilter {
+  std::string Name;                  // as the user sees it
+  std::vector<std::string> Patterns; // "*.jpg", "*"
+  bool operator==(const TFileFilter&) const = default;
+};
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::Open;
+  std::string Title;      // empty: the dialog's own
+  std::string FileName;   // proposed, with or without a folder
+  std::string InitialDir; // empty: the proposed file's, else the current folder
+  std::string DefaultExt; // without the dot: added to a name typed without an extension
+  std::vector<TFileFilter> Filters;
+  int FilterIndex = 1; // the one chosen at first, from 1
+  bool MustExist = false;
+  bool ConfirmOverwrite = false;
+};
+struct TFileDialogAnswer {
+  std::string FileName; // the whole path
+  int FilterIndex = 1;  // the filter chosen last
+};
+
 // Watches files, and the folders that hold them, for the toolkit's change notices.
 class IFileWatchPeer {
 public:
@@ -212,6 +235,9 @@ TRect ExpectedFrame(TWindowFrame frame, TWindowRole role);
 // Data embedded in the program, by name; nothing when there is no such resource.
 std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// The file and colour dialogs, over the active window; nothing when the user cancels.
+std::optional<TFileDialogAnswer> ShowFileDialog(const TFileDialogRequest& request);
+std::optional<TColor> ShowColorDialog(TColor color);
 // Asks for Application's idle handling each time the message queue runs empty.
 void SetIdleHook(void (*hook)());
 // Runs `task` later from the message loop.

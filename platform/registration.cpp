@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/comctrls.h"
+#include "platform/dialogs.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -262,6 +263,33 @@ void RegisterCommonControls(TClassRegistry& r) {
                Visible(), OnClick()}});
 }
 
+void RegisterDialogs(TClassRegistry& r) {
+  static const TEnumInfo kOpenOptions{"TOpenOption", {"ofOverwritePrompt", "ofFileMustExist"}};
+  using O = Published<TOpenDialog>;
+  auto text = [](const char* name, const std::string& (TOpenDialog::*get)() const,
+                 void (TOpenDialog::*set)(const std::string&)) {
+    return O::String(
+        name, [get](TOpenDialog& d) { return (d.*get)(); }, [set](TOpenDialog& d, std::string v) { (d.*set)(v); },
+        std::string());
+  };
+  const Props fileDialog = {
+      text("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt),
+      text("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName),
+      text("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter),
+      O::Integer("FilterIndex", [](TOpenDialog& d) { return d.FilterIndex(); },
+                 [](TOpenDialog& d, int64_t v) { d.SetFilterIndex(WholeNumber(v)); }, 1),
+      text("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir),
+      O::Set("Options", kOpenOptions, [](TOpenDialog& d) { return d.Options(); },
+             [](TOpenDialog& d, int64_t v) { d.SetOptions(TOpenOptions(v)); }, 0),
+      text("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)};
+  r.Register({"TOpenDialog", "TComponent", Factory<TOpenDialog>(), fileDialog});
+  r.Register({"TSaveDialog", "TOpenDialog", Factory<TSaveDialog>(), {}});
+  using K = Published<TColorDialog>;
+  r.Register({"TColorDialog", "TComponent", Factory<TColorDialog>(),
+              {K::Color("Color", [](TColorDialog& d) { return d.Color(); },
+                        [](TColorDialog& d, int64_t v) { d.SetColor(TColor(v)); }, clBlack)}});
+}
+
 void RegisterMenus(TClassRegistry& r) {
   using I = Published<TMenuItem>;
   r.Register({"TMainMenu", "TComponent", Factory<TMainMenu>(), {}});
@@ -301,5 +329,6 @@ void RegisterPlatformClasses() {
   RegisterForm(r);
   RegisterStandardControls(r);
   RegisterCommonControls(r);
+  RegisterDialogs(r);
   RegisterMenus(r);
 }
