@@ -179,16 +179,30 @@ private:
   ViewportWatch m_viewportWatch;
 };
 
+// A tree that shows where the focus is as it comes in: on the first node when none has it, with
+// its focus mark only, choosing nothing (the keyboard then chooses with Space or the arrows).
+class TreeWidget : public QTreeWidget {
+protected:
+  void focusInEvent(QFocusEvent* event) override {
+    QTreeWidget::focusInEvent(event);
+    if (!currentItem() && topLevelItemCount() > 0)
+      selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)), QItemSelectionModel::NoUpdate);
+  }
+};
+
 // Qt's tree, with one item for each node; an item knows its node and the peer its items by node.
-class TreeViewPeer : public StandardPeer<QTreeWidget>, public ITreeViewPeer {
+// The node chosen is the item selected; the item with the focus mark is only where the keyboard is.
+class TreeViewPeer : public StandardPeer<TreeWidget>, public ITreeViewPeer {
 public:
   explicit TreeViewPeer(TTreeView& view) : StandardPeer(view) {
     QTreeWidget* tree = Typed();
     tree->setHeaderHidden(true);
     tree->setColumnCount(1);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [this, &view](QTreeWidgetItem* item) {
-      if (!m_setting) Guarded(&view, [&] { view.UserSelected(NodeOf(item)); });
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, &view] {
+      if (m_setting) return;
+      const QList<QTreeWidgetItem*> chosen = Typed()->selectedItems();
+      Guarded(&view, [&] { view.UserSelected(chosen.isEmpty() ? nullptr : NodeOf(chosen.front())); });
     });
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this, &view](QTreeWidgetItem* item) {
       if (!m_setting) Guarded(&view, [&] { view.UserExpanded(NodeOf(item), true); });
@@ -228,9 +242,10 @@ public:
   void SetSelected(TTreeNode* node) override {
     if (!m_widget) return;
     Setting setting(*this);
-    QTreeWidgetItem* item = node ? m_items.at(node) : nullptr;
-    Typed()->setCurrentItem(item);
-    if (!item) Typed()->clearSelection();
+    if (QTreeWidgetItem* item = node ? m_items.at(node) : nullptr)
+      Typed()->setCurrentItem(item); // chosen, as the only one
+    else
+      Typed()->clearSelection();
   }
   void MakeVisible(TTreeNode* node) override {
     if (!m_widget) return;

@@ -117,7 +117,10 @@ TEST_F(TreeFixture, TheUsersChoiceOpeningAndClosingAreToldOnceEach) {
   tree->Items().Add(page, "MainMenu1");
   ShowAndFocus();
   auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
-  press(Qt::Key_Down); // onto the first node
+  // Come in by the keyboard, the first node has the focus mark, chosen by nothing yet.
+  EXPECT_EQ(Widget()->currentItem()->text(0), "CardForm");
+  EXPECT_TRUE(heard.empty());
+  press(Qt::Key_Space); // chooses it
   press(Qt::Key_Right); // opens it
   press(Qt::Key_Down);  // its child
   press(Qt::Key_Left);  // up to the parent

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/comctrls.h"
 #include "platform/menus.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
@@ -207,11 +208,24 @@ TEST_F(FocusFixture, EveryControlThatTakesTheFocusShowsIt) {
   auto* rich = Add<TRichEdit>(form, "Rich");
   rich->SetReadOnly(true);
   rich->LoadRichText("{\\rtf1 Start}");
+  auto* edit = Add<TEdit>(form, "Edit");
+  edit->SetText("Clock Rate");
+  auto* check = Add<TCheckBox>(form, "Check");
+  check->SetCaption("&Visible");
+  auto* spin = Add<TSpinEdit>(form, "Spin");
+  auto* choice = Add<TComboBox>(form, "Choice");
+  choice->SetStyle(csDropDownList);
+  choice->Items().SetItems({"htOptions", "htSettings"});
+  auto* tree = Add<TTreeView>(form, "Tree");
+  tree->Items().AddChild(tree->Items().Add(nullptr, "CardForm"), "BoardImage1");
+  auto* tool = Add<TToolButton>(form, "Tool");
+  tool->SetCaption("Add panel");
   form->SetBounds(0, 0, 400, 300);
   form->Show();
   ASSERT_TRUE(RunLoopUntil([&] { return form->Active(); }));
   SetFocusMarksShown(true); // as after the first key press
-  for (TWinControl* control : std::vector<TWinControl*>{button, list, memo, rich}) {
+  for (TWinControl* control :
+       std::vector<TWinControl*>{button, list, memo, rich, edit, check, spin, choice, tree, tool}) {
     SCOPED_TRACE(control->Name());
     control->SetBounds(100, 50, 150, 80);
     control->BringToFront();

@@ -9,9 +9,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +23,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -316,4 +322,66 @@ TEST_F(ShownForm, TabInAMemoMovesOnUnlessItWantsTabs) {
     delete memo;
     delete next;
   }
+}
+
+// A control keeps what the program sets while it has no window (its panel taken off the form,
+// which takes its window down), and its next window shows it.
+TEST_F(ShownForm, WhatTheProgramSetsWithoutAWindowShowsInTheNextOne) {
+  auto* panel = new TPanel(form);
+  panel->SetBounds(0, 0, 380, 280);
+  panel->SetParent(form);
+  auto put = [&](auto* control) {
+    control->SetParent(panel);
+    return control;
+  };
+  auto* edit = put(new TEdit(form));
+  auto* check = put(new TCheckBox(form));
+  auto* spin = put(new TSpinEdit(form));
+  spin->SetMaxValue(9);
+  auto* list = put(new TComboBox(form));
+  list->Items().SetItems({"X1", "X4"});
+  auto* memo = put(new TMemo(form));
+  auto* tree = put(new TTreeView(form));
+  auto* bar = put(new TToolBar(form));
+  auto* tool = new TToolButton(form);
+  tool->SetParent(bar);
+  auto* box = put(new TScrollBox(form));
+  box->SetBounds(0, 150, 100, 80);
+  auto* big = new TPanel(form);
+  big->SetBounds(0, 0, 300, 300);
+  big->SetParent(box);
+  auto* status = put(new TStatusBar(form));
+  status->AddPanel();
+  form->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return WidgetOf(edit) != nullptr; }));
+  panel->SetParent(nullptr);
+  ASSERT_FALSE(edit->HandleAllocated());
+  edit->SetText("Clock Rate");
+  check->SetChecked(true);
+  spin->SetValue(7);
+  list->SetStyle(csDropDownList);
+  list->SetItemIndex(1);
+  memo->SetWantTabs(true);
+  tree->SetSelected(tree->Items().AddChild(tree->Items().Add(nullptr, "CardForm"), "BoardImage1"));
+  tool->SetStyle(tbsCheck);
+  tool->SetDown(true);
+  box->VertScrollBar().SetPosition(50);
+  status->SetPanelText(0, "saved");
+  panel->SetParent(form);
+  ASSERT_TRUE(RunLoopUntil([&] {
+    auto* area = WidgetOf<QScrollArea>(box);
+    return area && area->verticalScrollBar()->maximum() > 0;
+  }));
+  EXPECT_EQ(WidgetOf<QLineEdit>(edit)->text(), "Clock Rate");
+  EXPECT_TRUE(WidgetOf<QCheckBox>(check)->isChecked());
+  EXPECT_EQ(WidgetOf<QSpinBox>(spin)->value(), 7);
+  EXPECT_EQ(WidgetOf<QSpinBox>(spin)->maximum(), 9);
+  EXPECT_FALSE(WidgetOf<QComboBox>(list)->isEditable());
+  EXPECT_EQ(WidgetOf<QComboBox>(list)->currentText(), "X4");
+  EXPECT_FALSE(WidgetOf<QPlainTextEdit>(memo)->tabChangesFocus());
+  EXPECT_EQ(WidgetOf<QTreeWidget>(tree)->currentItem()->text(0), "BoardImage1");
+  EXPECT_TRUE(WidgetOf<QToolButton>(tool)->isCheckable());
+  EXPECT_TRUE(WidgetOf<QToolButton>(tool)->isChecked());
+  EXPECT_EQ(WidgetOf<QScrollArea>(box)->verticalScrollBar()->value(), 50);
+  EXPECT_EQ(WidgetOf<QStatusBar>(status)->findChild<QLabel*>()->text(), "saved");
 }
