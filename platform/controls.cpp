@@ -433,11 +433,11 @@ IDesignerHook* TControl::FindDesigner() const {
 void TControl::SetCursor(TCursor value) {
   if (value == FCursor) return;
   FCursor = value;
-  // Shown at once when the pointer is over the control, not only at the next move.
+  // Shown at once where the pointer is, not only at its next move: over a window, the cursor of
+  // the child the pointer is on (or that has it captured), which may be this window's own.
   if (auto* self = dynamic_cast<TWinControl*>(this)) {
-    const bool childShown = (gCaptureControl && gCaptureControl->FParent == self) ||
-                            (gMouseControl && gMouseControl->FParent == self);
-    if (!childShown) self->ShowCursorOf(self);
+    auto drawnHere = [self](const TControl* c) { return c && c->FParent == self && !dynamic_cast<const TWinControl*>(c); };
+    self->ShowCursorOf(drawnHere(gCaptureControl) ? gCaptureControl : drawnHere(gMouseControl) ? gMouseControl : self);
   } else if (FParent && (gMouseControl == this || gCaptureControl == this)) {
     FParent->ShowCursorOf(this);
   }

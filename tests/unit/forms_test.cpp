@@ -893,6 +893,11 @@ TEST(Forms, ThePointerShowsItsControlsCursorAndADragStaysWithTheWindowItBeganOn)
   EXPECT_EQ(panelWidget->cursor().shape(), Qt::CrossCursor) << "the label's, drawn on the panel";
   label->SetCursor(crSizeAll); // changed under the pointer: shown at once
   EXPECT_EQ(panelWidget->cursor().shape(), Qt::SizeAllCursor);
+  label->SetCursor(crDefault); // the panel's shows through
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+  panel->SetCursor(crIBeam); // and the panel's new one at once
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::IBeamCursor);
+  panel->SetCursor(crHandPoint);
   QTest::mouseMove(handle, on(150, 100));
   EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
 
