@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <QString>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,22 +15,11 @@
 #include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
-#include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
+#include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"
 
 namespace {
-
-std::vector<QAccessibleInterface*> Tree(TForm& form) {
-  std::vector<QAccessibleInterface*> all;
-  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
-    all.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i)
-      if (QAccessibleInterface* child = node->child(i)) walk(child);
-  };
-  if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form))) walk(window);
-  return all;
-}
 
 template <class T> T* Put(TForm& form, TWinControl* parent, int top, const std::string& caption = {}) {
   auto* control = new T(&form);
@@ -119,7 +107,7 @@ TEST(Accessibility, TheStandardControlsTellTheirRoleNameValueAndState) {
       {QAccessible::StatusBar, "Card Designer", nullptr, -1, "", 1},
       {QAccessible::StaticText, "ClockHighlight1", nullptr, -1, "", 1},
   };
-  const std::vector<QAccessibleInterface*> all = Tree(form);
+  const std::vector<QAccessibleInterface*> all = AccessibleTree(form);
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     int count = 0;

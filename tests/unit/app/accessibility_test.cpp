@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,22 +20,10 @@
 #include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
 #include "setupctrls/setup_supporter.h"
+#include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"
 
 namespace {
-
-// Every interface under a window's, the window's own first, depth first.
-std::vector<QAccessibleInterface*> Tree(TForm& form) {
-  std::vector<QAccessibleInterface*> all;
-  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
-    all.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i)
-      if (QAccessibleInterface* child = node->child(i)) walk(child);
-  };
-  if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form)))
-    walk(window);
-  return all;
-}
 
 QStringList Actions(QAccessibleInterface* node) {
   QAccessibleActionInterface* actions = node->actionInterface();
@@ -44,7 +31,7 @@ QStringList Actions(QAccessibleInterface* node) {
 }
 
 QAccessibleInterface* Find(TForm& form, QAccessible::Role role, const QString& name) {
-  for (QAccessibleInterface* node : Tree(form))
+  for (QAccessibleInterface* node : AccessibleTree(form))
     if (node->role() == role && node->text(QAccessible::Name) == name) return node;
   return nullptr;
 }
@@ -132,7 +119,7 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.window->Caption() + ": " + row.name);
     int count = 0;
-    for (QAccessibleInterface* node : Tree(*row.window)) {
+    for (QAccessibleInterface* node : AccessibleTree(*row.window)) {
       if (node->role() != row.role || node->text(QAccessible::Name) != row.name) continue;
       ++count;
       if (row.value) {
@@ -147,7 +134,7 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
   // own place.
   for (TForm* window : {static_cast<TForm*>(shown.Main), shown.Popup, shown.Help}) {
     std::vector<QRect> places;
-    for (QAccessibleInterface* node : Tree(*window)) {
+    for (QAccessibleInterface* node : AccessibleTree(*window)) {
       if (node->object()) continue;
       SCOPED_TRACE(node->text(QAccessible::Name).toStdString());
       const QRect place = node->rect();
