@@ -1,8 +1,9 @@
 // One ring changing its state (its popup becoming active or inactive), through to the window
-// repainted by Qt, in a window of 1280 x 1024 and of 3840 x 2160 under the offscreen platform.
-// Timed against a memcpy of the ring's own pixels in the same loop (against_memcpy.h); the
-// ratio should not grow with the window. painted_px is the area the board image repainted per
-// change: the ring's rectangle and no more.
+// repainted by Qt, in a window of 1280 x 1024 and of 3840 x 2160 under the offscreen platform,
+// and on a board zoomed to fill 1920 pixels (320 %). Timed against a memcpy of the ring's own
+// pixels in the same loop (against_memcpy.h); the ratio should not grow with the window or the
+// zoom. painted_px is the area the board image repainted per change: the ring's rectangle and no
+// more.
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,7 @@ struct TScene {
   TBoardHighlight* ring = new TBoardHighlight(form.get());
   TForm* popup = nullptr;
 
-  TScene(int width, int height) {
+  TScene(int width, int height, double zoom) {
     form->SetPosition(poDesigned);
     form->SetBorderStyle(bsNone);
     form->SetBounds(0, 0, width, height);
@@ -43,6 +44,8 @@ struct TScene {
     ring->SetParent(board);
     ring->SetTitle("&Board Number");
     form->Show();
+    Application->ProcessMessages();
+    board->SetZoom(zoom);
     Application->ProcessMessages();
     // The first hover makes the popup; with the pointer far away, the leave closes it again.
     SetCursorPosProvider([] { return TPoint{-1000, -1000}; });
@@ -56,7 +59,7 @@ struct TScene {
 };
 
 void BM_RingStateChange(benchmark::State& state) {
-  TScene scene(int(state.range(0)), int(state.range(1)));
+  TScene scene(int(state.range(0)), int(state.range(1)), double(state.range(2)) / 100);
   if (!scene.popup || scene.form->Width() != state.range(0)) {
     state.SkipWithError("the scene could not be set up");
     return;
@@ -74,8 +77,9 @@ void BM_RingStateChange(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RingStateChange)
-    ->Args({1280, 1024})
-    ->Args({3840, 2160})
+    ->Args({1280, 1024, 100})
+    ->Args({3840, 2160, 100})
+    ->Args({1920, 1080, 320})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -19,11 +19,15 @@ void TScreen::RemoveForm(TForm* form) {
   if (FActiveForm == form) FActiveForm = nullptr;
 }
 
-void TScreen::SizeChanged() {
+void TScreen::SizeChanged() { Broadcast(WM_DISPLAYCHANGE); }
+
+void TScreen::SystemColorsChanged() { Broadcast(WM_SYSCOLORCHANGE); }
+
+void TScreen::Broadcast(unsigned message) {
   // A copy: a form may come or go while it answers.
   for (TForm* form : std::vector<TForm*>(FForms))
     if (std::find(FForms.begin(), FForms.end(), form) != FForms.end())
-      Guarded(form, [&] { form->Perform(WM_DISPLAYCHANGE, 0, 0); });
+      Guarded(form, [&] { form->Perform(message, 0, 0); });
 }
 
 void TScreen::SetActiveForm(TForm* form) {

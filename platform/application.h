@@ -97,6 +97,9 @@ public:
   // The screen's size changed: each form hears WM_DISPLAYCHANGE, in creation order. Called by
   // the window system layer, and by tests after a new size override.
   void SizeChanged();
+  // The desktop's colours changed: each form, and every control on it, hears WM_SYSCOLORCHANGE
+  // and paints anew. Called by the window system layer.
+  void SystemColorsChanged();
 
   // Kept by TForm.
   void AddForm(TForm* form) { FForms.push_back(form); }
@@ -104,6 +107,8 @@ public:
   void SetActiveForm(TForm* form);
 
 private:
+  void Broadcast(unsigned message);
+
   std::vector<TForm*> FForms;
   TForm* FActiveForm = nullptr;
   TPoint FOverride;

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "platform/types.h"
 
+class TControl;
 class TWinControl;
 class TForm;
 class TMenuItem;
@@ -40,6 +41,10 @@ enum class TPeerKind {
   TreeView,
   ToolButton,
 };
+
+// What a screen reader is told as it happens: the keyboard came to a control, or the control's
+// name or description changed.
+enum class TAccessibleEvent { Focus, NameChange, DescriptionChange };
 
 class IWindowPeer {
 public:
@@ -245,6 +250,10 @@ void PostTask(std::function<void()> task);
 // Calls `tick` every `milliseconds` from the message loop; 0 means the toolkit refused.
 int StartTimer(unsigned milliseconds, std::function<void()> tick);
 void StopTimer(int timerId);
+// Tells a screen reader, when one listens, what happened to a control that it can see; or has
+// it say a text at once, as a notification of the window the control stands on.
+void AccessibleEvent(TControl& control, TAccessibleEvent event);
+void Announce(TControl& control, const std::string& text);
 // Calls `settled` from the message loop a moment after the last of a burst of changes to the
 // files or their folders (a save is often several: a new file written, then renamed).
 std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled);

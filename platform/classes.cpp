@@ -206,3 +206,10 @@ void TStrings::SetText(std::string_view text) {
   }
   SetItems(std::move(lines));
 }
+
+std::string FreeComponentName(const TComponent* owner, const std::string& stem) {
+  for (int n = 1;; ++n) {
+    std::string name = stem + std::to_string(n);
+    if (!owner || !owner->FindComponent(name)) return name;
+  }
+}

@@ -111,6 +111,10 @@ private:
   std::map<std::string, std::string> FStoredNames;
 };
 
+// The stem with the smallest number from 1 up that no component of `owner` bears (ASCII case
+// ignored): the name of a component made at run time, "Settings1" or "Settings2".
+std::string FreeComponentName(const TComponent* owner, const std::string& stem);
+
 bool IsValidIdent(std::string_view name);
 
 // An ordered list of strings; Text joins them with CR LF.

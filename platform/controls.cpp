@@ -92,6 +92,8 @@ std::string TControl::AccessibleName() const {
 }
 
 std::string TControl::AccessibleDescription() const {
+  if (FParent)
+    if (std::string text = FParent->AccessibleDescriptionOf(*this); !text.empty()) return text;
   const size_t bar = FHint.find('|');
   return bar == std::string::npos ? FHint : FHint.substr(bar + 1);
 }
@@ -456,6 +458,13 @@ void TControl::WndProc(TMessage& message) {
     if (FParent) FParent->Perform(CM_MOUSELEAVE, 0, reinterpret_cast<LPARAM>(this));
     if (message.LParam == 0) Fire(OnMouseLeave, this);
     break;
+  case WM_SYSCOLORCHANGE:
+    // A system colour may stand for another colour now: the window takes it anew, and so does
+    // every control on it.
+    ColorChanged();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+      for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->Perform(WM_SYSCOLORCHANGE);
+    break;
   default:
     break;
   }
@@ -504,6 +513,14 @@ void TControl::PerformClick() {
   if (HasStyle(csClickEvents) && FEnabled) Click();
 }
 
+void TControl::NotifyAccessible(TAccessibleEvent event) {
+  backend::AccessibleEvent(*this, event);
+}
+
+void TControl::Announce(const std::string& text) {
+  backend::Announce(*this, text);
+}
+
 void TControl::MouseMove(TShiftState shift, int x, int y) {
   if (TakenByDesigner(this, WM_MOUSEMOVE, shift, x, y)) return;
   DoMouseMove(shift, x, y);
@@ -547,6 +564,7 @@ void TWinControl::InsertControl(TControl* control) {
   if (control->Align() != alNone) Realign();
   InvalidateRect(control->BoundsRect());
   ChildChanged(control);
+  TakesTabChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
@@ -559,6 +577,7 @@ void TWinControl::RemoveControl(TControl* control) {
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();
   ChildChanged(control);
+  TakesTabChanged();
 }
 
 void TWinControl::SetParent(TWinControl* value) {
@@ -618,7 +637,8 @@ void TWinControl::InitializePeer() {
   FPeer->SetColor(Color());
   FPeer->SetText(Caption());
   FPeer->SetEnabled(Enabled());
-  FPeer->SetTabStop(TabStop());
+  FPeerTakesTab = TakesTab();
+  FPeer->SetTabStop(FPeerTakesTab);
   FPeer->SetCursor(Cursor());
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
@@ -644,7 +664,7 @@ void TWinControl::SetFocus() {
 
 void TWinControl::SetTabStop(bool value) {
   FTabStop = value;
-  if (FPeer) FPeer->SetTabStop(value);
+  TakesTabChanged();
 }
 
 void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
@@ -679,15 +699,57 @@ std::vector<TWinControl*> TWinControl::TabList() const {
 
 TWinControl* TWinControl::FirstTabStop() const {
   for (TWinControl* c : TabList()) {
-    if (c->TabStop() && c->CanFocus()) return c;
+    const bool stop = c->TakesTab() && c->CanFocus();
+    if (stop && !c->ChildrenTabFirst()) return c;
     if (!c->Visible() || !c->Enabled()) continue;
     if (TWinControl* inner = c->FirstTabStop()) return inner;
+    if (stop) return c;
   }
   return nullptr;
 }
 
 void TWinControl::TabChainChanged() {
   if (TForm* form = GetParentForm()) form->UpdateTabChain();
+}
+
+TRect TWinControl::FocusMarkRect(const TControl& child) {
+  const TRect r = child.BoundsRect();
+  return {r.Left - 3, r.Top - 3, r.Right + 3, r.Bottom + 3};
+}
+
+void TWinControl::PaintFocusMark(TCanvas& canvas, const TControl& child) const {
+  // A dotted frame two pixels wide: black and white in turns of two pixels, seen on any
+  // background. It passes under every shown control without a window, whose pixels stay their
+  // own.
+  const TRect mark = FocusMarkRect(child);
+  const TRect clip = canvas.ClipRect();
+  auto plot = [&](int x, int y, int along) {
+    if (!clip.Contains({x, y})) return;
+    for (const TControl* c : FControls)
+      if (c->Visible() && !dynamic_cast<const TWinControl*>(c) && c->BoundsRect().Contains({x, y}))
+        return;
+    canvas.SetPixel(x, y, (along / 2) % 2 ? clWhite : clBlack);
+  };
+  for (int ring = 0; ring < 2; ++ring) {
+    const TRect r{mark.Left + ring, mark.Top + ring, mark.Right - ring, mark.Bottom - ring};
+    for (int x = r.Left; x < r.Right; ++x) {
+      plot(x, r.Top, x - r.Left);
+      plot(x, r.Bottom - 1, x - r.Left);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+      plot(r.Left, y, y - r.Top);
+      plot(r.Right - 1, y, y - r.Top);
+    }
+  }
+}
+
+void TWinControl::TakesTabChanged() {
+  if (!FPeer) return;
+  const bool stop = TakesTab();
+  if (stop == FPeerTakesTab) return;
+  FPeerTakesTab = stop;
+  FPeer->SetTabStop(stop);
+  TabChainChanged();
 }
 
 void TWinControl::Invalidate() {
@@ -720,6 +782,9 @@ void TWinControl::Realign() {
   TRect area = ClientRect();
   AdjustClientRect(area);
   for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  // A copy: a child may come or go as it looks again.
+  for (TControl* c : std::vector<TControl*>(FControls))
+    if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) c->ParentRealigned();
   FAligning = false;
 }
 
@@ -794,13 +859,13 @@ std::string TWinControl::HintAt(TPoint point) const {
   return {};
 }
 
-void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
+void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip, int scale) {
   TCanvas canvas;
-  canvas.Attach(surface, {0, 0}, clip);
+  canvas.Attach(surface, {0, 0}, clip, scale);
   if (!HasStyle(csOpaque)) {
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(Color());
-    canvas.FillRect(clip);
+    canvas.FillRect(canvas.ClipRect());
   }
   PaintSelf(canvas);
   // Graphic children paint in child order, each on this surface with its own origin and clip.
@@ -808,12 +873,14 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip) {
   // board repaints a circle's rectangle among hundreds of circles.
   for (size_t i = 0; i < FControls.size(); ++i) {
     if (!(FControls[i]->Visible() || IsDesigning())) continue;
-    TRect area = Intersect(clip, FControls[i]->BoundsRect());
+    const TRect bounds = FControls[i]->BoundsRect();
+    const TRect area = Intersect(canvas.SurfaceClip(), Rect(bounds.Left * scale, bounds.Top * scale,
+                                                            bounds.Right * scale, bounds.Bottom * scale));
     if (area.IsEmpty()) continue;
     auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
     if (!child) continue;
     TCanvas& target = child->Canvas();
-    target.Attach(surface, {child->Left(), child->Top()}, area);
+    target.Attach(surface, {bounds.Left * scale, bounds.Top * scale}, area, scale);
     struct Detach {
       TCanvas& canvas;
       ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }
@@ -901,7 +968,7 @@ void TGraphicControl::Update() {
 TCustomControl::TCustomControl(TComponent* AOwner) : TWinControl(AOwner) {}
 
 void TCustomControl::PaintSelf(TCanvas& canvas) {
-  FCanvas.Attach(canvas.Surface(), {0, 0}, canvas.ClipRect());
+  FCanvas.Attach(canvas.Surface(), canvas.Origin(), canvas.SurfaceClip(), canvas.Scale());
   struct Detach {
     TCanvas& canvas;
     ~Detach() { canvas.Attach(TSurface{}, {0, 0}, {}); }

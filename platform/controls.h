@@ -208,6 +208,12 @@ public:
   virtual void DoAccessibleAction() {}
   // The control this one's caption names for a screen reader (a label's FocusControl).
   virtual const TControl* NamedControl() const { return nullptr; }
+  // Tells a screen reader that the keyboard came to the control, or that what it tells of the
+  // control changed; nothing while no reader listens.
+  void NotifyAccessible(TAccessibleEvent event);
+  // Has a screen reader say a text at once, as news from the control's window, wherever the
+  // keyboard is.
+  void Announce(const std::string& text);
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
@@ -256,6 +262,9 @@ protected:
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
+  // The parent has laid out its aligned children anew: it changed size, or one of them came,
+  // went or changed size. A control that sizes itself to the room its parent leaves looks again.
+  virtual void ParentRealigned() {}
   // Re-fits the control to its content when AutoSize is on.
   void AdjustSize();
   void ParentFontChanged();
@@ -354,8 +363,13 @@ public:
   // Lays out the aligned children within the client area.
   void Realign();
 
-  // The window system asks a windowed control to paint the area `clip` of `surface`.
-  void PaintWindow(const TSurface& surface, const TRect& clip);
+  // The window system asks a windowed control to paint the area `clip` of `surface`; at a scale
+  // k, the surface has k pixels to each of the control's in each direction (a screen of twice
+  // the density), and clip is in those.
+  void PaintWindow(const TSurface& surface, const TRect& clip, int scale = 1);
+  // Whether the control paints its own pixels on a screen of twice the density (a photograph at
+  // twice the resolution), rather than leaving the window system to enlarge them.
+  virtual bool PaintsAtScreenDensity() const { return false; }
   // Paints each visible windowed descendant that paints itself once, into a scratch bitmap, so
   // that what controls set up or move at their first paint is settled before the window system
   // first shows them.
@@ -381,11 +395,35 @@ public:
   // shift+Tab are offered too, before they move the focus on.
   bool WindowKeyDown(unsigned key, TShiftState shift);
 
-  // The name a screen reader gives a child control; empty leaves it to the child.
+  // The name and description a screen reader gives a child control; empty leaves them to the
+  // child.
   virtual std::string AccessibleNameOf(const TControl& child) const {
     (void)child;
     return {};
   }
+  virtual std::string AccessibleDescriptionOf(const TControl& child) const {
+    (void)child;
+    return {};
+  }
+  // The child controls in the order a screen reader reads them; child order unless the control
+  // has an order of its own.
+  virtual std::vector<TControl*> AccessibleOrder() const { return FControls; }
+  // A control may take the keyboard for controls without a window drawn on it (a board's
+  // circles): those it may take it for, and the one it is on, which a screen reader is told of
+  // as focused in its place while it has the focus. None by default.
+  virtual bool ChildTakesFocus(const TControl& child) const {
+    (void)child;
+    return false;
+  }
+  virtual TControl* FocusedChild() const { return nullptr; }
+  // Whether Tab stops at the control's own window: its TabStop unless it takes the keyboard for
+  // controls without a window. Such a control may come after the controls inside it in the
+  // order of Tab (a panel's drawings after its list).
+  virtual bool TakesTab() const { return FTabStop; }
+  virtual bool ChildrenTabFirst() const { return false; }
+  // Where the focus mark around a child without a window lies, in client coordinates: a frame
+  // outside the child, so that the child's own pixels never change.
+  static TRect FocusMarkRect(const TControl& child);
 
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }
@@ -400,6 +438,8 @@ protected:
   virtual void PaintSelf(TCanvas& canvas) { (void)canvas; }
   // Paints over the graphic children, after they painted (a focus mark beside one of them).
   virtual void PaintOverChildren(TCanvas& canvas) { (void)canvas; }
+  // The focus mark around a child without a window, the one the keyboard is on.
+  void PaintFocusMark(TCanvas& canvas, const TControl& child) const;
   // Fires OnKeyDown; a control that answers keys handles those OnKeyDown left to it.
   virtual void KeyDown(unsigned& Key, TShiftState Shift);
   void CaptionChanged() override;
@@ -415,6 +455,8 @@ protected:
   void DestroyPeer();
   // Tells the form that its windows' focus order may have changed.
   void TabChainChanged();
+  // Hands a changed TakesTab to the window, and to the form's order of Tab.
+  void TakesTabChanged();
 
 private:
   friend class TControl;
@@ -426,6 +468,7 @@ private:
   std::unique_ptr<IWindowPeer> FPeer;
   int FTabOrder = -1;
   bool FTabStop = false;
+  bool FPeerTakesTab = false; // what the window was last told
   bool FAligning = false;
 };
 

@@ -39,6 +39,8 @@ template <class Bytes> Bytes ReadOpenFile(const TFileHandle& file, const std::st
   auto fail = [&](const std::string& why) -> Bytes {
     throw EFOpenError("cannot read " + shown + ": " + why);
   };
+  if (file.Fd < 0 && errno == ENOENT)
+    throw EFileNotFound("cannot read " + shown + ": " + std::strerror(errno));
   if (file.Fd < 0) return fail(std::strerror(errno));
   struct stat info {};
   if (::fstat(file.Fd, &info) != 0) return fail(std::strerror(errno));

@@ -16,7 +16,8 @@ std::string ReadTextFile(const std::string& path);
 // absolute path, "..", a symbolic link anywhere on the way) is refused with EFOpenError, as is
 // anything that is not a regular file, so that a description cannot make the program read what
 // its folder does not hold. The kernel resolves the name beneath the folder's own handle, so a
-// folder swapped for a link while the name is read does not lead out either.
+// folder swapped for a link while the name is read does not lead out either. A name that leads
+// nowhere raises EFileNotFound.
 std::vector<uint8_t> ReadFileInFolder(const std::string& folder, const std::string& name);
 
 // The kernel's openat2, through which ReadFileInFolder opens; replaceable so that tests can

@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -84,8 +85,10 @@ void TForm::DoCreate() {
 
 TRect TForm::Margins() const {
   if (IFormPeer* peer = FormPeer()) return peer->FrameMargins();
-  // No window yet: the frame its kind will get, so that outer and client sizes agree from the start.
-  return backend::ExpectedFrame(FrameOf(FBorderStyle), Role());
+  // No window yet: the frame its kind will get, so that outer and client sizes agree from the
+  // start; the same guess until the window is made, so that they keep agreeing.
+  if (!FExpectedMargins) FExpectedMargins = backend::ExpectedFrame(FrameOf(FBorderStyle), Role());
+  return *FExpectedMargins;
 }
 
 int TForm::ClientWidth() const {
@@ -174,6 +177,7 @@ void TForm::SetFormStyle(TFormStyle value) {
 void TForm::SetBorderStyle(TFormBorderStyle value) {
   if (value == FBorderStyle) return;
   FBorderStyle = value;
+  FExpectedMargins.reset();
   ApplyFrame();
 }
 
@@ -217,6 +221,14 @@ void TForm::SetWindowState(TWindowState value) {
 void TForm::InitializePeer() {
   ApplyFrame();
   FormPeer()->SetSystemPlacement(SystemPlacement());
+  // Sized before its window was made, by a frame guessed then: the window system may know the
+  // frame better by now (a window manager that cannot tell it beforehand has since framed another
+  // window of the kind). What was built is the client area, so the frame goes around it.
+  if (const std::optional<TRect> guessed = std::exchange(FExpectedMargins, std::nullopt)) {
+    const TRect now = FormPeer()->FrameMargins();
+    SetBounds(Left(), Top(), Width() + now.Left + now.Right - guessed->Left - guessed->Right,
+              Height() + now.Top + now.Bottom - guessed->Top - guessed->Bottom);
+  }
   TCustomControl::InitializePeer();
   if (FMenu) FormPeer()->SetMenu(FMenu->Items());
   ApplyMinimumSize();
@@ -302,8 +314,10 @@ void TForm::UpdateTabChain() {
   std::vector<IWindowPeer*> chain;
   auto walk = [&](auto& self, const TWinControl* parent) -> void {
     for (TWinControl* c : parent->TabList()) {
-      if (c->Peer()) chain.push_back(c->Peer());
+      const bool after = c->ChildrenTabFirst();
+      if (c->Peer() && !after) chain.push_back(c->Peer());
       self(self, c);
+      if (c->Peer() && after) chain.push_back(c->Peer());
     }
   };
   walk(walk, this);

@@ -2,6 +2,7 @@
 // Forms: top-level windows.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -143,6 +144,8 @@ private:
   int FTextHeight = 13;
   bool FActive = false;
   bool FPlaced = false;
+  // The frame its size was reckoned with before it had a window.
+  mutable std::optional<TRect> FExpectedMargins;
   TWinControl* FActiveControl = nullptr;
   bool FFocusing = false;
   IDesignerHook* FDesigner = nullptr;

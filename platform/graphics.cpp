@@ -11,7 +11,7 @@
 namespace {
 
 // The light desktop scheme most users know, indexed like the system colour constants.
-constexpr TColor SystemColors[] = {
+constexpr TColor ClassicColors[SystemColorCount] = {
     0xC8C8C8, // clScrollBar
     0x000000, // clBackground
     0xD1B499, // clActiveCaption
@@ -90,10 +90,45 @@ void Order(int& a, int& b) {
 // ---------------------------------------------------------------------------------------------
 // Colours, pen, brush, font
 
+namespace {
+std::vector<TColor>& DesktopColors() {
+  static std::vector<TColor> colors(std::begin(ClassicColors), std::end(ClassicColors));
+  return colors;
+}
+} // namespace
+
 TColor ColorToRGB(TColor color) {
   if (color >= 0) return color;
   const size_t index = size_t(color & 0xFF);
-  return index < std::size(SystemColors) ? SystemColors[index] : clBlack;
+  const std::vector<TColor>& colors = DesktopColors();
+  return index < colors.size() ? colors[index] : clBlack;
+}
+
+void SetSystemColors(const std::vector<TColor>& colors) {
+  if (colors.empty()) DesktopColors().assign(std::begin(ClassicColors), std::end(ClassicColors));
+  else DesktopColors() = colors;
+}
+
+double ContrastRatio(TColor a, TColor b) {
+  auto luminance = [](TColor color) {
+    const TColor c = ColorToRGB(color);
+    auto linear = [](int channel) {
+      const double v = channel / 255.0;
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(c)) + 0.7152 * linear(GetGValue(c)) +
+           0.0722 * linear(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TColor ReadableTextColor(TColor text, TColor background) {
+  const TColor resolved = ColorToRGB(text);
+  if (!IsSystemColor(text) && !IsSystemColor(background)) return resolved;
+  if (ContrastRatio(resolved, background) >= 4.5) return resolved;
+  return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack
+                                                                                    : clWhite;
 }
 
 uint32_t ColorToPixel(TColor color) {
@@ -149,30 +184,38 @@ TTextBackend* TextBackend() {
 // ---------------------------------------------------------------------------------------------
 // Canvas: surface, clipping, pixels
 
-void TCanvas::Attach(const TSurface& surface, TPoint origin, const TRect& clip) {
+void TCanvas::Attach(const TSurface& surface, TPoint origin, const TRect& clip, int scale) {
   FSurface = surface;
   FOrigin = origin;
   FClip = surface.Empty() ? TRect{} : Intersect(clip, surface.BoundsRect());
+  FScale = std::max(scale, 1);
 }
 
 TRect TCanvas::ClipRect() const {
-  return Offset(FClip, -FOrigin.X, -FOrigin.Y);
+  if (FClip.IsEmpty()) return {};
+  const TRect r = Offset(FClip, -FOrigin.X, -FOrigin.Y);
+  auto down = [k = FScale](int v) { return v >= 0 ? v / k : -((-v + k - 1) / k); };
+  auto up = [&](int v) { return -down(-v); };
+  return {down(r.Left), down(r.Top), up(r.Right), up(r.Bottom)};
 }
 
 TRect TCanvas::ToSurface(const TRect& r) const {
-  return Offset(r, FOrigin.X, FOrigin.Y);
+  return {r.Left * FScale + FOrigin.X, r.Top * FScale + FOrigin.Y, r.Right * FScale + FOrigin.X,
+          r.Bottom * FScale + FOrigin.Y};
 }
 
 void TCanvas::FillSpan(int y, int x1, int x2, uint32_t pixel) {
-  y += FOrigin.Y;
-  if (y < FClip.Top || y >= FClip.Bottom) return;
-  x1 = std::max(x1 + FOrigin.X, FClip.Left);
-  x2 = std::min(x2 + FOrigin.X, FClip.Right);
-  if (x1 < x2) FillPixels(FSurface.Row(y) + x1, size_t(x2 - x1), pixel);
+  const int top = std::max(y * FScale + FOrigin.Y, FClip.Top);
+  const int bottom = std::min((y + 1) * FScale + FOrigin.Y, FClip.Bottom);
+  x1 = std::max(x1 * FScale + FOrigin.X, FClip.Left);
+  x2 = std::min(x2 * FScale + FOrigin.X, FClip.Right);
+  if (x1 >= x2) return;
+  for (int row = top; row < bottom; ++row)
+    FillPixels(FSurface.Row(row) + x1, size_t(x2 - x1), pixel);
 }
 
 TColor TCanvas::Pixels(int x, int y) const {
-  const TPoint p{x + FOrigin.X, y + FOrigin.Y};
+  const TPoint p{x * FScale + FOrigin.X, y * FScale + FOrigin.Y};
   if (!FClip.Contains(p)) return clNone;
   return PixelToColor(FSurface.Row(p.Y)[p.X]);
 }
@@ -266,8 +309,9 @@ void TCanvas::DrawShape(int x1, int y1, int x2, int y2, const std::function<TSpa
   int from = 0, to = h;
   if (h > 4096) {
     const int reach = std::min(penWidth, h) + 1;
-    from = std::clamp(FClip.Top - FOrigin.Y - y1 - reach, 0, h);
-    to = std::clamp(FClip.Bottom - FOrigin.Y - y1 + reach, 0, h);
+    const TRect clip = ClipRect();
+    from = std::clamp(clip.Top - y1 - reach, 0, h);
+    to = std::clamp(clip.Bottom - y1 + reach, 0, h);
   }
   TSpans shape;
   for (int j = from; j < to; ++j)
@@ -357,6 +401,8 @@ void TCanvas::Copy(const TRect& dest, const TCanvas& src, const TRect& source,
   const TRect s = src.ToSurface(source);
   if (!key && d.Width() == s.Width() && d.Height() == s.Height())
     CopySameSize(d, src.FSurface, {s.Left - d.Left, s.Top - d.Top});
+  else if (!key && FStretchFilter == sfSmooth)
+    CopySmooth(d, src.FSurface, s);
   else
     CopyStretched(d, src.FSurface, s, key);
 }
@@ -391,18 +437,9 @@ void TCanvas::CopyStretched(const TRect& d, const TSurface& s, const TRect& sour
   const TRect area = Intersect(d, FClip);
   const TRect readable = Intersect(source, s.BoundsRect());
   if (area.IsEmpty() || readable.IsEmpty()) return;
-  // Reading and writing one surface would read pixels already written: read from a copy.
-  TSurface from = s;
-  TPoint shift{}; // source coordinates minus coordinates in `from`
   std::vector<uint32_t> snapshot;
-  if (s.Bits == FSurface.Bits) {
-    snapshot.resize(size_t(readable.Width()) * size_t(readable.Height()));
-    for (int y = readable.Top; y < readable.Bottom; ++y)
-      std::memcpy(&snapshot[size_t(y - readable.Top) * size_t(readable.Width())],
-                  s.Row(y) + readable.Left, size_t(readable.Width()) * sizeof(uint32_t));
-    from = {snapshot.data(), readable.Width(), readable.Height(), readable.Width()};
-    shift = {readable.Left, readable.Top};
-  }
+  TPoint shift{}; // source coordinates minus coordinates in `from`
+  const TSurface from = Readable(s, readable, snapshot, shift);
   // Nearest neighbour: each destination pixel takes the source pixel under its centre.
   auto sourceOf = [](int i, int destSize, int srcStart, int srcSize) {
     return srcStart + int((2 * int64_t(i) + 1) * srcSize / (2 * int64_t(destSize)));
@@ -420,6 +457,181 @@ void TCanvas::CopyStretched(const TRect& d, const TSurface& s, const TRect& sour
       if (sx < readable.Left || sx >= readable.Right) continue;
       const uint32_t pixel = in[sx];
       if (!key || ((pixel ^ *key) & 0xFFFFFF) != 0) out[x] = pixel;
+    }
+  }
+}
+
+namespace {
+
+// Weights of the smooth filter are fractions of this.
+constexpr int kWeightBits = 12;
+constexpr uint32_t kWeightOne = 1u << kWeightBits;
+
+// The source pixels one destination pixel blends along an axis, and their weights, which add up
+// to kWeightOne. Indexes count from the source rectangle's start and may lie past its ends.
+struct TTap {
+  int Index;
+  uint32_t Weight;
+};
+struct TAxisTaps {
+  std::vector<TTap> Taps;
+  std::vector<size_t> Start; // destination pixel i's taps are Taps[Start[i]] .. Taps[Start[i+1]-1]
+};
+
+// For destination pixels from .. from + count - 1 of destSize, over srcSize source pixels.
+// Enlarging, a pixel's centre falls between two source centres and takes both, each by its
+// nearness. Reducing, a pixel covers a stretch of source pixels and takes each by how much of it
+// lies in the stretch. Whole numbers throughout, so every machine shows the same pixels.
+TAxisTaps AxisTaps(int destSize, int srcSize, int from, int count) {
+  TAxisTaps axis;
+  const int64_t D = destSize, S = srcSize;
+  for (int i = from; i < from + count; ++i) {
+    axis.Start.push_back(axis.Taps.size());
+    if (D >= S) {
+      // The centre in source pixels is ((2i + 1) S - D) / 2D: a whole part j and a fraction r / 2D.
+      const int64_t num = (2 * int64_t(i) + 1) * S - D;
+      int64_t j = num / (2 * D);
+      if (num < 0 && num % (2 * D) != 0) --j;
+      const int64_t r = num - j * 2 * D;
+      const auto far = uint32_t((r * kWeightOne + D) / (2 * D));
+      axis.Taps.push_back({int(j), kWeightOne - far});
+      axis.Taps.push_back({int(j + 1), far});
+    } else {
+      // Source pixel k spans k D .. (k + 1) D; the destination pixel spans i S .. (i + 1) S.
+      const int64_t lo = int64_t(i) * S, hi = lo + S;
+      uint32_t given = 0;
+      size_t largest = axis.Taps.size();
+      int64_t most = -1;
+      for (int64_t k = lo / D; k * D < hi; ++k) {
+        const int64_t overlap = std::min(hi, (k + 1) * D) - std::max(lo, k * D);
+        const auto weight = uint32_t((overlap * kWeightOne + S / 2) / S);
+        if (overlap > most) {
+          most = overlap;
+          largest = axis.Taps.size();
+        }
+        axis.Taps.push_back({int(k), weight});
+        given += weight;
+      }
+      // Rounding leaves the sum a little off: the largest share takes the difference.
+      axis.Taps[largest].Weight += kWeightOne - given;
+    }
+  }
+  axis.Start.push_back(axis.Taps.size());
+  return axis;
+}
+
+} // namespace
+
+TSurface TCanvas::Readable(const TSurface& s, const TRect& readable, std::vector<uint32_t>& snapshot,
+                           TPoint& shift) const {
+  if (s.Bits != FSurface.Bits) return s;
+  // Reading and writing one surface would read pixels already written: read from a copy.
+  snapshot.resize(size_t(readable.Width()) * size_t(readable.Height()));
+  for (int y = readable.Top; y < readable.Bottom; ++y)
+    std::memcpy(&snapshot[size_t(y - readable.Top) * size_t(readable.Width())],
+                s.Row(y) + readable.Left, size_t(readable.Width()) * sizeof(uint32_t));
+  shift = {readable.Left, readable.Top};
+  return {snapshot.data(), readable.Width(), readable.Height(), readable.Width()};
+}
+
+void TCanvas::CopySmooth(const TRect& d, const TSurface& s, const TRect& source) {
+  const TRect area = Intersect(d, FClip);
+  const TRect readable = Intersect(source, s.BoundsRect());
+  if (area.IsEmpty() || readable.IsEmpty()) return;
+  std::vector<uint32_t> snapshot;
+  TPoint shift{};
+  const TSurface from = Readable(s, readable, snapshot, shift);
+  TAxisTaps columns = AxisTaps(d.Width(), source.Width(), area.Left - d.Left, area.Width());
+  TAxisTaps rows = AxisTaps(d.Height(), source.Height(), area.Top - d.Top, area.Height());
+  // A neighbour beyond the readable source is taken from the nearest pixel that is readable.
+  for (TTap& t : columns.Taps)
+    t.Index = std::clamp(source.Left + t.Index, readable.Left, readable.Right - 1) - shift.X;
+  for (TTap& t : rows.Taps)
+    t.Index = std::clamp(source.Top + t.Index, readable.Top, readable.Bottom - 1) - shift.Y;
+
+  // Source rows blended across, three channels a pixel, each row once: the rows a destination row
+  // takes follow on from those of the row above, so only those from its first on are kept.
+  const size_t width = size_t(area.Width());
+  std::vector<std::vector<uint32_t>> across, spare; // rows firstRow, firstRow + 1, ...
+  int firstRow = 0;
+  const bool twoColumns = d.Width() >= source.Width();
+  auto blendRow = [&](int sy) {
+    std::vector<uint32_t> blended;
+    if (!spare.empty()) {
+      blended = std::move(spare.back());
+      spare.pop_back();
+    }
+    blended.resize(3 * width);
+    const uint32_t* in = from.Row(sy);
+    uint32_t* to = blended.data();
+    if (twoColumns) { // enlarging: two source pixels each, kept tight
+      const TTap* t = columns.Taps.data();
+      for (size_t x = 0; x < width; ++x, to += 3, t += 2) {
+        const uint32_t p = in[t[0].Index], q = in[t[1].Index], u = t[0].Weight, v = t[1].Weight;
+        to[0] = (p & 255) * u + (q & 255) * v;
+        to[1] = (p >> 8 & 255) * u + (q >> 8 & 255) * v;
+        to[2] = (p >> 16 & 255) * u + (q >> 16 & 255) * v;
+      }
+      across.push_back(std::move(blended));
+      return;
+    }
+    for (size_t x = 0; x < width; ++x, to += 3) {
+      uint32_t b = 0, g = 0, r = 0;
+      for (size_t t = columns.Start[x]; t < columns.Start[x + 1]; ++t) {
+        const uint32_t pixel = in[columns.Taps[t].Index], w = columns.Taps[t].Weight;
+        b += (pixel & 255) * w;
+        g += (pixel >> 8 & 255) * w;
+        r += (pixel >> 16 & 255) * w;
+      }
+      to[0] = b;
+      to[1] = g;
+      to[2] = r;
+    }
+    across.push_back(std::move(blended));
+  };
+  std::vector<const uint32_t*> taps;
+  std::vector<uint32_t> weights;
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    const size_t j = size_t(y - area.Top);
+    const int lowest = rows.Taps[rows.Start[j]].Index;
+    const int highest = rows.Taps[rows.Start[j + 1] - 1].Index;
+    // Rows above this one's first are not asked for again.
+    while (!across.empty() && firstRow < lowest) {
+      spare.push_back(std::move(across.front()));
+      across.erase(across.begin());
+      ++firstRow;
+    }
+    if (across.empty()) firstRow = lowest;
+    while (firstRow + int(across.size()) <= highest)
+      blendRow(firstRow + int(across.size()));
+    taps.clear();
+    weights.clear();
+    for (size_t t = rows.Start[j]; t < rows.Start[j + 1]; ++t) {
+      taps.push_back(across[size_t(rows.Taps[t].Index - firstRow)].data());
+      weights.push_back(rows.Taps[t].Weight);
+    }
+    // Each channel is at most 255 * kWeightOne * kWeightOne, which an unsigned 32 bits hold.
+    constexpr uint32_t half = 1u << (2 * kWeightBits - 1);
+    uint32_t* out = FSurface.Row(y) + area.Left;
+    auto put = [out](size_t x, uint32_t b, uint32_t g, uint32_t r) {
+      out[x] = kPixelOpaque | (r >> (2 * kWeightBits)) << 16 | (g >> (2 * kWeightBits)) << 8 |
+               b >> (2 * kWeightBits);
+    };
+    if (taps.size() == 2) { // enlarging: two rows, the common case, kept tight
+      const uint32_t *p = taps[0], *q = taps[1], u = weights[0], v = weights[1];
+      for (size_t x = 0; x < width; ++x, p += 3, q += 3)
+        put(x, half + p[0] * u + q[0] * v, half + p[1] * u + q[1] * v, half + p[2] * u + q[2] * v);
+      continue;
+    }
+    for (size_t x = 0; x < width; ++x) {
+      uint32_t b = half, g = half, r = half;
+      for (size_t k = 0; k < taps.size(); ++k) {
+        const uint32_t* p = taps[k] + 3 * x;
+        b += p[0] * weights[k];
+        g += p[1] * weights[k];
+        r += p[2] * weights[k];
+      }
+      put(x, b, g, r);
     }
   }
 }
@@ -454,7 +666,11 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
 void TCanvas::DrawText(const TRect& clip, int x, int y, std::string_view text) {
   TTextBackend& backend = RequireTextBackend();
   if (clip.IsEmpty() || FSurface.Empty() || text.empty()) return;
-  backend.Draw(FSurface, clip, x + FOrigin.X, y + FOrigin.Y, FFont, text);
+  if (FScale == 1) return backend.Draw(FSurface, clip, x + FOrigin.X, y + FOrigin.Y, FFont, text);
+  TFont font; // the same letters, as large in surface pixels as they are in ours
+  font.Assign(FFont);
+  font.SetHeight(FFont.Height() * FScale);
+  backend.Draw(FSurface, clip, x * FScale + FOrigin.X, y * FScale + FOrigin.Y, font, text);
 }
 
 // ---------------------------------------------------------------------------------------------

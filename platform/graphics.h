@@ -72,9 +72,26 @@ constexpr TColor cl3DLight = SystemColor(22);
 constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
-// A system colour resolved through a fixed table (unknown indexes give black); any other value
-// is returned unchanged.
+constexpr int SystemColorCount = 25;
+
+// A system colour resolved through the desktop's colours (unknown indexes give black); any other
+// value is returned unchanged.
 TColor ColorToRGB(TColor color);
+// The desktop's colours, indexed like the system colours, as the window system layer reads them
+// from the desktop; until then (and with an empty list) the light scheme most users know.
+void SetSystemColors(const std::vector<TColor>& colors);
+
+constexpr bool IsSystemColor(TColor color) {
+  return color < 0;
+}
+// How far apart two colours stand for reading, 1 (alike) to 21 (black and white), by their
+// relative luminance as accessibility guidelines reckon it.
+double ContrastRatio(TColor a, TColor b);
+// The colour to draw text of this colour in on this background. Where both are the author's own
+// they stay as chosen; where the desktop gives one of them (a system colour), the desktop may have
+// turned it light or dark without the other: the text keeps its colour only while it reads
+// (4.5 : 1), else it turns black or white, whichever reads better. Resolved, never a system colour.
+TColor ReadableTextColor(TColor text, TColor background);
 
 constexpr TColor RGB(int r, int g, int b) {
   return TColor((r & 255) | (g & 255) << 8 | (b & 255) << 16);
@@ -248,8 +265,18 @@ TTextBackend* TextBackend();
 
 class TGraphic;
 
+// How a copy between rectangles of different sizes picks its pixels: the source pixel under each
+// destination pixel's centre (sharp edges, uneven steps), or a smooth blend of the source pixels
+// around it (linear between neighbours when enlarging, the mean of the covered pixels when
+// reducing), as a photograph is shown at another size.
+enum TStretchFilter { sfNearest, sfSmooth };
+
 // Draws on a surface it does not own. Canvas coordinates are relative to Origin (a point of the
-// surface); every write is clipped to the clip rectangle and to the surface.
+// surface); every write is clipped to the clip rectangle and to the surface. A canvas of Scale k
+// draws on a surface of k surface pixels to each of its own in each direction, as a screen of
+// twice the density has them: shapes, fills and single pixels cover k x k surface pixels for
+// each of theirs, text is drawn at k times its size, and a copy fills the surface pixels of its
+// destination, so a source of k times the destination's size lands on them one to one.
 //
 // Shapes take a bounding rectangle (X1, Y1, X2, Y2) covering columns X1..X2-1 and rows Y1..Y2-1.
 // The brush fills the inside unless its style is bsClear. A solid pen of width w draws the w
@@ -266,13 +293,16 @@ public:
   TCanvas& operator=(const TCanvas&) = delete;
 
   // origin: the canvas's (0, 0) in surface coordinates; clip: surface coordinates.
-  void Attach(const TSurface& surface, TPoint origin, const TRect& clip);
+  void Attach(const TSurface& surface, TPoint origin, const TRect& clip, int scale = 1);
   void Attach(const TSurface& surface) { Attach(surface, TPoint{}, surface.BoundsRect()); }
   void Detach() { Attach(TSurface{}); }
   const TSurface& Surface() const { return FSurface; }
   TPoint Origin() const { return FOrigin; }
-  // The clip rectangle in canvas coordinates (empty when detached).
+  int Scale() const { return FScale; }
+  // The clip rectangle in canvas coordinates (empty when detached), every canvas pixel that
+  // touches it; and in surface coordinates, exactly.
   TRect ClipRect() const;
+  TRect SurfaceClip() const { return FClip; }
 
   TPen& Pen() { return FPen; }
   const TPen& Pen() const { return FPen; }
@@ -280,6 +310,10 @@ public:
   const TBrush& Brush() const { return FBrush; }
   TFont& Font() { return FFont; }
   const TFont& Font() const { return FFont; }
+  // Kept across attachments, as the pen and the brush are; copies of the same size are exact
+  // whatever it says.
+  TStretchFilter StretchFilter() const { return FStretchFilter; }
+  void SetStretchFilter(TStretchFilter value) { FStretchFilter = value; }
 
   void Rectangle(int x1, int y1, int x2, int y2);
   void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
@@ -290,11 +324,12 @@ public:
   // Fills r with the brush; the pen is not used.
   void FillRect(const TRect& r);
 
-  // Copies source (src's canvas coordinates) into dest, nearest-neighbour when the sizes differ.
-  // Source pixels outside src's surface leave the destination as it was. src may share the
+  // Copies source (src's canvas coordinates) into dest, through the stretch filter when the sizes
+  // differ. Source pixels outside src's surface leave the destination as it was (the smooth
+  // filter takes the nearest readable pixel for neighbours that lie beyond). src may share the
   // surface, overlapping areas included. Empty or inverted rectangles copy nothing.
   void CopyRect(const TRect& dest, const TCanvas& src, const TRect& source);
-  // As CopyRect, but source pixels of colour transparent are skipped.
+  // As CopyRect, but source pixels of colour transparent are skipped; always nearest-neighbour.
   void CopyRectTransparent(const TRect& dest, const TCanvas& src, const TRect& source,
                            TColor transparent);
   void Draw(int x, int y, const TGraphic& graphic);
@@ -331,6 +366,11 @@ private:
   void Copy(const TRect& dest, const TCanvas& src, const TRect& source, const uint32_t* key);
   void CopySameSize(const TRect& d, const TSurface& s, TPoint from);
   void CopyStretched(const TRect& d, const TSurface& s, const TRect& source, const uint32_t* key);
+  void CopySmooth(const TRect& d, const TSurface& s, const TRect& source);
+  // The source surface to read `readable` from: s itself, or a copy in `snapshot` when s is this
+  // canvas's own surface; `shift` is then where the copy starts.
+  TSurface Readable(const TSurface& s, const TRect& readable, std::vector<uint32_t>& snapshot,
+                    TPoint& shift) const;
   void DrawText(const TRect& clip, int x, int y, std::string_view text);
 
   TSurface FSurface;
@@ -339,6 +379,8 @@ private:
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
+  TStretchFilter FStretchFilter = sfNearest;
+  int FScale = 1;
 };
 
 // ---------------------------------------------------------------------------------------------

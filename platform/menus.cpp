@@ -54,6 +54,12 @@ void TMenuItem::SetShortCut(TShortCut value) {
   Changed();
 }
 
+void TMenuItem::SetSecondaryShortCuts(const std::vector<TShortCut>& value) {
+  if (value == FSecondaryShortCuts) return;
+  FSecondaryShortCuts = value;
+  Changed();
+}
+
 int TMenuItem::IndexOf(const TMenuItem* item) const {
   auto it = std::find(FItems.begin(), FItems.end(), item);
   return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());

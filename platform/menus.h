@@ -40,6 +40,11 @@ public:
   // with (Delete, Ctrl+Z in a text are the text's).
   TShortCut ShortCut() const { return FShortCut; }
   void SetShortCut(TShortCut value);
+  // More keys of the same command, which click the item as its ShortCut does (Ctrl+= and the
+  // keypad's Ctrl++ beside Ctrl++); the menu shows the ShortCut alone, or the first of these
+  // without one.
+  const std::vector<TShortCut>& SecondaryShortCuts() const { return FSecondaryShortCuts; }
+  void SetSecondaryShortCuts(const std::vector<TShortCut>& value);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int index) const { return FItems.at(index); }
@@ -74,6 +79,7 @@ private:
   bool FEnabled = true;
   bool FVisible = true;
   TShortCut FShortCut = 0;
+  std::vector<TShortCut> FSecondaryShortCuts;
 };
 
 // A menu: a root item whose sub-items are the menu's top-level items.

@@ -88,6 +88,9 @@ void TLabel::Paint() {
   if (Caption().empty()) return;
   canvas.Brush().SetStyle(bsClear);
   canvas.Font().Assign(Font());
+  // Over a background of its own the text must read on it; a transparent label's background is
+  // whatever lies beneath, so its colour stays as given.
+  if (!FTransparent) canvas.Font().SetColor(ReadableTextColor(Font().Color(), Color()));
   int width = canvas.TextWidth(Caption());
   int height = canvas.TextHeight(Caption());
   int x = 0;

@@ -685,9 +685,33 @@ private:
       } catch (const Exception& e) {
         Fail(p.Value.Line, p.Value.Column, e.Message() + " in", p.Value.Text);
       }
+      if (prop->CompanionName) SetCompanion(component, *prop, p.Value);
       return;
     }
     SetValue(component, *prop, p.Value);
+  }
+
+  // The data that may stand beside named data: read as the named data is, missing without a
+  // fault; a fault of it is told at the named data's place.
+  void SetCompanion(TComponent* component, const TPropInfo& prop, const TValueNode& v) {
+    const std::string name = prop.CompanionName(v.Text);
+    std::optional<std::vector<uint8_t>> data;
+    try {
+      if (FResources)
+        data = FResources(name);
+      else
+        data = backend::ReadResource(name);
+    } catch (const EFileNotFound&) {
+      return;
+    } catch (const Exception& e) {
+      Fail(v.Line, v.Column, e.Message(), "");
+    }
+    if (!data) return;
+    try {
+      prop.SetCompanion(component, *data);
+    } catch (const Exception& e) {
+      Fail(v.Line, v.Column, e.Message() + " in", name);
+    }
   }
 
   // A plain value, or a whole collection, of a component or of a collection's item.

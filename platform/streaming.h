@@ -74,6 +74,11 @@ struct TPropInfo {
   std::function<bool(TObject*)> Stored;
   // Collections: their items and the items' own properties.
   std::shared_ptr<const TCollectionInfo> Collection;
+  // Resources: the name of data that may stand beside the named data (a picture at twice the
+  // resolution), and where its bytes go once the named data is set. Missing, it is no fault;
+  // there, it must read and fit as the named data must.
+  std::function<std::string(const std::string&)> CompanionName;
+  std::function<void(TObject*, const std::vector<uint8_t>&)> SetCompanion;
 };
 
 // The items of a collection property; the reader clears it and adds one item per `item ... end`.
@@ -138,7 +143,8 @@ private:
 void RegisterPlatformClasses();
 
 // Where the data that a description names (a picture) comes from: the bytes for a name, or an
-// exception whose message names what went wrong.
+// exception whose message names what went wrong; EFileNotFound when there is nothing by that
+// name, which is no fault for data that may stand beside other data (a picture's companion).
 using TResourceReader = std::function<std::vector<uint8_t>(const std::string& name)>;
 
 // Reads a description into `root`, which must be of the class the description names. Raises
@@ -259,6 +265,18 @@ template <class T> struct Published {
           load(Self(c), std::get<std::vector<uint8_t>>(v));
         },
         std::optional<std::string>(""));
+  }
+  // As above, with data that may stand beside it under the name `companion` makes of its name;
+  // `loadCompanion` receives its bytes after `load` has had the named data's.
+  static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load,
+                            std::function<std::string(const std::string&)> companion,
+                            std::function<void(T&, const std::vector<uint8_t>&)> loadCompanion) {
+    TPropInfo p = Resource(std::move(name), std::move(load));
+    p.CompanionName = std::move(companion);
+    p.SetCompanion = [loadCompanion](TObject* c, const std::vector<uint8_t>& bytes) {
+      loadCompanion(Self(c), bytes);
+    };
+    return p;
   }
   // A collection of items of class I (a TObject), whose properties are made with Published<I>.
   template <class I>

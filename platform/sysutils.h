@@ -31,3 +31,8 @@ class ELibraryError : public Exception {
 class EFOpenError : public Exception {
   using Exception::Exception;
 };
+// A file, or named data, that is not there at all, as against one that is there and cannot be
+// read: data that may stand beside other data is looked for without a fault when it is missing.
+class EFileNotFound : public EFOpenError {
+  using EFOpenError::EFOpenError;
+};

@@ -35,9 +35,40 @@ std::vector<float> AxisCoordinates(int last, int count) {
   return coords;
 }
 
+// An image of the ring: 32 bits a pixel, a clear brush and a solid pen three pixels wide.
+std::unique_ptr<TBitmap> NewImage() {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetPixelFormat(pf32bit);
+  TCanvas& canvas = bitmap->Canvas();
+  canvas.Brush().SetStyle(bsClear);
+  canvas.Pen().SetStyle(psSolid);
+  canvas.Pen().SetWidth(3);
+  return bitmap;
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+          std::max(a.Bottom, b.Bottom)};
+}
+bool Intersects(const TRect& a, const TRect& b) {
+  return std::max(a.Left, b.Left) < std::min(a.Right, b.Right) &&
+         std::max(a.Top, b.Top) < std::min(a.Bottom, b.Bottom);
+}
+
+// Where a popup stands along one axis beside circles that span from .. to at actual size and
+// shownFrom .. shownTo now: as far before them or after them as it stood, or, overlapping them
+// along this axis, as far from their start.
+int Beside(int at, int size, int from, int to, int shownFrom, int shownTo) {
+  if (at + size <= from) return shownFrom - (from - at);
+  if (at >= to) return shownTo + (at - to);
+  return shownFrom + (at - from);
+}
+
 } // namespace
 
 TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
+  static unsigned long long made = 0;
+  FCreationIndex = ++made;
   // Not opaque: the parent draws the photograph under the ring first.
   SetControlStyle(ControlStyle() | csReplicatable);
   SetWidth(65);
@@ -47,14 +78,8 @@ TBoardHighlight::TBoardHighlight(TComponent* AOwner) : TGraphicControl(AOwner) {
   FPopup = nullptr;
   FBoardMenu = nullptr;
   FCreatePopup = true;
-  for (auto* bitmap : {&FPlainBitmap, &FHotBitmap, &FLitBitmap}) {
-    *bitmap = std::make_unique<TBitmap>();
-    (*bitmap)->SetPixelFormat(pf32bit);
-    TCanvas& canvas = (*bitmap)->Canvas();
-    canvas.Brush().SetStyle(bsClear);
-    canvas.Pen().SetStyle(psSolid);
-    canvas.Pen().SetWidth(3);
-  }
+  for (auto* bitmap : {&FPlainBitmap, &FHotBitmap, &FLitBitmap})
+    *bitmap = NewImage();
   // The stored type starts as htOptions, so this applies the settings look.
   SetHighlightType(htSettings);
 }
@@ -99,7 +124,7 @@ void TBoardHighlight::SetTitle(const std::string& value) {
   FTitleIdent = TitleToIdent(value);
 }
 
-void TBoardHighlight::PrepareImages() {
+void TBoardHighlight::ShadeImages(const TCanvas& under, const TRect& area, int width, int height) {
   const struct {
     TBitmap& bitmap;
     float alpha;
@@ -107,18 +132,85 @@ void TBoardHighlight::PrepareImages() {
   } images[] = {{*FPlainBitmap, FPlainAlpha, false},
                 {*FHotBitmap, FHotAlpha, true},
                 {*FLitBitmap, FLitAlpha, false}};
-  const TRect area = Rect(0, 0, Width(), Height());
   for (const auto& image : images) {
-    image.bitmap.SetSize(Width(), Height());
-    // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
-    // overlapping sibling) as it lies under us.
-    image.bitmap.Canvas().CopyRect(area, Canvas(), area);
-    ShadeGlow(image.bitmap, Width() - 1, Height() - 1, image.alpha, FGlowColor, image.hot);
+    image.bitmap.SetSize(width, height);
+    image.bitmap.Canvas().CopyRect(Rect(0, 0, width, height), under, area);
+    ShadeGlow(image.bitmap, width - 1, height - 1, image.alpha, FGlowColor, image.hot);
+  }
+}
+
+void TBoardHighlight::PrepareImages() {
+  // Our canvas is the parent's back buffer: this takes the photograph (and any earlier
+  // overlapping sibling) as it lies under us.
+  ShadeImages(Canvas(), Rect(0, 0, Width(), Height()), Width(), Height());
+  FImagesZoom = 1;
+  FImagesScale = 1;
+}
+
+void TBoardHighlight::RenderImages(int scale) {
+  auto* board = dynamic_cast<TBoardImage*>(Parent());
+  if (!board) return PrepareImages();
+  // What lies under us as the board shows it, at `scale` pixels to each of ours.
+  const TRect area = Rect(0, 0, Width(), Height());
+  TBitmap under(Width() * scale, Height() * scale);
+  TCanvas canvas;
+  canvas.Attach(under.Surface(), {0, 0}, Rect(0, 0, under.Width(), under.Height()), scale);
+  if (!board->HasStyle(csOpaque)) { // as the window fills under a board that leaves gaps
+    canvas.Brush().SetColor(board->Color());
+    canvas.FillRect(area);
+  }
+  board->PaintPicture(canvas, {-Left(), -Top()});
+  for (int i = 0; i < board->ControlCount() && board->Controls(i) != this; ++i) {
+    auto* below = dynamic_cast<TBoardHighlight*>(board->Controls(i));
+    if (!below || !below->Visible()) continue;
+    const TRect overlap =
+        Bounds(below->Left() - Left(), below->Top() - Top(), below->Width(), below->Height());
+    if (!Intersects(overlap, area)) continue;
+    below->ImagesFor(board->Zoom(), scale);
+    const TBitmap& plain = *below->FPlainBitmap;
+    canvas.CopyRect(overlap, plain.Canvas(), Rect(0, 0, plain.Width(), plain.Height()));
+  }
+  const TRect pixels = Rect(0, 0, under.Width(), under.Height());
+  ShadeImages(under.Canvas(), pixels, pixels.Width(), pixels.Height());
+  FImagesZoom = board->Zoom();
+  FImagesScale = scale;
+}
+
+void TBoardHighlight::ImagesFor(double zoom, int scale) {
+  if (zoom == FImagesZoom && scale == FImagesScale) return;
+  std::unique_ptr<TBitmap>* shown[] = {&FPlainBitmap, &FHotBitmap, &FLitBitmap};
+  if (zoom == 1 && scale == 1 && FActualImages[0]) {
+    // Back at actual size: the rings of the first paint, exactly as they were.
+    for (int i = 0; i < 3; ++i)
+      *shown[i] = std::move(FActualImages[i]);
+    FImagesZoom = 1;
+    FImagesScale = 1;
+    return;
+  }
+  if (FImagesZoom == 1 && FImagesScale == 1 && !FActualImages[0])
+    for (int i = 0; i < 3; ++i) {
+      FActualImages[i] = std::move(*shown[i]);
+      *shown[i] = NewImage();
+    }
+  RenderImages(scale);
+}
+
+void TBoardHighlight::ZoomChanged() {
+  Invalidate();
+  if (FPopup) {
+    PlacePopup();
+    KeepOnScreen(*FPopup);
   }
 }
 
 void TBoardHighlight::SetupOnFirstPaint() {
-  PrepareImages();
+  // A board that starts zoomed, or on a screen of twice the density, shows another photograph
+  // under us than the one of actual size.
+  auto* zoomed = dynamic_cast<TBoardImage*>(Parent());
+  if (zoomed && (zoomed->Zoom() != 1 || Canvas().Scale() != 1))
+    RenderImages(Canvas().Scale());
+  else
+    PrepareImages();
   TWinControl* parent = Parent();
   auto* board =
       parent && parent->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(parent) : nullptr;
@@ -139,9 +231,14 @@ void TBoardHighlight::Paint() {
   } else if (!FPrepared) {
     SetupOnFirstPaint();
     FPrepared = true;
+  } else if (auto* board = dynamic_cast<TBoardImage*>(Parent())) {
+    // Rendered anew when the board's zoom or the screen's density has changed since.
+    ImagesFor(board->Zoom(), Canvas().Scale());
   }
-  const TRect area = Rect(0, 0, Width(), Height());
-  Canvas().CopyRect(area, ShownImage().Canvas(), area);
+  // The image covers our pixels on the surface, one to one when it was rendered at its scale.
+  const TBitmap& image = ShownImage();
+  Canvas().CopyRect(Rect(0, 0, Width(), Height()), image.Canvas(),
+                    Rect(0, 0, image.Width(), image.Height()));
 }
 
 // --- groups and popups ---
@@ -164,14 +261,6 @@ bool IsHighlight(const TControl* c) {
   return c->ClassNameIs(TBoardHighlight::StaticClassName);
 }
 
-// The stem with the smallest number from 1 up that no component of the owner bears (case ignored).
-std::string FreeComponentName(const TComponent* owner, const std::string& stem) {
-  for (int n = 1;; ++n) {
-    std::string name = stem + std::to_string(n);
-    if (!owner || !owner->FindComponent(name)) return name;
-  }
-}
-
 } // namespace
 
 void KeepOnScreen(TForm& Form) {
@@ -191,6 +280,19 @@ void TPopupForm::WndProc(TMessage& message) {
   if (message.Msg == WM_DISPLAYCHANGE && Visible()) KeepOnScreen(*this);
   if (message.Msg == CM_MOUSELEAVE) return HandleMouseLeave(message);
   TForm::WndProc(message);
+}
+
+std::string TPopupForm::AccessibleDescription() const {
+  // The memo's lines as one text: a reader speaks it whole as the popup opens.
+  std::string text;
+  if (auto* memo = dynamic_cast<TMemo*>(FindComponent("StatusMemo")))
+    for (int i = 0; i < memo->Lines().Count(); ++i) {
+      const std::string& line = memo->Lines().Strings(i);
+      if (line.empty()) continue;
+      if (!text.empty()) text += " ";
+      text += line;
+    }
+  return text.empty() ? TForm::AccessibleDescription() : text;
 }
 
 void TPopupForm::HandleActivate(TMessage& message) {
@@ -238,7 +340,17 @@ std::string TBoardHighlight::AccessibleName() const {
   static const char* const kinds[] = {"feature", "setting", "calibration"};
   const std::string caption = TitleToCaption(FTitle);
   const char* kind = FHighlightType <= htCalibration ? kinds[FHighlightType] : "";
-  return caption.empty() ? kind : caption + " " + kind;
+  std::string name = caption.empty() ? kind : caption + " " + kind;
+  // Circles of one group sound alike but for their place among those the keyboard reaches.
+  std::vector<TBoardHighlight*> reached;
+  for (TBoardHighlight* member : Group())
+    if (member->Visible() && member->Enabled()) reached.push_back(member);
+  const auto at = std::find(reached.begin(), reached.end(), this);
+  if (reached.size() < 2 || at == reached.end()) return name;
+  const auto place = 1 + std::count_if(reached.begin(), reached.end(), [this](TBoardHighlight* m) {
+    return m->FCreationIndex < FCreationIndex;
+  });
+  return name + ", " + std::to_string(place) + " of " + std::to_string(reached.size());
 }
 
 void TBoardHighlight::DoAccessibleAction() {
@@ -405,9 +517,11 @@ void TBoardHighlight::SetMenuCheck(bool Value) {
 
 void TBoardHighlight::ShowPopup() {
   if (FPopup) {
-    // Shown again after a close: it starts unpinned.
-    if (!FPopup->Visible()) FPinned = false;
+    // Shown again after a close: it starts unpinned, on its list as at its first opening.
+    const bool opening = !FPopup->Visible();
+    if (opening) FPinned = false;
     FPopup->Show();
+    if (opening) FocusFirstControl();
     return;
   }
   // Another member of the group (or a group with the same caption) made it already.
@@ -454,21 +568,8 @@ void TBoardHighlight::ShowPopup() {
   popup->SetTag(FHighlightType);
   popup->SetPosition(poDesigned);
 
-  // The parent's place in its own parent's client area serves as the place on the screen.
-  if (TWinControl* board = Parent()) {
-    auto* image = board->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(board) : nullptr;
-    if (image && panel) {
-      // The panel's stored place, moved as far as the board image has moved since its first paint.
-      popup->SetLeft(image->Left() - (image->DesignLeft() - PL));
-      popup->SetTop(image->Top() - (image->DesignTop() - PT));
-    } else if (panel) {
-      popup->SetLeft(board->Left());
-      popup->SetTop(board->Top());
-    } else {
-      popup->SetLeft(board->Left());
-      popup->SetTop(board->Top() + board->Height() + 38);
-    }
-  }
+  if (panel) FPanelPlace = TPoint{PL, PT};
+  PlacePopup();
   popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
 
   const int CW = popup->ClientWidth(), CH = popup->ClientHeight();
@@ -523,13 +624,45 @@ void TBoardHighlight::ShowPopup() {
   KeepOnScreen(*popup);
 
   popup->Show();
+  FocusFirstControl();
+}
+
+void TBoardHighlight::FocusFirstControl() {
   // The panel's first control (its list) takes the focus, so the panel is entered on the way and
-  // its OnEnter runs as before; a panel without one takes the focus itself.
-  if (panel) {
+  // its OnEnter runs as before; a panel without one takes the focus itself, and a popup without
+  // a panel gives it to Done.
+  if (TRadioPanel* panel = FRadioPanel; panel && panel->Parent() == FPopup) {
     TWinControl* first = panel->FirstTabStop();
     (first ? first : static_cast<TWinControl*>(panel))->SetFocus();
-  } else {
+  } else if (auto* done = dynamic_cast<TWinControl*>(FPopup->FindComponent("DoneButton"))) {
     done->SetFocus();
+  }
+}
+
+void TBoardHighlight::PlacePopup() {
+  TWinControl* board = Parent();
+  if (!FPopup || !board) return;
+  // The parent's place in its own parent's client area serves as the place on the screen.
+  auto* image = board->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(board) : nullptr;
+  if (image && FPanelPlace) {
+    // The panel's stored place, moved as far as the board image has moved since its first paint;
+    // at another zoom, kept as far from the group's circles as it is from them at actual size.
+    TRect actual = image->ActualBounds(*this), shown = BoundsRect();
+    for (const TBoardHighlight* member : Group()) {
+      actual = Union(actual, image->ActualBounds(*member));
+      shown = Union(shown, member->BoundsRect());
+    }
+    const int x = FPanelPlace->X - image->DesignLeft(), y = FPanelPlace->Y - image->DesignTop();
+    FPopup->SetLeft(image->Left() +
+                    Beside(x, FPopup->Width(), actual.Left, actual.Right, shown.Left, shown.Right));
+    FPopup->SetTop(image->Top() +
+                   Beside(y, FPopup->Height(), actual.Top, actual.Bottom, shown.Top, shown.Bottom));
+  } else if (FPanelPlace) {
+    FPopup->SetLeft(board->Left());
+    FPopup->SetTop(board->Top());
+  } else {
+    FPopup->SetLeft(board->Left());
+    FPopup->SetTop(board->Top() + board->Height() + 38);
   }
 }
 

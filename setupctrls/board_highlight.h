@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class TPopupForm : public TForm {
 public:
   using TForm::TForm;
   TStatusBar* PopupStatus = nullptr;
+  // A screen reader reads the explanation in the status memo as the popup's description.
+  std::string AccessibleDescription() const override;
   // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
 
@@ -70,8 +73,9 @@ public:
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
   void Click() override;
-  // A screen reader knows the circle as a button named by its title and kind ("Clock Rate
-  // setting"); its action opens and pins the popup as the pointer's enter and click do.
+  // A screen reader knows the circle as a button named by its title and kind, and by its place
+  // among the circles of its group that the keyboard reaches ("Clock Rate setting, 2 of 4"); its
+  // action opens and pins the popup as the pointer's enter and click do.
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
   std::string AccessibleName() const override;
   bool HasAccessibleAction() const override { return true; }
@@ -85,6 +89,13 @@ public:
   // Where the group is listed in the board's menu: the index of its type's top-level item and of
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
+  // The board image under us took another zoom and gave us our place and size at it: the rings
+  // are rendered anew at the next paint from the photograph as it is then shown (those of actual
+  // size are kept for the way back), and the popup goes back beside its circles.
+  void ZoomChanged();
+  // The circles in the order they were made: a group's order for the keyboard and a reader,
+  // which bringing a circle to the front does not change.
+  unsigned long long CreationIndex() const { return FCreationIndex; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -94,7 +105,19 @@ private:
   friend class TPopupForm;
 
   void PrepareImages();
+  // Sizes the three images width x height, each from `area` of `under`, and shades its ring.
+  void ShadeImages(const TCanvas& under, const TRect& area, int width, int height);
+  // As PrepareImages, but from the photograph as the board image draws it at its zoom, with the
+  // plain rings of the circles before us that overlap: the same pixels, whatever part of the
+  // board the window shows or which groups are lit. At a scale of 2 (a screen of twice the
+  // density) the images have twice our width and height, and the rings are shaded at that size.
+  void RenderImages(int scale);
+  // Makes the images those of this zoom and scale, keeping the first paint's for actual size.
+  void ImagesFor(double zoom, int scale);
   void SetupOnFirstPaint();
+  // Puts the popup where it belongs: beside the panel's stored place at actual size, and as far
+  // from the group's circles, on the same side, at any other zoom.
+  void PlacePopup();
   // The image Paint copies for the current pair of state flags.
   const TBitmap& ShownImage() const;
 
@@ -102,6 +125,8 @@ private:
   // The members of the group in child order, this one included; none outside a board image.
   std::vector<TBoardHighlight*> Group() const;
   void ShowPopup();
+  // Gives the focus to the shown popup's first control.
+  void FocusFirstControl();
   void Pin();
   void PinPopup();
   void SetMenuCheck(bool Value);
@@ -128,6 +153,10 @@ private:
   std::unique_ptr<TBitmap> FPlainBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
   std::unique_ptr<TBitmap> FLitBitmap;
+  // The three images of actual size, kept while the board is zoomed; empty otherwise.
+  std::unique_ptr<TBitmap> FActualImages[3];
+  double FImagesZoom = 0; // the zoom the images were rendered at; 0 before the first
+  int FImagesScale = 1;   // and the surface pixels to each of ours they were rendered for
   float FPlainAlpha = 0;
   float FHotAlpha = 0;
   float FLitAlpha = 0;
@@ -145,8 +174,10 @@ private:
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
+  std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
+  unsigned long long FCreationIndex;
 };
 
 // Moves a window that runs past the right or bottom edge of the screen left or up so that it ends

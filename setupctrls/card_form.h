@@ -37,7 +37,8 @@ public:
   // does and leaves this page as it was (so does the description of a class derived from it).
   void Reload(const TCardFile& File);
   // The description file and the pictures its last reading named, whether or not it read (a
-  // missing picture too): the files whose change may change the page.
+  // missing picture too, and each picture's companion at twice the resolution, there or not):
+  // the files whose change may change the page.
   const std::vector<std::string>& Files() const { return FFiles; }
 
   // Published handlers for a panel with one drop-down list and one jumper drawing, bound to the

@@ -127,6 +127,36 @@ void TurnAndShow(TGraphicControl& control, TOrientationType o, const TBitmap& wo
   painted = true;
 }
 
+// A reader hears a drawing's new setting; a click's once the click is over, as the panel or
+// the click's handler may move the jumper on before it ends, and only when it ends elsewhere
+// than it began.
+void SettingChanged(TGraphicControl& jumper, int clicking) {
+  if (clicking > 0) return;
+  if (auto* panel = dynamic_cast<TRadioPanel*>(jumper.Parent()))
+    panel->DrawingChanged(jumper); // which names the drawing by its setting
+  else
+    jumper.Announce(jumper.AccessibleValue());
+}
+
+template <class S> class TClickTold {
+public:
+  TClickTold(TGraphicControl& jumper, int& clicking, const S& setting)
+      : FJumper(jumper), FClicking(clicking), FSetting(setting), FBefore(setting) {
+    ++FClicking;
+  }
+  ~TClickTold() {
+    if (--FClicking == 0 && FSetting != FBefore) SettingChanged(FJumper, FClicking);
+  }
+  TClickTold(const TClickTold&) = delete;
+  TClickTold& operator=(const TClickTold&) = delete;
+
+private:
+  TGraphicControl& FJumper;
+  int& FClicking;
+  const S& FSetting;
+  const S FBefore;
+};
+
 TJumperState NextState(TJumperState state, bool allowOpen) {
   switch (state) {
   case jsOpen:
@@ -154,7 +184,9 @@ TTwoJumper::TTwoJumper(TComponent* AOwner)
 TTwoJumper::~TTwoJumper() = default;
 
 void TTwoJumper::SetClosed(bool value) {
+  if (value == FClosed) return;
   Store(*this, FClosed, value);
+  SettingChanged(*this, FClicking);
 }
 
 std::string TTwoJumper::AccessibleValue() const {
@@ -179,6 +211,7 @@ void TTwoJumper::SetOrientation(TOrientationType value) {
 }
 
 void TTwoJumper::Click() {
+  TClickTold told(*this, FClicking, FClosed);
   FClosed = !FClosed;
   Invalidate();
   // The panel may close this jumper again and open its siblings; OnClick sees the outcome.
@@ -247,8 +280,9 @@ void TThreeJumper::SetOrientation(TOrientationType value) {
 }
 
 void TThreeJumper::SetJumperState(TJumperState value) {
-  if (value == jsOpen && !FAllowOpen) return;
+  if (value == FJumperState || (value == jsOpen && !FAllowOpen)) return;
   Store(*this, FJumperState, value);
+  SettingChanged(*this, FClicking);
 }
 
 std::string TThreeJumper::AccessibleValue() const {
@@ -270,6 +304,7 @@ void TThreeJumper::SetAllowOpen(bool value) {
 }
 
 void TThreeJumper::Click() {
+  TClickTold told(*this, FClicking, FJumperState);
   SetJumperState(NextState(FJumperState, FAllowOpen));
   TGraphicControl::Click();
 }

@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "platform/controls.h"
-#include "platform/controls.h"
 #include "platform/graphics.h"
 
 enum TOrientationType { otUp, otDown, otLeft, otRight };
@@ -33,12 +32,14 @@ public:
 
   void Click() override;
   void Paint() override;
-  // A screen reader's action moves the jumper as a click does.
+  // A screen reader's action moves the jumper as a click does. Every change of the setting is
+  // told to a reader, a click's once it is over.
   std::string AccessibleValue() const override;
   bool HasAccessibleAction() const override { return true; }
   void DoAccessibleAction() override { PerformClick(); }
 
 private:
+  int FClicking = 0;
   TOrientationType FOrientation = otUp;
   bool FClosed = false;
   std::unique_ptr<TBitmap> FTurnedBitmap;
@@ -75,12 +76,14 @@ public:
 
   void Click() override;
   void Paint() override;
-  // A screen reader's action moves the jumper as a click does.
+  // A screen reader's action moves the jumper as a click does. Every change of the setting is
+  // told to a reader, a click's once it is over.
   std::string AccessibleValue() const override;
   bool HasAccessibleAction() const override { return true; }
   void DoAccessibleAction() override { PerformClick(); }
 
 private:
+  int FClicking = 0;
   TOrientationType FOrientation = otUp;
   TJumperState FJumperState = jsOpen;
   std::unique_ptr<TBitmap> FTurnedBitmap;

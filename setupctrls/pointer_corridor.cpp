@@ -64,9 +64,11 @@ void TPointerCorridor::Start(TPoint p, unsigned now) {
 TPointerCorridor::TVerdict TPointerCorridor::Step(TPoint p, unsigned now) {
   if (FPopup.Contains(p)) return pvArrived;
   if (now - FStart >= GraceTime || !Contains(p)) return pvGiveUp;
-  if (p == FLast) return now - FLastMove >= StallTime ? pvGiveUp : pvWait;
-  if (DistanceToPopup(p) > DistanceToPopup(FLast)) return pvGiveUp;
+  const long long distance = DistanceToPopup(p), before = DistanceToPopup(FLast);
+  if (distance > before) return pvGiveUp;
   FLast = p;
+  // Along the popup's edge or on the spot, it comes no nearer.
+  if (distance == before) return now - FLastMove >= StallTime ? pvGiveUp : pvWait;
   FLastMove = now;
   return pvWait;
 }

@@ -55,12 +55,16 @@ std::string TRadioPanel::AccessibleName() const {
   return caption.empty() ? TCustomPanel::AccessibleName() : caption;
 }
 
+namespace {
+bool IsDrawing(const TControl* c) {
+  return dynamic_cast<const TTwoJumper*>(c) || dynamic_cast<const TThreeJumper*>(c);
+}
+} // namespace
+
 std::string TRadioPanel::AccessibleNameOf(const TControl& child) const {
   const std::string option = PanelCaption(*this);
-  if (option.empty()) return {};
   if (dynamic_cast<const TComboBox*>(&child)) return option;
-  if (!dynamic_cast<const TTwoJumper*>(&child) && !dynamic_cast<const TThreeJumper*>(&child))
-    return {};
+  if (!IsDrawing(&child)) return {};
   // The label nearest to the drawing names it: the one beside it, not the ones over its pins.
   const TRect at = child.BoundsRect();
   const TLabel* nearest = nullptr;
@@ -76,7 +80,81 @@ std::string TRadioPanel::AccessibleNameOf(const TControl& child) const {
       best = dx * dx + dy * dy;
     }
   }
-  return nearest ? option + " jumper " + StripHotkey(nearest->Caption()) : option + " jumper";
+  std::string name = option.empty() ? "jumper" : option + " jumper";
+  if (nearest) name += " " + StripHotkey(nearest->Caption());
+  return name + ", " + child.AccessibleValue();
+}
+
+std::string TRadioPanel::AccessibleDescriptionOf(const TControl& child) const {
+  if (!dynamic_cast<const TComboBox*>(&child)) return {};
+  std::string text;
+  for (const TControl* drawing : Drawings())
+    text += (text.empty() ? "" : "; ") + AccessibleNameOf(*drawing);
+  return text;
+}
+
+void TRadioPanel::DrawingChanged(TControl& drawing) {
+  drawing.NotifyAccessible(TAccessibleEvent::NameChange);
+  for (int i = 0; i < ControlCount(); ++i)
+    if (dynamic_cast<TComboBox*>(Controls(i)))
+      Controls(i)->NotifyAccessible(TAccessibleEvent::DescriptionChange);
+  // Heard wherever the keyboard is: on the drawing, or on the list that moved it.
+  drawing.Announce(drawing.AccessibleName());
+}
+
+// --- the keyboard ---
+
+std::vector<TControl*> TRadioPanel::Drawings() const {
+  std::vector<TControl*> drawings;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (IsDrawing(Controls(i)) && Controls(i)->Visible()) drawings.push_back(Controls(i));
+  return drawings;
+}
+
+bool TRadioPanel::TakesTab() const {
+  if (TabStop()) return true;
+  if (IsDesigning()) return false;
+  for (int i = 0; i < ControlCount(); ++i)
+    if (IsDrawing(Controls(i))) return true;
+  return false;
+}
+
+bool TRadioPanel::ChildTakesFocus(const TControl& child) const {
+  return child.Parent() == this && IsDrawing(&child) && child.Visible();
+}
+
+TControl* TRadioPanel::FocusedChild() const {
+  const std::vector<TControl*> drawings = Drawings();
+  if (drawings.empty()) return nullptr;
+  const auto at = std::find(drawings.begin(), drawings.end(), FFocused);
+  return at != drawings.end() ? *at : drawings.front();
+}
+
+void TRadioPanel::KeyDown(unsigned& Key, TShiftState Shift) {
+  TCustomPanel::KeyDown(Key, Shift);
+  // Keys the list leaves pass by here on their way to the popup: only the panel's own count.
+  TControl* at = FocusedChild();
+  if (Key == 0 || (Shift & (ssAlt | ssCtrl)) || !at || !Focused()) return;
+  if (Key == VK_RETURN || Key == VK_SPACE) {
+    Key = 0;
+    at->PerformClick(); // nothing for a disabled drawing, as for the pointer
+    return;
+  }
+  if (Key != VK_TAB) return;
+  const std::vector<TControl*> drawings = Drawings();
+  const auto i = std::find(drawings.begin(), drawings.end(), at) - drawings.begin();
+  const auto next = i + ((Shift & ssShift) ? -1 : 1);
+  if (next < 0 || next >= static_cast<long>(drawings.size())) return; // on to the next control
+  Key = 0;
+  InvalidateRect(FocusMarkRect(*at));
+  FFocused = drawings[size_t(next)];
+  InvalidateRect(FocusMarkRect(*FFocused));
+  FFocused->NotifyAccessible(TAccessibleEvent::Focus);
+}
+
+void TRadioPanel::PaintOverChildren(TCanvas& canvas) {
+  if (!Focused() || !FocusMarksShown() || IsDesigning()) return;
+  if (TControl* at = FocusedChild()) PaintFocusMark(canvas, *at);
 }
 
 void TRadioPanel::SelectJumper(TTwoJumper* Jumper) {

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/classes.h"
 #include "platform/controls.h"
@@ -38,9 +40,22 @@ public:
   void SelectJumper(TTwoJumper* Jumper);
 
   // A screen reader knows the panel, and its list, by the option's caption, and a jumper drawing
-  // by the option and the label nearest to it ("Clock Rate jumper COM").
+  // by the option, the label nearest to it and its setting ("Clock Rate jumper COM, left
+  // pair"); the list is described by the drawings it sets.
   std::string AccessibleName() const override;
   std::string AccessibleNameOf(const TControl& child) const override;
+  std::string AccessibleDescriptionOf(const TControl& child) const override;
+  // A drawing's setting changed: its name and the lists' descriptions say the new one, and a
+  // reader hears it as news, wherever the keyboard is.
+  void DrawingChanged(TControl& drawing);
+
+  // The keyboard reaches the jumper drawings after the list: Tab stops at the panel, which holds
+  // the focus for its first drawing (Tab and shift+Tab step to the others), shows a focus mark
+  // outside it, and clicks it on Space or Enter as the pointer does.
+  bool TakesTab() const override;
+  bool ChildrenTabFirst() const override { return true; }
+  bool ChildTakesFocus(const TControl& child) const override;
+  TControl* FocusedChild() const override;
 
   TRadioPanelChangeEvent OnRadioChange;
   // Never fired by the panel: the popup that takes the panel adopts them as its own.
@@ -54,8 +69,14 @@ public:
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
+  void KeyDown(unsigned& Key, TShiftState Shift) override;
+  void PaintOverChildren(TCanvas& canvas) override;
 
 private:
+  // The jumper drawings shown on the panel, in child order.
+  std::vector<TControl*> Drawings() const;
+
+  TControl* FFocused = nullptr; // the drawing the keyboard is on; checked against the children
   bool FRadioEnabled = false;
   std::unique_ptr<TStringList> FLines;
   int FMemoHeight = 58;

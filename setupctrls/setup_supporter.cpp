@@ -213,7 +213,7 @@ void TSetupSupporter::InitSupport() {
     FPCIForm = nullptr;
 
   const std::string& card = CardName();
-  header->SetCaption(found ? card + (FbSeries ? " Series" : "") + " Settings Program"
+  header->SetCaption(found ? CardTitle() + " Settings Program"
                            : "No " + card + (FbSeries ? " Series Card" : "") + " Found");
   FStartupPending = true;
   UpdateTimer();
@@ -228,7 +228,7 @@ std::string TSetupSupporter::HelpRichText() const {
       "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 "
       "Verdana;}}{\\colortbl\\red64\\green64\\blue64;\\red255\\green255\\blue64;\\red64\\green64"
       "\\blue255;\\red255\\green64\\blue64;}\\viewkind4\\uc1\\pard\\f0\\fs32\\cf0\r\n{\\b ";
-  rtf += RichTextEscape(FCompanyName) + " " + card + (FbSeries ? " Series" : "");
+  rtf += RichTextEscape(FCompanyName) + " " + RichTextEscape(CardTitle());
   rtf += " Settings Program}\\par\\par\\fs24\r\n"
          "This program will help you configure the option jumpers and settings associated with "
          "this product. You should have the product in-hand when first using this "

@@ -107,6 +107,8 @@ public:
 
   // The card name all texts use.
   const std::string& CardName() const { return FUseCardNameB ? FCardNameB : FCardNameA; }
+  // The card's name as the title shows it: a series is named so.
+  std::string CardTitle() const { return CardName() + (FbSeries ? " Series" : ""); }
   // The help window's rich text as the current property values make it.
   std::string HelpRichText() const;
 

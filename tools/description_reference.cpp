@@ -114,6 +114,9 @@ std::string ValuesOf(const TPropInfo& p) {
     break;
   case TPropKind::Resource:
     values = "a file in the description's folder or below it";
+    if (p.CompanionName)
+      values += "; beside it, " + Code(p.CompanionName("board.jpg")) + " for " + Code("board.jpg") +
+                " at twice the resolution, if there";
     break;
   default:
     break;
@@ -203,6 +206,13 @@ const char* const kIntroduction = R"(# The card description format
 `jumper-setup --card FILE` shows the card that FILE describes; the pictures it names are files in
 FILE's folder or below it. A card maker writes the description as text and needs no code: the
 description is read into the card page `TCardForm`, whose handlers serve any card's panels.
+
+The board's photograph may have a companion at twice the resolution beside it, named as desktops
+name them, with `@2x` before the extension: `board@2x.jpg` beside `board.jpg`. When it is there,
+the board shows it above actual size (View, Zoom In) and on screens of twice the density
+(a desktop scale of 2), so that the board stays sharp. It is read
+by the same rules as the photograph, from the same folder, and must be exactly twice its width and
+height; a fault in it is the photograph's fault, at the photograph's line.
 
 - `jumper-setup --check FILE` reads the description and its pictures without opening a window.
   It prints nothing when all is well, and otherwise one line per fault, `FILE:LINE:COLUMN: error:

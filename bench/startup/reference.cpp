@@ -16,6 +16,8 @@
 
 #include <jpeglib.h>
 
+#include "bench/setup_menus.h"
+
 namespace {
 
 // The program's settings: accurate DCT, smooth upsampling, pixels B, G, R, x.
@@ -76,14 +78,7 @@ int main(int argc, char** argv) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(title);
   layout->addStretch();
-  QMenuBar* menu = window.menuBar();
-  menu->addMenu("&File")->addAction("&Exit");
-  QMenu* settings = menu->addMenu("&Settings");
-  for (const char* title : {"&Output Termination", "&Input Termination", "Clock &Rate"})
-    settings->addAction(title);
-  QMenu* help = menu->addMenu("&Help");
-  help->addAction("H&ow to use this program");
-  help->addAction("&Technical Support");
+  AddSetupMenus(window.menuBar());
   window.setCentralWidget(picture);
   window.showMaximized();
   return QApplication::exec();

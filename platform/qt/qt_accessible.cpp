@@ -1,12 +1,14 @@
 // Accessibility: Qt asks our factory first for every widget that stands for a control. Our own
 // painted widgets and the drop-down lists get interfaces that ask the control; Qt's standard
-// widgets keep Qt's interfaces, told the control's name.
+// widgets keep Qt's interfaces, told the control's name. What the controls tell of themselves as
+// it happens (the focus on a control without a window, a new name or description, news) goes
+// to a reader through Qt's events.
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <QPointer>
@@ -14,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +117,12 @@ public:
     if (!control) return state;
     state.invisible = !control->Showing() || !m_host->isVisible();
     state.disabled = !control->Enabled();
+    // The keyboard reaches it through the window it is drawn on, which holds the focus for it.
+    const TWinControl* parent = control->Parent();
+    Guarded(const_cast<TControl*>(control), [&] {
+      state.focusable = parent->ChildTakesFocus(*control);
+      state.focused = state.focusable && m_host->hasFocus() && parent->FocusedChild() == control;
+    });
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
@@ -163,6 +172,38 @@ private:
   TControl* m_control; // checked against its parent's children before each use
 };
 
+// News for a screen reader's user: a notification, shown as it is made, that a reader says at
+// once. Qt 6.4 has no announcement of its own to hand on, nor a change of value of an object
+// without a number, and a reader cannot say its changes of name or description (Qt tells the
+// object, not the new text).
+class AnnouncementAccessible final : public QAccessibleInterface {
+public:
+  AnnouncementAccessible(QWidget* window, QString text)
+      : m_window(window), m_text(std::move(text)) {}
+  bool isValid() const override { return true; }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return m_window ? m_window->windowHandle() : nullptr; }
+  // The application's, not the window's: a reader would say the window first, as the way to it.
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(qApp);
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  QString text(QAccessible::Text t) const override {
+    return t == QAccessible::Name ? m_text : QString();
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+  QRect rect() const override { return {}; }
+  QAccessible::Role role() const override { return QAccessible::Notification; }
+  QAccessible::State state() const override { return {}; }
+
+private:
+  QPointer<QWidget> m_window;
+  QString m_text;
+};
+
 // A form's window, its client area, or a control's painted widget.
 class ControlAccessible final : public QAccessibleWidget {
 public:
@@ -170,6 +211,22 @@ public:
   ~ControlAccessible() override {
     for (const auto& [control, id] : m_graphics)
       QAccessible::deleteAccessibleInterface(id);
+  }
+
+  // The interface of a control without a window drawn on this one; null for any other.
+  QAccessibleInterface* ChildFor(const TControl& graphic) const {
+    (void)Children(); // registers those not yet known
+    const auto known = m_graphics.find(&graphic);
+    return known == m_graphics.end() ? nullptr : QAccessible::accessibleInterface(known->second);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    // A control that holds the focus for one drawn on it is not itself focused.
+    const TWinControl* control = Control();
+    if (state.focused && control && !IsFormClient())
+      Guarded(const_cast<TWinControl*>(control), [&] { state.focused = !control->FocusedChild(); });
+    return state;
   }
 
   QAccessible::Role role() const override {
@@ -227,9 +284,10 @@ private:
     const TWinControl* control = Control();
     if (!control || widget()->isWindow()) return all;
     std::map<const TControl*, QAccessible::Id> kept;
-    for (int i = 0; i < control->ControlCount(); ++i) {
-      TControl* graphic = control->Controls(i);
-      if (dynamic_cast<TWinControl*>(graphic)) continue;
+    std::vector<TControl*> order;
+    Guarded(const_cast<TWinControl*>(control), [&] { order = control->AccessibleOrder(); });
+    for (TControl* graphic : order) {
+      if (dynamic_cast<TWinControl*>(graphic) || control->IndexOfControl(graphic) < 0) continue;
       QAccessible::Id id;
       if (auto known = m_graphics.find(graphic); known != m_graphics.end()) {
         id = known->second;
@@ -318,6 +376,59 @@ private:
   }
 };
 
+// A control's interface, when a reader can see the control: a windowed control's widget, or a
+// control without a window among the children of the widget it is drawn on.
+QAccessibleInterface* InterfaceOf(TControl& control) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(&control)) {
+    QWidget* widget = qtpeers::WidgetOf(*windowed);
+    return widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+  }
+  TWinControl* parent = control.Parent();
+  QWidget* host = parent ? qtpeers::ContainerOf(*parent) : nullptr;
+  auto* drawnOn =
+      host ? dynamic_cast<ControlAccessible*>(QAccessible::queryAccessibleInterface(host))
+           : nullptr;
+  return drawnOn ? drawnOn->ChildFor(control) : nullptr;
+}
+
+TEventWatch& Watch() {
+  static TEventWatch watch;
+  return watch;
+}
+
+void Tell(QAccessibleEvent& event) {
+  if (Watch()) Watch()(event);
+  QAccessible::updateAccessibility(&event);
+}
+
+// Qt tells a reader of the focus given to a widget, and its own words come after every change
+// of focus: the control a widget holds the focus for is told of once they are out.
+class FocusTeller : public QObject {
+public:
+  static void Follow() {
+    static QPointer<FocusTeller> teller;
+    if (teller || !qApp) return;
+    teller = new FocusTeller(qApp); // goes with the application
+    connect(qApp, &QApplication::focusChanged, teller, [](QWidget*, QWidget* now) {
+      if (!now || !Listening()) return;
+      QMetaObject::invokeMethod(
+          teller, [widget = QPointer<QWidget>(now)] { TellFocusedChild(widget); },
+          Qt::QueuedConnection);
+    });
+  }
+
+private:
+  using QObject::QObject;
+  static void TellFocusedChild(QWidget* widget) {
+    TWinControl* control = widget && widget->hasFocus() ? qtpeers::TaggedControl(widget) : nullptr;
+    if (!control) return;
+    Guarded(control, [&] {
+      if (TControl* child = control->FocusedChild())
+        child->NotifyAccessible(TAccessibleEvent::Focus);
+    });
+  }
+};
+
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget || !qtpeers::TaggedControl(widget)) return nullptr;
@@ -332,7 +443,24 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
 
 } // namespace
 
+bool Listening() {
+  return QAccessible::isActive() || Watch();
+}
+
+void WatchEvents(TEventWatch watch) {
+  Watch() = std::move(watch);
+}
+
+void Unheard(const std::function<void()>& change) {
+  struct Restore {
+    QAccessible::UpdateHandler handler;
+    ~Restore() { QAccessible::installUpdateHandler(handler); }
+  } restore{QAccessible::installUpdateHandler([](QAccessibleEvent*) {})};
+  change();
+}
+
 void Install() {
+  FocusTeller::Follow();
   static bool installed = false;
   if (installed) return;
   installed = true;
@@ -340,3 +468,38 @@ void Install() {
 }
 
 } // namespace qtaccessible
+
+void backend::Announce(TControl& control, const std::string& text) {
+  if (!qApp || !qtaccessible::Listening() || text.empty()) return;
+  TForm* form = control.GetParentForm();
+  QWidget* window = form ? qtpeers::WindowOf(*form) : nullptr;
+  if (!window || !window->isVisible()) return;
+  // Each is an object of its own, which a reader finds as it was made, kept while a reader may
+  // still ask it what it says.
+  static std::deque<QAccessible::Id> recent;
+  const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+      new qtaccessible::AnnouncementAccessible(window, ToQString(text)));
+  recent.push_back(id);
+  if (recent.size() > 16) {
+    QAccessible::deleteAccessibleInterface(recent.front());
+    recent.pop_front();
+  }
+  QAccessibleEvent shown(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
+  qtaccessible::Tell(shown);
+}
+
+void backend::AccessibleEvent(TControl& control, TAccessibleEvent event) {
+  if (!qApp || !qtaccessible::Listening()) return;
+  QAccessibleInterface* node = qtaccessible::InterfaceOf(control);
+  if (!node) return;
+  QAccessible::Event type = QAccessible::Focus;
+  if (event == TAccessibleEvent::NameChange) type = QAccessible::NameChanged;
+  if (event == TAccessibleEvent::DescriptionChange) type = QAccessible::DescriptionChanged;
+  if (QObject* object = node->object()) {
+    QAccessibleEvent told(object, type);
+    qtaccessible::Tell(told);
+  } else {
+    QAccessibleEvent told(node, type);
+    qtaccessible::Tell(told);
+  }
+}

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QMessageBox>
+#include <QPalette>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -99,6 +100,56 @@ void OnlyQtErrors(QtMsgType type, const QMessageLogContext& context, const QStri
   if (type == QtCriticalMsg || type == QtFatalMsg)
     std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
+
+// The system colours as the desktop has them: from the palette Qt gives the application, which
+// is the desktop theme's, else the style's own.
+std::vector<TColor> DesktopColors(const QPalette& palette) {
+  auto role = [&](QPalette::ColorRole role, QPalette::ColorGroup group = QPalette::Active) {
+    const QColor c = palette.color(group, role);
+    return RGB(c.red(), c.green(), c.blue());
+  };
+  return {
+      role(QPalette::Button),                         // clScrollBar
+      role(QPalette::Dark),                           // clBackground
+      role(QPalette::Highlight),                      // clActiveCaption
+      role(QPalette::Mid),                            // clInactiveCaption
+      role(QPalette::Window),                         // clMenu
+      role(QPalette::Base),                           // clWindow
+      role(QPalette::Shadow),                         // clWindowFrame
+      role(QPalette::WindowText),                     // clMenuText
+      role(QPalette::WindowText),                     // clWindowText
+      role(QPalette::HighlightedText),                // clCaptionText
+      role(QPalette::Button),                         // clActiveBorder
+      role(QPalette::Window),                         // clInactiveBorder
+      role(QPalette::Dark),                           // clAppWorkSpace
+      role(QPalette::Highlight),                      // clHighlight
+      role(QPalette::HighlightedText),                // clHighlightText
+      role(QPalette::Window),                         // clBtnFace: a window's background
+      role(QPalette::Dark),                           // clBtnShadow
+      role(QPalette::WindowText, QPalette::Disabled), // clGrayText
+      role(QPalette::ButtonText),                     // clBtnText
+      role(QPalette::WindowText, QPalette::Inactive), // clInactiveCaptionText
+      role(QPalette::Light),                          // clBtnHighlight
+      role(QPalette::Shadow),                         // cl3DDkShadow
+      role(QPalette::Midlight),                       // cl3DLight
+      role(QPalette::ToolTipText),                    // clInfoText
+      role(QPalette::ToolTipBase),                    // clInfoBk
+  };
+}
+
+// What we paint takes the desktop's colours, as Qt's own widgets beside it do, and takes them
+// anew when the desktop changes them.
+class PaletteWatch : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange) {
+      SetSystemColors(DesktopColors(QGuiApplication::palette()));
+      if (Screen) Guarded(nullptr, [] { Screen->SystemColorsChanged(); });
+    }
+    return false;
+  }
+};
 
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
@@ -207,6 +258,8 @@ void Initialize(TWindowSystem windowSystem) {
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
+  SetSystemColors(DesktopColors(QGuiApplication::palette()));
+  qApp->installEventFilter(new PaletteWatch(qApp));
   qtpeers::WatchFocus();
   qtaccessible::Install();
   WatchFrames(&qtpeers::FormFramed);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +32,7 @@
 #include "platform/forms.h"
 #include "platform/guard.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
@@ -40,6 +42,27 @@
 #include "platform/stdctrls.h"
 
 namespace qtpeers {
+
+// The window's type and the buttons asked of the window manager, which decides the rest. A
+// utility or dialog window has a title and a close button, nothing to minimise or maximise.
+Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
+  constexpr Qt::WindowFlags closeOnly =
+      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
+  switch (frame) {
+  case TWindowFrame::ToolWindow:
+  case TWindowFrame::SizeToolWindow:
+    flags = Qt::Tool | closeOnly;
+    break;
+  case TWindowFrame::Dialog:
+    flags = Qt::Dialog | closeOnly;
+    break;
+  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
+  default: break;
+  }
+  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
 
 namespace {
 
@@ -87,27 +110,6 @@ protected:
 
 
 class FormPeer;
-
-// The window's type and the buttons asked of the window manager, which decides the rest. A
-// utility or dialog window has a title and a close button, nothing to minimise or maximise.
-Qt::WindowFlags FlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnTop) {
-  constexpr Qt::WindowFlags closeOnly =
-      Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
-  Qt::WindowFlags flags = role == TWindowRole::Secondary ? Qt::Dialog | closeOnly : Qt::Window;
-  switch (frame) {
-  case TWindowFrame::ToolWindow:
-  case TWindowFrame::SizeToolWindow:
-    flags = Qt::Tool | closeOnly;
-    break;
-  case TWindowFrame::Dialog:
-    flags = Qt::Dialog | closeOnly;
-    break;
-  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
-  default: break;
-  }
-  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  return flags;
-}
 
 // The top-level window of a form: an optional menu bar over the painted client area.
 class FormWindow : public QWidget {
@@ -350,7 +352,7 @@ private:
     FormWindow* w = Window();
     if (!w) return;
     const TWindowRole role = m_owner ? TWindowRole::Secondary : TWindowRole::Main;
-    Qt::WindowFlags flags = FlagsOf(m_frame, role, m_stayOnTop);
+    Qt::WindowFlags flags = WindowFlagsOf(m_frame, role, m_stayOnTop);
     if (m_flags == flags) return;
     m_flags = flags;
     bool wasVisible = w->isVisible();
@@ -396,7 +398,12 @@ private:
   }
 
   static void AddAction(QAction* action, TMenuItem* item) {
-    action->setShortcut(KeySequenceOf(item->ShortCut()));
+    // The first is the one the menu shows.
+    QList<QKeySequence> keys;
+    for (TShortCut shortCut : item->SecondaryShortCuts())
+      if (QKeySequence key = KeySequenceOf(shortCut); !key.isEmpty()) keys.push_back(key);
+    if (QKeySequence key = KeySequenceOf(item->ShortCut()); !key.isEmpty()) keys.push_front(key);
+    action->setShortcuts(keys);
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
@@ -587,17 +594,32 @@ public:
   }
   void SetItemIndex(int index) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setCurrentIndex(index);
-    if (index < 0) Typed()->setEditText(QString());
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setCurrentIndex(index);
+      if (index < 0) Typed()->setEditText(QString());
+    });
   }
   void SetEditText(const std::string& text) override {
     if (!m_widget) return;
-    QSignalBlocker block(Typed());
-    Typed()->setEditText(ToQString(text));
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setEditText(ToQString(text));
+    });
   }
 
 private:
+  // The text set from code while the keyboard is elsewhere: Qt would tell a screen reader of
+  // the line's caret and text as if the line had the keyboard, and a reader that once found the
+  // line focused (Qt never tells it otherwise: the line's focus is the list's) takes the keyboard
+  // to have gone there.
+  void Quietly(const std::function<void()>& change) {
+    if (Typed()->hasFocus() || !qtaccessible::Listening())
+      change();
+    else
+      qtaccessible::Unheard(change);
+  }
+
   TComboBox& m_combo;
   InputFilter m_lineFilter;
 };
@@ -620,10 +642,13 @@ public:
     m_setting = false;
   }
   void SetColor(TColor color) override {
-    if (!m_widget) return;
-    QPalette palette = Typed()->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    Typed()->setPalette(palette);
+    m_color = color;
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
+  }
+  void SetFont(const TFont& font) override {
+    StandardPeer::SetFont(font);
+    m_textColor = font.Color();
+    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
   }
   void SetReadOnly(bool readOnly) override {
     if (m_widget) Typed()->setReadOnly(readOnly);
@@ -637,6 +662,8 @@ public:
 
 private:
   bool m_setting = false;
+  TColor m_color = clWindow;
+  TColor m_textColor = clWindowText;
 };
 
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
@@ -738,7 +765,7 @@ TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
     main->HandleNeeded();
     owner = qtpeers::WindowOf(*main);
   }
-  QMargins m = ::ExpectedFrame(qtpeers::FlagsOf(frame, role, false), owner);
+  QMargins m = ::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 

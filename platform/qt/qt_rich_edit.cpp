@@ -9,7 +9,7 @@
 
 namespace qtpeers {
 
-void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs) {
+void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor background) {
   QTextDocument* document = edit.document();
   document->clear();
   QTextCursor cursor(document);
@@ -22,17 +22,21 @@ void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs) {
     format.setFontWeight(run.Bold ? QFont::Bold : QFont::Normal);
     format.setFontItalic(run.Italic);
     format.setFontUnderline(run.Underline);
-    format.setForeground(ToQColor(run.Color));
+    format.setForeground(ToQColor(ReadableTextColor(run.Color, background)));
     // A "\n" in the text starts a new paragraph.
     cursor.insertText(ToQString(run.Text), format);
   }
   edit.moveCursor(QTextCursor::Start);
 }
 
-void SetBackground(QTextEdit& edit, TColor color) {
-  QPalette palette = edit.palette();
-  palette.setColor(QPalette::Base, ToQColor(color));
-  edit.setPalette(palette);
+void SetTextColors(QWidget& widget, TColor background, TColor text) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, ToQColor(background));
+  // Not the desktop's text colour, which reads on the desktop's background only.
+  const QColor readable = ToQColor(ReadableTextColor(text, background));
+  palette.setColor(QPalette::Active, QPalette::Text, readable);
+  palette.setColor(QPalette::Inactive, QPalette::Text, readable);
+  widget.setPalette(palette);
 }
 
 } // namespace qtpeers

@@ -12,9 +12,10 @@
 namespace qtpeers {
 
 // Replaces the content with the runs, each in its own font, size, weight, slant, underline and
-// colour.
-void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs);
-void SetBackground(QTextEdit& edit, TColor color);
+// colour, made to read on the background where the desktop gives either colour.
+void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor background);
+// A text widget's background, and a text colour that reads on it.
+void SetTextColors(QWidget& widget, TColor background, TColor text);
 
 template <class Base> class RichEditPeer : public Base, public IRichEditPeer {
 public:
@@ -23,7 +24,10 @@ public:
     this->Typed()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   void SetColor(TColor color) override {
-    if (this->m_widget) SetBackground(*this->Typed(), color);
+    m_color = color;
+    if (!this->m_widget) return;
+    SetTextColors(*this->Typed(), color, clWindowText);
+    if (!m_runs.empty()) ShowRuns(*this->Typed(), m_runs, m_color);
   }
   void SetReadOnly(bool readOnly) override {
     if (this->m_widget) this->Typed()->setReadOnly(readOnly);
@@ -34,8 +38,13 @@ public:
                                                    : Qt::ScrollBarAlwaysOff);
   }
   void SetRuns(const std::vector<TRichRun>& runs) override {
-    if (this->m_widget) ShowRuns(*this->Typed(), runs);
+    m_runs = runs;
+    if (this->m_widget) ShowRuns(*this->Typed(), runs, m_color);
   }
+
+private:
+  TColor m_color = clWindow;
+  std::vector<TRichRun> m_runs; // shown again in the colours that read when those change
 };
 
 } // namespace qtpeers

@@ -43,6 +43,16 @@ TWinControl* ControlOf(QWidget* widget) {
   return nullptr;
 }
 
+QWidget* WidgetOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Widget() : nullptr;
+}
+
+QWidget* ContainerOf(const TWinControl& control) {
+  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
+  return peer ? peer->Container() : nullptr;
+}
+
 TMouseButton ButtonOf(Qt::MouseButton button) {
   if (button == Qt::RightButton) return mbRight;
   if (button == Qt::MiddleButton) return mbMiddle;
@@ -91,21 +101,31 @@ unsigned VirtualKeyOf(int key) {
 QKeySequence KeySequenceOf(TShortCut shortCut) {
   const unsigned vk = shortCut & 0xFF;
   int key = 0;
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) key = int(vk); // Qt's codes are ASCII too
+  // Qt tells a key of the keypad by its character and a modifier of its own.
+  bool keypad = false;
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == '=')
+    key = int(vk); // Qt's codes are ASCII too
   else if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key_F1 + int(vk - VK_F1);
-  else {
+  else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
+    key = Qt::Key_0 + int(vk - VK_NUMPAD0);
+    keypad = true;
+  } else {
     static const std::pair<unsigned, int> keys[] = {
-        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},       {VK_RETURN, Qt::Key_Return},
-        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},   {VK_PRIOR, Qt::Key_PageUp},
-        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},       {VK_HOME, Qt::Key_Home},
-        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},         {VK_RIGHT, Qt::Key_Right},
-        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert}, {VK_DELETE, Qt::Key_Delete},
+        {VK_BACK, Qt::Key_Backspace}, {VK_TAB, Qt::Key_Tab},         {VK_RETURN, Qt::Key_Return},
+        {VK_ESCAPE, Qt::Key_Escape},  {VK_SPACE, Qt::Key_Space},     {VK_PRIOR, Qt::Key_PageUp},
+        {VK_NEXT, Qt::Key_PageDown},  {VK_END, Qt::Key_End},         {VK_HOME, Qt::Key_Home},
+        {VK_LEFT, Qt::Key_Left},      {VK_UP, Qt::Key_Up},           {VK_RIGHT, Qt::Key_Right},
+        {VK_DOWN, Qt::Key_Down},      {VK_INSERT, Qt::Key_Insert},   {VK_DELETE, Qt::Key_Delete},
+        {VK_OEM_PLUS, Qt::Key_Plus},  {VK_OEM_MINUS, Qt::Key_Minus}, {VK_ADD, Qt::Key_Plus},
+        {VK_SUBTRACT, Qt::Key_Minus},
     };
     for (const auto& [ours, qt] : keys)
       if (ours == vk) key = qt;
+    keypad = vk == VK_ADD || vk == VK_SUBTRACT;
   }
   if (!key) return {};
   Qt::KeyboardModifiers modifiers;
+  if (keypad) modifiers |= Qt::KeypadModifier;
   if (shortCut & scShift) modifiers |= Qt::ShiftModifier;
   if (shortCut & scCtrl) modifiers |= Qt::ControlModifier;
   if (shortCut & scAlt) modifiers |= Qt::AltModifier;
@@ -228,6 +248,21 @@ void CustomWidget::paintEvent(QPaintEvent* event) {
     ~Done() { --gPaintsRunning; }
   } done;
   QPainter painter(this);
+  // On a screen of two (or three) times the density, a control that asks for it paints the
+  // screen's own pixels, into a buffer of their number that lands on them one to one.
+  const qreal density = devicePixelRatioF();
+  const int scale = int(density);
+  if (scale >= 2 && scale == density && m_control.PaintsAtScreenDensity()) {
+    if (m_buffer.size() != size() * scale) m_buffer = QImage(size() * scale, QImage::Format_RGB32);
+    if (m_buffer.isNull()) return;
+    m_buffer.setDevicePixelRatio(scale);
+    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
+                     int(m_buffer.bytesPerLine() / 4)};
+    const QRect area = event->rect(), pixels(area.topLeft() * scale, area.size() * scale);
+    Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(pixels), scale); });
+    painter.drawImage(area, m_buffer, pixels);
+    return;
+  }
   if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
     // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
     // Qt will not paint again.
@@ -237,7 +272,8 @@ void CustomWidget::paintEvent(QPaintEvent* event) {
     }
     return;
   }
-  if (m_buffer.size() != size()) m_buffer = QImage(size(), QImage::Format_RGB32);
+  if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
+    m_buffer = QImage(size(), QImage::Format_RGB32);
   if (m_buffer.isNull()) return;
   TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
                    int(m_buffer.bytesPerLine() / 4)};
@@ -273,6 +309,12 @@ void CustomWidget::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void CustomWidget::enterEvent(QEnterEvent* e) {
+  // Qt enters every widget from the window down to the one under the pointer, parents first: a
+  // parent over whose child the pointer came in is only on the way, and taking the pointer
+  // there would send the control under it a leave between two enters (which closes a popup
+  // just opened, and opens it again).
+  const QWidget* child = childAt(e->position().toPoint());
+  if (child && child->isVisible()) return;
   const TShiftState shift = ShiftOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
   Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position()), shift); });
 }

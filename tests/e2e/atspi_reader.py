@@ -7,12 +7,17 @@ and ends with status 1 and the reason on standard error when it does not come.
   popup TITLE             the list and the jumper drawing of the dialog TITLE: role, name, value
   focus TITLE             gives the keyboard focus to the list of the dialog TITLE
   value TITLE WANT        waits until the jumper drawing of the dialog TITLE shows WANT
+  news TITLE              once the keyboard is on the jumper drawing of the dialog TITLE, does
+                          its action and prints the news the program gives of its new setting;
+                          fails when the list, which the keyboard is not on, told of its text
+                          before that
 """
 
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = "jumper-setup"
 PATIENCE = 10.0  # seconds
@@ -92,6 +97,43 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def news(title):
+    drawing = wait_for(lambda: in_dialog(title, pyatspi.ROLE_IMAGE), f"jumper drawing in '{title}'")
+    wait_for(lambda: drawing.getState().contains(pyatspi.STATE_FOCUSED), "focus on the drawing")
+    heard = []
+
+    def listen(event):
+        try:
+            role = event.source.getRole()
+        except Exception:
+            return
+        if role == pyatspi.ROLE_NOTIFICATION and event.type.endswith("showing") and event.detail1:
+            heard.append(f"news: {event.source.name}")
+            pyatspi.Registry.stop()
+        elif role == pyatspi.ROLE_TEXT and not event.type.endswith("showing"):
+            heard.append(f"{event.type} from the list's line")
+
+    def act():
+        action = drawing.queryAction()
+        action.doAction([action.getName(i) for i in range(action.nActions)].index("Press"))
+        return False
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(
+        listen, "object:text-caret-moved", "object:text-changed", "object:state-changed:showing")
+    GLib.idle_add(act)
+    GLib.timeout_add(int(PATIENCE * 1000), give_up)
+    pyatspi.Registry.start()
+    print("\n".join(heard))
+    if not heard or not heard[-1].startswith("news: "):
+        fail(f"no news of the drawing's setting: {heard}")
+    if len(heard) > 1:
+        fail(f"the list told of its text while the keyboard was on the drawing: {heard}")
+
+
 def main(argv):
     command = argv[1] if len(argv) > 1 else ""
     if command == "circles":
@@ -124,8 +166,11 @@ def main(argv):
             if time.monotonic() > end:
                 fail(f"the jumper drawing of '{title}' shows '{text_of(node)}', not '{want}'")
             time.sleep(0.1)
+    elif command == "news" and len(argv) == 3:
+        news(argv[2])
     else:
-        fail(f"usage: {argv[0]} circles | press NAME | popup TITLE | focus TITLE | value TITLE WANT")
+        fail(f"usage: {argv[0]} circles | press NAME | popup TITLE | focus TITLE | value TITLE WANT"
+             " | news TITLE")
 
 
 if __name__ == "__main__":

@@ -37,6 +37,33 @@ find_board() {
   by=$((cy + ${at#0,} + board_top))
 }
 
+# The program's twelve circles, "left top width height" on the board at actual size, in child
+# order.
+card_circles=(
+  "52 115 14 22" "63 64 22 14" "300 77 32 18" "52 63 14 22" "62 8 22 14" "52 7 14 22"
+  "62 115 22 14" "178 6 14 22" "189 8 22 14" "339 77 32 18" "377 77 32 18" "417 77 32 18"
+)
+
+# Whether the board as shown at actual size (an image of its 600 x 206) has a ring over each
+# circle, a tinted photograph in each circle's rectangle, and the photograph (an image of the
+# same size) itself everywhere else.
+check_rings() {
+  local shown=$1 photo=$2 c x y w h tinted outside mask=()
+  differing() { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
+  for c in "${card_circles[@]}"; do
+    read -r x y w h <<<"$c"
+    mask+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
+    convert "$shown" -crop "${w}x${h}+$x+$y" +repage "$work/ring.png"
+    convert "$photo" -crop "${w}x${h}+$x+$y" +repage "$work/under.png"
+    tinted=$(differing "$work/ring.png" "$work/under.png")
+    (( tinted * 5 >= w * h )) || { echo "no ring over the circle at $x,$y ($tinted pixels differ)" >&2; return 1; }
+  done
+  convert "$shown" -fill black "${mask[@]}" "$work/shown_masked.png"
+  convert "$photo" -fill black "${mask[@]}" "$work/photo_masked.png"
+  outside=$(differing "$work/shown_masked.png" "$work/photo_masked.png")
+  (( outside < 100 )) || { echo "the photograph differs outside the circles in $outside pixels" >&2; return 1; }
+}
+
 # Waits until a panel's popup stands where it must, given the panel's stored place and size
 # "left top width height"; leaves the popup's outer frame in px py pw ph and its client in pcx pcy
 # pcw pch. The board's client coordinates serve as screen coordinates: the panel's place moved as

@@ -74,11 +74,8 @@ read -r px py pw ph < <(client_of "$popup")
 xdotool mousemove 1200 700
 sleep 0.6
 [[ -n $(x11_visible "Output Termination") ]] || fail "the popup closed: it is not pinned"
-# The keyboard reaches its list: Tab from the panel, then Down picks the next setting, and the
-# jumper drawing follows.
+# The keyboard is on its list: Down picks the next setting, and the jumper drawing follows.
 x11_screenshot "$work/popup_before.png"
-xdotool key Tab
-sleep 0.2
 xdotool key Down
 sleep 0.5
 x11_screenshot "$artifacts/help_start_popup.png"

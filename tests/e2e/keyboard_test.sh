@@ -132,23 +132,24 @@ for g in 0 1 2; do
   expect_mark $((4 * g))
 done
 
-# Next, Previous and Done. Clock Rate opens again with the focus on its list: Tab, Tab is Next,
-# which opens Output Termination (its list focused as left); Tab is Previous there, back to Clock
-# Rate (Next focused as left), and Tab is Done.
+# Next, Previous and Done. Every popup opens with the focus on its list, and Tab goes on to its
+# jumper drawing, then Previous, Next and Done: Tab three times from Clock Rate's list is Next,
+# which opens Output Termination; Tab twice there is Previous, back to Clock Rate, and Tab four
+# times is Done.
 key Return
 wait_for "Clock Rate"
 clock=$(x11_window "Clock Rate")
 x11_wait_active "$clock" || fail "Clock Rate did not take the keyboard"
-key Tab Tab Return
+key Tab Tab Tab Return
 wait_for "Output Termination"
 wait_for "Clock Rate" hidden
 output=$(x11_window "Output Termination")
 x11_wait_active "$output" || fail "Next: Output Termination did not take the keyboard"
-key Tab Return
+key Tab Tab Return
 wait_for "Clock Rate"
 wait_for "Output Termination" hidden
 x11_wait_active "$clock" || fail "Previous: Clock Rate did not take the keyboard"
-key Tab Return
+key Tab Tab Tab Tab Return
 wait_for "Clock Rate" hidden
 await_main
 

@@ -51,27 +51,7 @@ check_picture() {
   menu_height=${at#0,}
   (( menu_height > 10 && menu_height < 60 )) || { echo "odd menu bar height $menu_height" >&2; return 1; }
   convert "$artifacts/main_window.png" -crop "600x206+${left}+$((top + menu_height))" +repage "$work/shown.png"
-
-  # The twelve rings: each circle's rectangle shows a tinted photograph, everything else is the
-  # photograph itself.
-  local circles=(
-    "52 115 14 22" "63 64 22 14" "300 77 32 18" "52 63 14 22" "62 8 22 14" "52 7 14 22"
-    "62 115 22 14" "178 6 14 22" "189 8 22 14" "339 77 32 18" "377 77 32 18" "417 77 32 18"
-  )
-  differing() { compare -metric AE -fuzz 2% "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }
-  local mask=()
-  for c in "${circles[@]}"; do
-    read -r x y w h <<<"$c"
-    mask+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
-    convert "$work/shown.png" -crop "${w}x${h}+$x+$y" +repage "$work/ring.png"
-    convert "$work/photo.png" -crop "${w}x${h}+$x+$y" +repage "$work/under.png"
-    tinted=$(differing "$work/ring.png" "$work/under.png")
-    (( tinted * 5 >= w * h )) || { echo "no ring over the circle at $x,$y ($tinted pixels differ)" >&2; return 1; }
-  done
-  convert "$work/shown.png" -fill black "${mask[@]}" "$work/shown_masked.png"
-  convert "$work/photo.png" -fill black "${mask[@]}" "$work/photo_masked.png"
-  outside=$(differing "$work/shown_masked.png" "$work/photo_masked.png")
-  (( outside < 100 )) || { echo "the photograph differs outside the circles in $outside pixels" >&2; return 1; }
+  check_rings "$work/shown.png" "$work/photo.png"
 }
 
 # The window may still be painting: look again a few times before giving up.

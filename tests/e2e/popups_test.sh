@@ -3,9 +3,10 @@
 # (openbox unless named: xfwm4, metacity, mutter and kwin too), driven by the real pointer and
 # keyboard. Hovering a circle opens its group's stay-on-top utility window of the main window
 # where it belongs, and it comes back exactly there every time; the pointer gliding from the
-# circle into it keeps it; a click pins it and checks its Settings item; the list moves the
-# jumper drawing; Next, Previous and Done walk and close; the Settings menu opens and closes a
-# group from the keyboard; the help window comes back where it was.
+# circle into it keeps it, however slowly, and gliding away closes it; a click pins it and checks
+# its Settings item; the list moves the jumper drawing; Next, Previous and Done walk and close;
+# the Settings menu opens and closes a group from the keyboard; the help window comes back where
+# it was; the support window is whole.
 set -euo pipefail
 program=$1
 photo=$2
@@ -165,19 +166,35 @@ for round in $(seq 6); do
   [[ $place == "$first_place" ]] || fail "shown again ($round), the popup stands at $place, not $first_place"
 done
 
-# The pointer glides from the circle into the popup, twelve steps 30 ms apart: it stays, held,
-# and closes once the pointer leaves it for the board.
+# The pointer glides from the circle into the popup: twelve steps 30 ms apart, a slow hand's
+# thirty steps 50 ms apart, and twelve with a pause of 100 ms on the way. It stays, held, and
+# closes once the pointer leaves it for the board.
 read -r px py pw ph pcx pcy pcw pch <<<"$first_place"
 read -r from_x from_y <<<"$output_circle"
-to_x=$((pcx + 40)) to_y=$((pcy + pch - 60))
-glide=()
-for k in $(seq 12); do
-  glide+=(mousemove $((from_x + (to_x - from_x) * k / 12)) $((from_y + (to_y - from_y) * k / 12)) sleep 0.03)
+glide() { # to-x to-y steps seconds-apart [pause-after seconds]
+  local k moves=()
+  for k in $(seq "$3"); do
+    moves+=(mousemove $((from_x + ($1 - from_x) * k / $3)) $((from_y + ($2 - from_y) * k / $3)) sleep "$4")
+    ((k == ${5:-0})) && moves+=(sleep "$6")
+  done
+  xdotool "${moves[@]}"
+}
+for way in "12 0.03" "30 0.05" "12 0.03 5 0.1"; do
+  point $output_circle
+  wait_for "Output Termination"
+  # shellcheck disable=SC2086
+  glide $((pcx + 40)) $((pcy + pch - 60)) $way
+  still_shown "Output Termination" "the pointer glided into it ($way)"
+  point $off_circles
+  wait_for "Output Termination" hidden
 done
-xdotool "${glide[@]}"
-still_shown "Output Termination" "the pointer glided into it"
-point $off_circles
-wait_for "Output Termination" hidden
+
+# Gliding away from the popup closes it at once: by the time the program has taken in the moves.
+point $output_circle
+wait_for "Output Termination"
+glide $((from_x - 50)) $((from_y + 30)) 12 0.03
+"$ping" "$window" || fail "the program does not answer"
+[[ -z $(x11_visible "Output Termination") ]] || fail "gliding away from it left the popup open"
 
 # A click pins it: the board no longer closes it.
 point $output_circle
@@ -238,5 +255,11 @@ for round in 1 2; do
   [[ $place == "$help_frame" ]] || fail "shown again ($round), the help window stands at $place, not $help_frame"
   x11_close "$help_title"
 done
+# The support window is whole: its memo over its Close button, the client area fitted to them.
+menu_key h t
+support=$(x11_window "Technical Support") || fail "the support window did not open"
+read -r _ _ _ _ _ _ sw sh < <(settled_frame "$support")
+[[ "$sw $sh" == "305 122" ]] || fail "the support window's client area is ${sw}x$sh, not 305x122"
+x11_close "Technical Support"
 x11_screenshot "$artifacts/done.png"
 echo "popups test passed under $wm"

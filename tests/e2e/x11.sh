@@ -5,6 +5,9 @@
 # keep caches and logs), so that nothing is left in /tmp or the home folder.
 
 X11_PIDS=()
+# Processes that end only when killed outright, ended first: a program that waits in an event loop
+# of C code hears its end signal only when the loop wakes, which an idle one may never do.
+X11_KILL_PIDS=()
 # How many times longer than usual the waits for windows last: a program under valgrind needs it.
 X11_PATIENCE=${X11_PATIENCE:-1}
 X11_WORK=$(mktemp -d "${TMPDIR:-/tmp}/jumper-setup.XXXXXX")
@@ -21,6 +24,12 @@ export DBUS_SESSION_BUS_ADDRESS=unix:path=$X11_WORK/no-session-bus
 # X server); the caller may go on and start more.
 x11_cleanup() {
   local i pid
+  for pid in "${X11_KILL_PIDS[@]}"; do
+    kill -KILL "$pid" 2>/dev/null || true
+    # Not always a child of ours: waited for as any process.
+    for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+  done
+  X11_KILL_PIDS=()
   for ((i = ${#X11_PIDS[@]} - 1; i >= 0; i--)); do
     pid=${X11_PIDS[i]}
     kill "$pid" 2>/dev/null || true

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEnterEvent>
+#include <QWidget>
+
 #include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
@@ -88,6 +94,39 @@ TEST(Controls, PointerEnterAndLeaveGoToTheTopmostGraphicChild) {
   panel.WindowMouseMove({35, 35});
   panel.WindowMouseLeave();
   EXPECT_EQ(gLog, (std::vector<std::string>{"enter Low 0", "leave Low 0"}));
+}
+
+TEST(Controls, ThePointerComingInOverAChildWindowEntersOnlyTheControlUnderIt) {
+  TForm form(Application);
+  form.SetCaption("Crossings");
+  form.SetBounds(0, 0, 200, 150);
+  auto* panel = new TTestPanel(&form);
+  panel->SetBounds(50, 40, 100, 80);
+  panel->SetParent(&form);
+  new TSpot(panel, "Spot", Bounds(10, 10, 30, 30));
+  form.Show();
+  QWidget *client = nullptr, *panelWidget = nullptr;
+  for (QWidget* w : QApplication::allWidgets()) {
+    if (qtpeers::TaggedControl(w) == &form && !w->isWindow()) client = w;
+    if (qtpeers::TaggedControl(w) == panel) panelWidget = w;
+  }
+  ASSERT_TRUE(client && panelWidget);
+  // From another window of ours straight onto the spot: Qt enters the window's client area, then
+  // the panel under the pointer. The spot may already be entered, by the look at what is under
+  // the pointer as it left the other window.
+  for (bool enteredBefore : {false, true}) {
+    panel->WindowMouseLeave();
+    if (enteredBefore) panel->WindowMouseMove({20, 20});
+    gLog.clear();
+    const QPointF global = panelWidget->mapToGlobal(QPointF(20, 20));
+    for (QWidget* w : {client, panelWidget}) {
+      const QPointF local = w->mapFromGlobal(global);
+      QEnterEvent enter(local, local, global);
+      QApplication::sendEvent(w, &enter);
+    }
+    EXPECT_EQ(gLog, enteredBefore ? std::vector<std::string>{} : std::vector<std::string>{"enter Spot 0"})
+        << (enteredBefore ? "entered before" : "entered now");
+  }
 }
 
 TEST(Controls, ClicksOnAGraphicChildFireItsClickOnlyWhenReleasedOverIt) {
@@ -211,6 +250,34 @@ TEST(Controls, AlignedChildrenShareTheClientArea) {
   parent.SetWidth(300);
   EXPECT_EQ(top->Width(), 300);
   EXPECT_EQ(client->BoundsRect(), Bounds(0, 20, 300, 65));
+}
+
+TEST(Controls, AControlHearsEachLayoutOfItsParent) {
+  // One that sizes itself to the room the aligned ones leave: it looks again when the parent
+  // changes size and when an aligned sibling comes, changes or goes, and only then.
+  struct TRoomWatcher : TSpot {
+    using TSpot::TSpot;
+    std::vector<int> roomTops;
+    void ParentRealigned() override {
+      int top = 0;
+      for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (Parent()->Controls(i)->Align() == alTop && Parent()->Controls(i)->Visible())
+          top = std::max(top, Parent()->Controls(i)->BoundsRect().Bottom);
+      roomTops.push_back(top);
+    }
+  };
+  TTestPanel parent(nullptr);
+  parent.SetBevelOuter(bvNone);
+  parent.SetBounds(0, 0, 200, 100);
+  auto* watcher = new TRoomWatcher(&parent, "Watcher", Bounds(10, 40, 20, 20));
+  watcher->roomTops.clear();
+  parent.SetWidth(300);
+  auto* title = new TSpot(&parent, "Title", Bounds(0, 0, 10, 25));
+  title->SetAlign(alTop);
+  title->SetHeight(30);
+  watcher->SetLeft(12); // a control without Align moving: no new layout
+  title->SetVisible(false);
+  EXPECT_EQ(watcher->roomTops, (std::vector<int>{0, 25, 30, 0}));
 }
 
 TEST(Controls, ConstraintsBoundTheSize) {

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -16,13 +17,17 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/comctrls.h"
 #include "platform/menus.h"
+#include "platform/qt/qt_frame.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
@@ -152,6 +157,54 @@ TEST_F(FocusFixture, TabOrderDecidesTheFirstFocusAndWhereTabGoes) {
   QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget(), &tab);
   EXPECT_EQ(form->ActiveControl(), c);
+}
+
+// A panel that takes the keyboard for the labels drawn on it, once it holds one, after the
+// controls inside it.
+class TDrawingsPanel : public TPanel {
+public:
+  using TPanel::TPanel;
+  bool TakesTab() const override {
+    for (int i = 0; i < ControlCount(); ++i)
+      if (dynamic_cast<TLabel*>(Controls(i))) return true;
+    return false;
+  }
+  bool ChildrenTabFirst() const override { return true; }
+};
+
+TEST_F(FocusFixture, AControlThatTakesTheKeyboardForItsDrawingsComesAfterTheControlsInside) {
+  auto* a = Add<TButton>(form, "A");
+  auto* panel = Add<TDrawingsPanel>(form, "Panel");
+  auto* list = Add<TComboBox>(panel, "List");
+  auto* b = Add<TButton>(form, "B");
+  form->Show();
+  a->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return form->Active() && a->Peer()->Focused(); }));
+  auto walk = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      names.push_back(form->ActiveControl() ? form->ActiveControl()->Name() : "none");
+    }
+    return names;
+  };
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "B", "A", "List"}));
+  EXPECT_FALSE(panel->TakesTab());
+  // A drawing comes while the panel has its window: it becomes a stop, after its list.
+  auto* label = new TLabel(form);
+  label->SetParent(panel);
+  a->SetFocus();
+  EXPECT_EQ(walk(), (std::vector<std::string>{"List", "Panel", "B", "A"}));
+  EXPECT_EQ(panel->FirstTabStop(), list);
+  // First in the form's order, it gives the first stop to the controls inside it.
+  panel->SetTabOrder(0);
+  b->SetTabOrder(1);
+  a->SetTabOrder(2);
+  EXPECT_EQ(form->FirstTabStop(), list);
+  delete list;
+  EXPECT_EQ(form->FirstTabStop(), panel);
+  delete label;
+  EXPECT_EQ(form->FirstTabStop(), b);
 }
 
 TEST_F(FocusFixture, AControlOfOurOwnThatIsATabStopTakesTheFocusByTabAndItsKeys) {
@@ -310,6 +363,33 @@ TEST(Forms, AFrameOtherThanForetoldKeepsTheClientAreaAndItsLimits) {
   EXPECT_EQ(form.Constraints().MinWidth(), 225);
   EXPECT_EQ(form.Constraints().MinHeight(), 209);
   EXPECT_EQ(form.Constraints().MaxHeight(), 0) << "no limit stays no limit";
+}
+
+TEST(Forms, AClientAreaSizedBeforeItsWindowIsKeptWhenTheFrameTurnsOutOtherwise) {
+  TForm* main = nullptr;
+  Application->CreateForm(main);
+  main->SetCaption("Main");
+  main->Show();
+  TForm form(Application);
+  form.SetCaption("Support");
+  form.SetClientWidth(305);
+  form.SetClientHeight(122);
+  // Meanwhile another dialog was framed with a taller title than was foretold, as under a window
+  // manager that cannot tell a frame before it frames a window.
+  QWidget* mainWindow = WindowTitled("Main");
+  const Qt::WindowFlags dialog =
+      qtpeers::WindowFlagsOf(TWindowFrame::Sizeable, TWindowRole::Secondary, false);
+  const QMargins foretold = ExpectedFrame(dialog, mainWindow);
+  FrameSeen(dialog, mainWindow, foretold + QMargins(0, 41, 0, 0));
+  form.Show();
+  QWidget* window = WindowTitled("Support");
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->size(), QSize(305, 122));
+  EXPECT_EQ(form.ClientWidth(), 305);
+  EXPECT_EQ(form.ClientHeight(), 122);
+  form.Hide();
+  FrameSeen(dialog, mainWindow, foretold);
+  delete main;
 }
 
 TEST(Forms, EveryOtherWindowStandsOverTheMainWindow) {
@@ -528,15 +608,16 @@ TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
   EXPECT_EQ(menusAlive(), built);
 }
 
-TEST(Menus, AShortCutClicksItsItemFromAnywhereInTheFormAndATextKeepsTheKeysItEditsWith) {
+TEST(Menus, AnItemsKeysClickItFromAnywhereInTheFormTheFirstIsShownAndATextKeepsTheKeysItEditsWith) {
   TForm form(Application);
   form.SetCaption("Shortcuts");
   auto* menu = new TMainMenu(&form);
   std::vector<std::string> log;
-  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key) {
+  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key, std::vector<TShortCut> moreKeys = {}) {
     auto* item = new TMenuItem(&form);
     item->SetCaption(caption);
     item->SetShortCut(key);
+    item->SetSecondaryShortCuts(moreKeys);
     item->OnClick = [&log, caption](TObject*) { log.push_back(StripHotkey(caption)); };
     parent->Add(item);
     return item;
@@ -548,6 +629,11 @@ TEST(Menus, AShortCutClicksItsItemFromAnywhereInTheFormAndATextKeepsTheKeysItEdi
   add(edit, "&Redo", ShortCut('Z', ssCtrl | ssShift));
   add(edit, "&Delete", ShortCut(VK_DELETE, 0));
   add(edit, "D&uplicate", ShortCut('D', ssCtrl))->SetEnabled(false);
+  TMenuItem* view = add(menu->Items(), "&View", 0);
+  add(view, "&In", ShortCut(VK_OEM_PLUS, ssCtrl), {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)});
+  add(view, "&Less", 0, {ShortCut(VK_SUBTRACT, ssCtrl)}); // the keypad's alone
+  add(view, "&Actual", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)});
+  add(view, "&Fit", ShortCut('F', 0), {ShortCut(0xE8, 0)}); // and a code that is no key
   form.SetMenu(menu);
   auto* text = new TEdit(&form);
   text->SetParent(&form);
@@ -574,9 +660,20 @@ TEST(Menus, AShortCutClicksItsItemFromAnywhereInTheFormAndATextKeepsTheKeysItEdi
       {panel, Qt::Key_Delete, Qt::NoModifier, {"Delete"}},
       {text, Qt::Key_Delete, Qt::NoModifier, {}}, // deletes a character of the text instead
       {panel, Qt::Key_D, Qt::ControlModifier, {}}, // a disabled item
+      {panel, Qt::Key_Plus, Qt::ControlModifier, {"In"}},
+      {panel, Qt::Key_Equal, Qt::ControlModifier, {"In"}},
+      {panel, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, {"In"}},
+      {panel, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, {"Less"}},
+      {panel, Qt::Key_Minus, Qt::ControlModifier, {}}, // the main keyboard's is another key
+      {panel, Qt::Key_0, Qt::ControlModifier, {"Actual"}},
+      {panel, Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier, {"Actual"}},
+      {panel, Qt::Key_0, Qt::NoModifier, {}}, // not without Ctrl
+      {panel, Qt::Key_F, Qt::NoModifier, {"Fit"}},
+      {text, Qt::Key_F, Qt::NoModifier, {}}, // typed into the text instead
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.focused->ClassName() << " " << c.key);
+    SCOPED_TRACE(testing::Message() << c.focused->ClassName() << " "
+                                    << QKeySequence(c.key | c.modifiers).toString().toStdString());
     c.focused->SetFocus();
     ASSERT_TRUE(RunLoopUntil([&] { return c.focused->Peer()->Focused(); }));
     if (c.focused == text) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
@@ -584,17 +681,25 @@ TEST(Menus, AShortCutClicksItsItemFromAnywhereInTheFormAndATextKeepsTheKeysItEdi
     QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
     EXPECT_EQ(log, c.clicked);
   }
-  EXPECT_EQ(text->Text(), "bc");
-  // Shown beside the caption, and still the item's alone once the menu bar is built anew.
-  QAction* shown = nullptr;
-  for (QAction* action : WindowTitled("Shortcuts")->findChildren<QAction*>())
-    if (action->text() == "&Try it") shown = action;
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->shortcut().toString().toStdString(), "F9");
+  EXPECT_EQ(text->Text(), "fbc");
+  // Every key of an item on its action, the one shown beside the caption first.
+  std::vector<std::string> shown;
+  for (QAction* action : WindowTitled("Shortcuts")->findChildren<QAction*>()) {
+    if (action->shortcuts().isEmpty()) continue;
+    std::string line = action->text().toStdString();
+    for (const QKeySequence& key : action->shortcuts())
+      line += " " + key.toString(QKeySequence::PortableText).toStdString();
+    shown.push_back(line);
+  }
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"&Actual Ctrl+0 Ctrl+Num+0", "&Delete Del", "&Fit F",
+                                             "&In Ctrl++ Ctrl+= Ctrl+Num++", "&Less Ctrl+Num+-",
+                                             "&Redo Ctrl+Shift+Z", "&Save Ctrl+S", "&Try it F9",
+                                             "D&uplicate Ctrl+D"}));
+  // Still the item's alone once the menu bar is built anew, the old menus not yet gone (they go
+  // later, as a menu may still be closing): a key pressed now.
   panel->SetFocus();
   tryIt->SetChecked(true);
-  // The bar built anew, the old menus not yet gone (they go later, as a menu may still be
-  // closing): a key pressed now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
   log.clear();
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);

@@ -35,12 +35,17 @@ TColor NumberedColor(int x, int y) {
   return RGB(x + 1, y + 1, (x * 7 + y * 13) & 255);
 }
 
-std::unique_ptr<TBitmap> Numbered(int w, int h) {
+// A picture whose pixel (x, y) is colour(x, y).
+std::unique_ptr<TBitmap> PaintedBy(int w, int h, TColor (*colour)(int, int)) {
   auto bitmap = std::make_unique<TBitmap>(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      bitmap->Canvas().SetPixel(x, y, NumberedColor(x, y));
+      bitmap->Canvas().SetPixel(x, y, colour(x, y));
   return bitmap;
+}
+
+std::unique_ptr<TBitmap> Numbered(int w, int h) {
+  return PaintedBy(w, h, NumberedColor);
 }
 
 std::vector<TColor> PixelsOf(const TBitmap& b) {
@@ -74,6 +79,55 @@ TEST(Color, SystemColoursResolveAndPixelsAreRedGreenBlue) {
   EXPECT_EQ(ColorToPixel(clHighlight), 0xFF0078D7u);
   EXPECT_EQ(PixelToColor(0xFF123456u), RGB(0x12, 0x34, 0x56));
   EXPECT_EQ(PixelToColor(0x00123456u), RGB(0x12, 0x34, 0x56));
+}
+
+TEST(Color, ContrastRunsFromOneForTheSameColourToTwentyOneForBlackAndWhite) {
+  const struct {
+    TColor A, B;
+    double Ratio;
+  } cases[] = {{clBlack, clWhite, 21.0},
+               {clWhite, clBlack, 21.0},
+               {clGray, clGray, 1.0},
+               {RGB(0x77, 0x77, 0x77), clWhite, 4.48},
+               {clBlack, RGB(0x77, 0x77, 0x77), 4.69},
+               {RGB(64, 64, 64), RGB(0xDD, 0xDD, 0xDD), 7.63},
+               {clRed, clWhite, 4.0},
+               {clBlue, clBlack, 2.44}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(ContrastRatio(c.A, c.B), c.Ratio, 0.01) << std::hex << c.A << " on " << c.B;
+}
+
+TEST(Color, TextReadsOnItsBackgroundWhereTheDesktopGivesEitherColour) {
+  // A dark desktop: light text on dark windows and text boxes.
+  std::vector<TColor> dark(SystemColorCount, RGB(0x30, 0x30, 0x30));
+  dark[clBtnFace & 0xFF] = RGB(0x22, 0x20, 0x20);
+  dark[clWindow & 0xFF] = RGB(0x3D, 0x3D, 0x3D);
+  dark[clWindowText & 0xFF] = clWhite;
+  dark[clGrayText & 0xFF] = RGB(0x60, 0x60, 0x60);
+  SetSystemColors(dark);
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0x22, 0x20, 0x20));
+  const struct {
+    TColor Text, Background, Want;
+    const char* Why;
+  } cases[] = {
+      {clWindowText, clWindow, clWhite, "the desktop's own pair"},
+      {clWindowText, RGB(0xDD, 0xDD, 0xDD), clBlack, "the desktop's text on a light colour of ours"},
+      {clWindowText, clWhite, clBlack, "the desktop's text on white of ours"},
+      {clWindowText, RGB(0x30, 0x30, 0x30), clWhite, "the desktop's text on a dark colour of ours"},
+      {clWindowText, RGB(0x77, 0x77, 0x77), clBlack, "short of 4.5 : 1 in white, black reads a little better"},
+      {clBlack, clBtnFace, clWhite, "our black on the desktop's dark face"},
+      {clGray, clBtnFace, clWhite, "our mid grey on the desktop's dark face: too faint"},
+      {clYellow, clBtnFace, clYellow, "our yellow reads on the desktop's dark face"},
+      {clGrayText, clBtnFace, clWhite, "the desktop's pair, too faint to read"},
+      {RGB(64, 64, 64), RGB(0xDD, 0xDD, 0xDD), RGB(64, 64, 64), "both ours"},
+      {RGB(255, 255, 64), RGB(0xDD, 0xDD, 0xDD), RGB(255, 255, 64), "both ours, however faint"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReadableTextColor(c.Text, c.Background), c.Want) << c.Why;
+
+  SetSystemColors({});
+  EXPECT_EQ(ColorToRGB(clBtnFace), 0xF0F0F0) << "an empty list brings back the light scheme";
+  EXPECT_EQ(ReadableTextColor(clWindowText, RGB(0xDD, 0xDD, 0xDD)), clBlack);
 }
 
 TEST(GraphicsObjects, SettersFireOnRealChangesOnlyAndSizeFollowsHeight) {
@@ -416,6 +470,68 @@ TEST(Canvas, OriginAndClipConfineEveryWrite) {
   EXPECT_EQ(wrong, 0);
 }
 
+TEST(Canvas, AtScaleTwoEachOfItsPixelsCoversTwoByTwoOfTheSurface) {
+  // What a canvas of scale 1 draws, a canvas of scale 2 draws with each pixel made four: shapes,
+  // fills and single pixels, at an origin and within a clip of the surface's own pixels.
+  const struct {
+    const char* Name;
+    std::function<void(TCanvas&)> Draw;
+  } operations[] = {
+      {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 17, 11); }},
+      {"thick pen", [](TCanvas& c) {
+         c.Pen().SetWidth(2);
+         c.Rectangle(1, 1, 12, 9);
+       }},
+      {"Ellipse", [](TCanvas& c) { c.Ellipse(-4, 1, 15, 13); }},
+      {"dotted RoundRect", [](TCanvas& c) {
+         c.Pen().SetStyle(psDot);
+         c.RoundRect(1, 2, 18, 12, 6, 6);
+       }},
+      {"FillRect", [](TCanvas& c) { c.FillRect(Rect(3, -2, 9, 7)); }},
+      {"SetPixel", [](TCanvas& c) {
+         for (int i = -3; i < 20; i += 3)
+           c.SetPixel(i, i / 2, clRed);
+       }},
+  };
+  const TPoint origin{2, 1};   // of the canvas of scale 1: (4, 2) for that of scale 2
+  const TRect clip = Rect(3, 2, 17, 12); // of scale 1: Rect(6, 4, 34, 24), and one pixel less
+  for (const auto& op : operations) {
+    SCOPED_TRACE(op.Name);
+    const auto single = Filled(20, 14, Background);
+    const auto twice = Filled(40, 28, Background);
+    TCanvas one, two;
+    one.Attach(single->Surface(), origin, clip);
+    two.Attach(twice->Surface(), {2 * origin.X, 2 * origin.Y}, Rect(6, 4, 33, 24), 2);
+    for (TCanvas* c : {&one, &two}) {
+      c->Brush().SetColor(clMaroon);
+      op.Draw(*c);
+    }
+    int wrong = 0;
+    for (int y = 0; y < 28; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const TColor doubled = x < 33 ? single->Canvas().Pixels(x / 2, y / 2) : Background;
+        wrong += twice->Canvas().Pixels(x, y) != doubled;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(two.ClipRect(), Rect(1, 1, 15, 11)); // every canvas pixel the clip touches
+    EXPECT_EQ(two.Pixels(5, 5), single->Canvas().Pixels(5 + origin.X, 5 + origin.Y));
+  }
+  // A copy fills the surface pixels of its destination: a source twice its size lands on them
+  // one to one.
+  const auto fine = Numbered(12, 8);
+  const auto back = Filled(20, 14, Background);
+  TCanvas two;
+  two.Attach(back->Surface(), {2, 2}, back->Surface().BoundsRect(), 2);
+  two.CopyRect(Rect(1, 1, 7, 5), fine->Canvas(), Rect(0, 0, 12, 8));
+  int wrong = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 20; ++x) {
+      const bool inside = Rect(4, 4, 16, 12).Contains({x, y});
+      wrong += back->Canvas().Pixels(x, y) != (inside ? NumberedColor(x - 4, y - 4) : Background);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Canvas, FillsCoverExactlyTheirSpanAtEveryWidth) {
   // Wide spans are filled by copying what is already filled: widths around the steps of that.
   for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 48, 63, 64, 65, 100, 257, 1000}) {
@@ -485,6 +601,159 @@ TEST(CanvasCopyRect, StretchTakesThePixelUnderEachCentre) {
         wrong += dst->Canvas().Pixels(x, y) != expected;
       }
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Neighbours differ by much in every channel, so a blend of the wrong pixels shows.
+TColor SteepColor(int x, int y) {
+  return RGB((x * 37 + y * 11) & 255, (y * 53 + x * 7) & 255, (x * y * 13 + 91) & 255);
+}
+
+std::unique_ptr<TBitmap> Steep(int w, int h) {
+  return PaintedBy(w, h, SteepColor);
+}
+
+// The smooth filter as defined, in floating point: each source pixel's share of destination pixel
+// i along an axis. Enlarging, the destination centre falls between two source centres and takes
+// each by its nearness, the outermost source pixels standing in beyond the edges; reducing, it
+// takes each source pixel by the part of it that the destination pixel covers.
+std::vector<double> Shares(int i, int dest, int src) {
+  std::vector<double> share(size_t(src), 0.0);
+  if (dest >= src) {
+    const double c = (i + 0.5) * src / dest - 0.5;
+    const int j = int(std::floor(c));
+    const double f = c - j;
+    share[size_t(std::clamp(j, 0, src - 1))] += 1 - f;
+    share[size_t(std::clamp(j + 1, 0, src - 1))] += f;
+  } else {
+    const double lo = double(i) * src / dest, hi = double(i + 1) * src / dest;
+    for (int k = 0; k < src; ++k)
+      share[size_t(k)] = std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k))) * dest / src;
+  }
+  return share;
+}
+
+TEST(CanvasCopyRect, SmoothBlendsAsDefinedWithinOneLevel) {
+  const struct {
+    const char* Name;
+    int Width, Height; // of the source
+    TRect Dest;
+  } cases[] = {
+      {"twice as large", 6, 5, Rect(0, 0, 12, 10)},
+      {"one and a half", 6, 5, Rect(1, 2, 10, 9)},
+      {"three times, partly off the surface", 5, 4, Rect(-4, -3, 11, 9)},
+      {"half as large", 12, 10, Rect(2, 1, 8, 6)},
+      {"two thirds", 12, 9, Rect(0, 0, 8, 6)},
+      {"a third less, uneven", 13, 11, Rect(3, 2, 7, 9)},
+      {"wider and lower", 6, 12, Rect(0, 1, 15, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto src = Steep(c.Width, c.Height);
+    auto dst = Filled(16, 12, Background);
+    dst->Canvas().SetStretchFilter(sfSmooth);
+    dst->Canvas().CopyRect(c.Dest, src->Canvas(), Rect(0, 0, c.Width, c.Height));
+    int wrong = 0, exact = 0;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const TColor shown = dst->Canvas().Pixels(x, y);
+        if (!c.Dest.Contains({x, y})) {
+          wrong += shown != Background;
+          continue;
+        }
+        const std::vector<double> across = Shares(x - c.Dest.Left, c.Dest.Width(), c.Width);
+        const std::vector<double> down = Shares(y - c.Dest.Top, c.Dest.Height(), c.Height);
+        double rgb[3] = {};
+        for (int v = 0; v < c.Height; ++v)
+          for (int u = 0; u < c.Width; ++u) {
+            const TColor p = SteepColor(u, v);
+            const double w = across[size_t(u)] * down[size_t(v)];
+            rgb[0] += w * GetRValue(p);
+            rgb[1] += w * GetGValue(p);
+            rgb[2] += w * GetBValue(p);
+          }
+        const int got[3] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+        bool near = true, same = true;
+        for (int k = 0; k < 3; ++k) {
+          // Twelve-bit weights: a level off where the exact value lies close to a half.
+          near = near && std::abs(got[k] - rgb[k]) <= 0.5 + 1.0 / 16;
+          same = same && got[k] == int(std::lround(rgb[k]));
+        }
+        wrong += !near;
+        exact += same;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(exact, c.Dest.Width() * c.Dest.Height() / 2) << "mostly the nearest level";
+  }
+}
+
+TEST(CanvasCopyRect, SmoothFilterCases) {
+  // Two pixels made four: the ends keep theirs, between them a quarter and three quarters.
+  auto pair = Filled(2, 1, RGB(0, 0, 0));
+  pair->Canvas().SetPixel(1, 0, RGB(200, 40, 8));
+  auto four = Filled(4, 1, Background);
+  four->Canvas().SetStretchFilter(sfSmooth);
+  four->Canvas().CopyRect(Rect(0, 0, 4, 1), pair->Canvas(), Rect(0, 0, 2, 1));
+  EXPECT_EQ(PixelsOf(*four), (std::vector<TColor>{RGB(0, 0, 0), RGB(50, 10, 2), RGB(150, 30, 6),
+                                                   RGB(200, 40, 8)}));
+  // Four made two: each the mean of the two it covers, halves rounded up.
+  auto row = Filled(4, 1, RGB(10, 0, 255));
+  row->Canvas().SetPixel(1, 0, RGB(21, 4, 255));
+  row->Canvas().SetPixel(3, 0, RGB(30, 0, 0));
+  auto two = Filled(2, 1, Background);
+  two->Canvas().SetStretchFilter(sfSmooth);
+  two->Canvas().CopyRect(Rect(0, 0, 2, 1), row->Canvas(), Rect(0, 0, 4, 1));
+  EXPECT_EQ(PixelsOf(*two), (std::vector<TColor>{RGB(16, 2, 255), RGB(20, 0, 128)}));
+  // One colour stays that colour at any size, white too, however many pixels one takes: the
+  // shares add up to one.
+  const struct {
+    TColor Colour;
+    int Width, Height;
+    TRect Dest;
+  } plain[] = {
+      {RGB(201, 99, 3), 7, 5, Rect(0, 0, 16, 12)}, {RGB(201, 99, 3), 7, 5, Rect(0, 0, 3, 2)},
+      {RGB(201, 99, 3), 7, 5, Rect(1, 1, 12, 4)},  {clWhite, 30, 30, Rect(0, 0, 1, 1)},
+      {clWhite, 60, 30, Rect(2, 3, 4, 4)},
+  };
+  for (const auto& p : plain) {
+    auto out = Filled(16, 12, p.Colour);
+    out->Canvas().SetStretchFilter(sfSmooth);
+    out->Canvas().CopyRect(p.Dest, Filled(p.Width, p.Height, p.Colour)->Canvas(),
+                           Rect(0, 0, p.Width, p.Height));
+    EXPECT_EQ(PixelsOf(*out), PixelsOf(*Filled(16, 12, p.Colour))) << p.Width << " to " << p.Dest.Width();
+  }
+  // The same size copies exactly, and a transparent copy never blends.
+  auto src = Steep(6, 5);
+  auto same = Filled(6, 5, Background);
+  same->Canvas().SetStretchFilter(sfSmooth);
+  same->Canvas().CopyRect(Rect(0, 0, 6, 5), src->Canvas(), Rect(0, 0, 6, 5));
+  EXPECT_EQ(PixelsOf(*same), PixelsOf(*src));
+  auto keyed = Filled(12, 10, Background);
+  keyed->Canvas().SetStretchFilter(sfSmooth);
+  keyed->Canvas().CopyRectTransparent(Rect(0, 0, 12, 10), src->Canvas(), Rect(0, 0, 6, 5), clWhite);
+  EXPECT_EQ(keyed->Canvas().Pixels(3, 3), SteepColor(1, 1));
+}
+
+TEST(CanvasCopyRect, SmoothPixelsDependOnlyOnTheirPlaceInTheDestination) {
+  // Drawn whole, or drawn moved so that a small surface shows a part of it, each pixel comes
+  // out the same: how a circle takes the part of a zoomed photograph that lies under it.
+  auto src = Steep(9, 7);
+  for (const TRect whole : {Rect(0, 0, 27, 21), Rect(0, 0, 14, 10), Rect(0, 0, 6, 5)}) {
+    SCOPED_TRACE(whole.Right);
+    auto all = Filled(whole.Right, whole.Bottom, Background);
+    all->Canvas().SetStretchFilter(sfSmooth);
+    all->Canvas().CopyRect(whole, src->Canvas(), Rect(0, 0, 9, 7));
+    for (const TPoint at : {TPoint{1, 1}, TPoint{whole.Right - 4, whole.Bottom - 3}}) {
+      auto part = Filled(4, 3, Background);
+      part->Canvas().SetStretchFilter(sfSmooth);
+      part->Canvas().CopyRect(Rect(-at.X, -at.Y, whole.Right - at.X, whole.Bottom - at.Y),
+                              src->Canvas(), Rect(0, 0, 9, 7));
+      int wrong = 0;
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x)
+          wrong += part->Canvas().Pixels(x, y) != all->Canvas().Pixels(at.X + x, at.Y + y);
+      EXPECT_EQ(wrong, 0) << at.X << "," << at.Y;
+    }
   }
 }
 
@@ -723,6 +992,30 @@ TEST(CanvasText, DrawsSomethingInsideItsClipAndNothingOutside) {
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(notOpaque, 0);
   }
+}
+
+TEST(CanvasText, AtScaleTwoTheLettersAreTwiceAsLarge) {
+  // The ink's height in surface pixels, at scale 1 and 2: letters drawn twice as large, not
+  // enlarged pixels (whose edges would all come in pairs).
+  auto ink = [](int scale) {
+    const auto back = Filled(200, 60, clWhite);
+    TCanvas canvas;
+    canvas.Attach(back->Surface(), {0, 0}, back->Surface().BoundsRect(), scale);
+    UseTextFont(canvas);
+    canvas.Brush().SetStyle(bsClear);
+    canvas.TextOut(2, 2, "Hg");
+    int top = 60, bottom = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (back->Canvas().Pixels(x, y) != clWhite) {
+          top = std::min(top, y);
+          bottom = std::max(bottom, y + 1);
+        }
+    return bottom - top;
+  };
+  const int one = ink(1), two = ink(2);
+  EXPECT_GT(one, 5);
+  EXPECT_NEAR(two, 2 * one, 3);
 }
 
 TEST(CanvasText, SolidBrushFillsTheTextCell) {

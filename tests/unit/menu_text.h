@@ -5,6 +5,11 @@
 
 #include "platform/menus.h"
 
+// The View menu that a board image enters after File at its first paint, as MenuText shows it.
+inline const std::string kViewMenuText =
+    "&View=View1 [Zoom &In=ZoomIn1 Zoom &Out=ZoomOut1 &Actual Size=ActualSize1 &Fit to "
+    "Window=FitToWindow1]";
+
 inline std::string MenuText(const TMainMenu& menu) {
   auto describe = [](const TMenuItem* item) { return item->Caption() + "=" + item->Name(); };
   std::string shown;

@@ -1,6 +1,7 @@
 // What a window really shows once Qt has painted it: our controls' pixels at their places, only
 // the invalid area painted again, nothing outside it touched, what controls do at their first
-// paint already in the first picture, and hidden controls given a window only once shown.
+// paint already in the first picture, hidden controls given a window only once shown, and the
+// desktop's colours with text that reads on every background.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMenuBar>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 
@@ -275,3 +277,68 @@ TEST(WindowPaint, AHiddenControlGetsItsWindowWhenItIsFirstShown) {
 }
 
 } // namespace
+
+// The greatest contrast any pixel of the area has with the pixel at its top-left corner, its
+// background: that of the core of the text's strokes.
+double TextContrast(const QImage& image, const TRect& area) {
+  const TColor background = ColorAt(image, area.Left, area.Top);
+  double most = 1;
+  for (int y = area.Top; y < area.Bottom; ++y)
+    for (int x = area.Left; x < area.Right; ++x)
+      most = std::max(most, ContrastRatio(ColorAt(image, x, y), background));
+  return most;
+}
+
+TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackground) {
+  const QPalette before = QApplication::palette();
+  TForm form(Application);
+  form.SetCaption("Themed");
+  form.SetBorderStyle(bsNone);
+  form.SetBounds(0, 0, 300, 110);
+  auto add = [&](auto* control, TRect bounds, TColor color) {
+    control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    if (color != clNone) control->SetColor(color);
+    control->SetParent(&form);
+    return control;
+  };
+  TLabel* label = add(new TLabel(&form), Bounds(4, 4, 60, 20), clNone);
+  TLabel* onWhite = add(new TLabel(&form), Bounds(150, 4, 60, 20), clWhite);
+  TMemo* memo = add(new TMemo(&form), Bounds(0, 40, 150, 60), clNone);
+  TMemo* onGrey = add(new TMemo(&form), Bounds(150, 40, 150, 60), RGB(0xDD, 0xDD, 0xDD));
+  for (TLabel* l : {label, onWhite}) l->SetCaption("Jumper");
+  for (TMemo* m : {memo, onGrey}) m->SetText("Readable");
+  form.Show();
+  RunLoopFor(50);
+
+  // A dark desktop, as a theme sets it while the program runs.
+  QPalette dark = before;
+  for (auto [role, color] : {std::pair{QPalette::Window, QColor(0x22, 0x20, 0x20)},
+                             {QPalette::WindowText, QColor(Qt::white)},
+                             {QPalette::Base, QColor(0x3D, 0x3D, 0x3D)},
+                             {QPalette::Text, QColor(Qt::white)},
+                             {QPalette::Button, QColor(0x42, 0x42, 0x45)},
+                             {QPalette::ButtonText, QColor(Qt::white)}})
+    dark.setColor(role, color);
+  QApplication::setPalette(dark);
+  RunLoopFor(50);
+  const QImage shown = Shown(WindowTitled("Themed"));
+  EXPECT_EQ(ColorToRGB(clBtnFace), RGB(0x22, 0x20, 0x20));
+  EXPECT_EQ(ColorAt(shown, 100, 20), RGB(0x22, 0x20, 0x20)) << "the window's face";
+  EXPECT_EQ(ColorAt(shown, 100, 80), RGB(0x3D, 0x3D, 0x3D)) << "the text box";
+  EXPECT_EQ(ColorAt(shown, 250, 80), RGB(0xDD, 0xDD, 0xDD)) << "our own colour stays";
+  const struct {
+    TRect Area;
+    const char* What;
+  } texts[] = {{label->BoundsRect(), "a label on the window's face"},
+               {onWhite->BoundsRect(), "a label on white of its own"},
+               {Bounds(4, 44, 80, 20), "a text box"},
+               {Bounds(154, 44, 80, 20), "a text box of light grey of its own"}};
+  for (const auto& t : texts)
+    EXPECT_GE(TextContrast(shown, t.Area), 4.5) << t.What;
+
+  QApplication::setPalette(before);
+  RunLoopFor(20);
+  EXPECT_EQ(ColorToRGB(clBtnFace), ColorToRGB(RGB(before.color(QPalette::Window).red(),
+                                                   before.color(QPalette::Window).green(),
+                                                   before.color(QPalette::Window).blue())));
+}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -13,6 +16,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/files.h"
+#include "platform/jpeg.h"
 #include "platform/messages.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
@@ -43,6 +48,11 @@ struct CardFolder : testing::Test {
   ~CardFolder() override { fs::remove_all(folder); }
 
   void Describe(const std::string& text) { std::ofstream(file) << text; }
+  // The photograph at twice the resolution, each pixel made four, saved as `name`.
+  void SaveTwice(const std::string& name) {
+    const QImage photo(QString::fromStdString(kPhoto.string()));
+    ASSERT_TRUE(photo.scaled(photo.size() * 2).save(QString::fromStdString((folder / name).string()), "JPEG", 90));
+  }
 };
 
 // A page with a board image showing `picture`, and a panel whose list's change handler is
@@ -70,11 +80,75 @@ std::string Page(const std::string& formClass, const std::string& picture,
 
 TEST_F(CardFolder, ThePicturesComeFromBesideTheDescription) {
   Describe(Page("TCardForm", "'board.jpg'", "ListChange"));
+  {
+    TCardForm form(nullptr, TCardFile{file.string()});
+    auto* board = dynamic_cast<TBoardImage*>(form.FindComponent("BoardImage1"));
+    ASSERT_NE(board, nullptr);
+    // The board took the size of the second card's photograph, and has none at twice the
+    // resolution, since the folder holds none.
+    EXPECT_EQ(board->BoundsRect(), Bounds(0, 0, 800, 300));
+    EXPECT_EQ(board->Picture2x()->Graphic(), nullptr);
+  }
+  // With one beside it, the board draws it above actual size: at twice, pixel for pixel.
+  SaveTwice("board@2x.jpg");
   TCardForm form(nullptr, TCardFile{file.string()});
   auto* board = dynamic_cast<TBoardImage*>(form.FindComponent("BoardImage1"));
-  ASSERT_NE(board, nullptr);
-  // The board took the size of the second card's photograph.
-  EXPECT_EQ(board->BoundsRect(), Bounds(0, 0, 800, 300));
+  ASSERT_NE(board->Picture2x()->Graphic(), nullptr);
+  const std::vector<uint8_t> bytes = ReadFileInFolder(folder.string(), "board@2x.jpg");
+  const std::unique_ptr<TBitmap> twice = DecodeJpeg(bytes.data(), bytes.size());
+  board->SetCenterOnForm(false);
+  board->SetZoom(2);
+  TBitmap shown(1600, 600);
+  board->PaintWindow(shown.Surface(), Rect(0, 0, 1600, 600));
+  int differing = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 1600; ++x)
+      differing += shown.Canvas().Pixels(x, y) != twice->Canvas().Pixels(x, y);
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(CardFolder, APictureAtTwiceTheResolutionIsReadAndCheckedAsTheFirst) {
+  Describe(Page("TCardForm", "'board.jpg'", "ListChange"));
+  SaveTwice("elsewhere@2x.jpg");
+  enum TTwice { OfTheSameSize, NoPicture, ThroughALink, Twice };
+  struct Case {
+    const char* what;
+    TTwice twice;
+    std::string expected; // the fault after the file's name and ": "; none: it reads
+  } cases[] = {
+      {"of the first's size", OfTheSameSize,
+       "line 3, column 15: at twice the resolution the picture must be 1600 x 600 pixels, not "
+       "800 x 300 in 'board@2x.jpg'"},
+      {"no picture", NoPicture,
+       "line 3, column 15: Not a JPEG file: starts with 0x6e 0x6f in 'board@2x.jpg'"},
+      {"through a symbolic link in the folder", ThroughALink,
+       "line 3, column 15: cannot read 'board@2x.jpg': it passes through a symbolic link"},
+      {"twice the first", Twice, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(folder / "board@2x.jpg");
+    switch (c.twice) {
+    case OfTheSameSize: fs::copy_file(kPhoto, folder / "board@2x.jpg"); break;
+    case NoPicture: fs::copy_file(folder / "notes.jpg", folder / "board@2x.jpg"); break;
+    case ThroughALink: fs::create_symlink("elsewhere@2x.jpg", folder / "board@2x.jpg"); break;
+    case Twice: fs::copy_file(folder / "elsewhere@2x.jpg", folder / "board@2x.jpg"); break;
+    }
+    std::string fault;
+    try {
+      TCardForm form(nullptr, TCardFile{file.string()});
+    } catch (const EReadError& e) {
+      fault = e.Message();
+    }
+    EXPECT_EQ(fault, c.expected.empty() ? "" : file.string() + ": " + c.expected);
+    // --check finds the same.
+    std::vector<std::string> found;
+    for (const TReadFault& f : TCardForm::Check(TCardFile{file.string()}))
+      found.push_back("line " + std::to_string(f.Line) + ", column " + std::to_string(f.Column) +
+                      ": " + f.Message);
+    EXPECT_EQ(found, c.expected.empty() ? std::vector<std::string>{}
+                                        : std::vector<std::string>{c.expected});
+  }
 }
 
 TEST_F(CardFolder, AFaultNamesTheFileLineAndColumnAndBuildsNothing) {
@@ -251,8 +325,9 @@ TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
   TCardForm* form = nullptr;
   Application->CreateForm(form, TCardFile{file.string()});
   std::unique_ptr<TCardForm> owned(form);
-  EXPECT_EQ(form->Files(),
-            (std::vector<std::string>{file.string(), (folder / "board.jpg").string()}));
+  // The picture at twice the resolution too, which may come later.
+  EXPECT_EQ(form->Files(), (std::vector<std::string>{file.string(), (folder / "board.jpg").string(),
+                                                     (folder / "board@2x.jpg").string()}));
   form->Show();
   form->SetBounds(30, 40, 700, 500); // where the user put it
   // The old page's popup is open.

@@ -35,6 +35,7 @@ struct WatchedCard : testing::Test {
     Describe("First");
     form = std::make_unique<TCardForm>(nullptr, TCardFile{file});
     watch = std::make_unique<TCardWatch>(*form, TCardFile{file});
+    form->SetBounds(0, 0, 1024, 768); // room for either photograph at its own size
     form->Show();
   }
   ~WatchedCard() override {

@@ -89,7 +89,7 @@ TEST_F(EightPortCard, EachKindOfCircleGetsItsMenuInItsPlaceBeforeHelp) {
   // before the earlier ones.
   Paint();
   EXPECT_EQ(MenuText(*menu),
-            file +
+            file + " " + kViewMenuText +
                 " &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
                 "Termination=InputTermination1 Clock &Rate=ClockRate1 &Transmit "
                 "Mode=TransmitMode1] &Calibration=Calibration1 [&Loopback Test=LoopbackTest1] "

@@ -63,41 +63,41 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
         {htSettings, "&Input Termination"},
         {htSettings, "Clock &Rate"},
         {htSettings, "&Output Termination"}},
-       "&File= &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
+       "&File= " + kViewMenuText + " &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
        "Termination=InputTermination1 "
        "Clock &Rate=ClockRate1] &Help="},
       {"names already taken, whatever their case",
        fileHelp,
        {"SETTINGS1", "ClockRate1", "clockrate2"},
        {{htSettings, "Clock &Rate"}},
-       "&File= &Settings=Settings2 [Clock &Rate=ClockRate3] &Help="},
+       "&File= " + kViewMenuText + " &Settings=Settings2 [Clock &Rate=ClockRate3] &Help="},
       {"calibration before options, settings before both",
        fileHelp,
        {},
        {{htOptions, "Info"}, {htCalibration, "Cal"}, {htSettings, "Set"}},
-       "&File= &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] "
+       "&File= " + kViewMenuText + " &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] "
        "&Options=Options1 [Info=Info1] "
        "&Help="},
       {"no Help: appended",
        {"&File"},
        {},
        {{htSettings, "A"}},
-       "&File= &Settings=Settings1 [A=A1]"},
+       "&File= " + kViewMenuText + " &Settings=Settings1 [A=A1]"},
       {"an empty title makes the menu but no item",
        fileHelp,
        {},
        {{htCalibration, ""}},
-       "&File= &Calibration=Calibration1 &Help="},
+       "&File= " + kViewMenuText + " &Calibration=Calibration1 &Help="},
       {"one title, two types: two groups in two menus",
        fileHelp,
        {},
        {{htSettings, "Same"}, {htOptions, "Same"}},
-       "&File= &Settings=Settings1 [Same=Same1] &Options=Options1 [Same=Same2] &Help="},
+       "&File= " + kViewMenuText + " &Settings=Settings1 [Same=Same1] &Options=Options1 [Same=Same2] &Help="},
       {"a title without a letter or underscore: the type's stem",
        fileHelp,
        {},
        {{htSettings, "&& 42"}, {htSettings, "7"}, {htOptions, "-"}},
-       "&File= &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 "
+       "&File= " + kViewMenuText + " &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 "
        "[-=OptionsItem1] &Help="},
   };
   for (const Case& c : cases)
@@ -117,7 +117,7 @@ TEST(HighlightMenus, OnlyTheFirstPaintEntersTheMenu) {
   board->PaintWindow(surface.Surface(), Rect(0, 0, board->Width(), board->Height()));
   h->SetTitle("Renamed"); // the menu keeps the title of the first paint
   board->PaintWindow(surface.Surface(), Rect(0, 0, board->Width(), board->Height()));
-  ASSERT_EQ(menu->Items()->Count(), 1);
-  ASSERT_EQ(menu->Items()->Items(0)->Count(), 1);
-  EXPECT_EQ(menu->Items()->Items(0)->Items(0)->Caption(), "First");
+  ASSERT_EQ(menu->Items()->Count(), 2); // View and Settings
+  ASSERT_EQ(menu->Items()->Items(1)->Count(), 1);
+  EXPECT_EQ(menu->Items()->Items(1)->Items(0)->Caption(), "First");
 }

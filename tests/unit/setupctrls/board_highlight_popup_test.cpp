@@ -404,6 +404,66 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(popup->ActiveControl(), list);
 }
 
+TEST_F(PopupFixture, AtAZoomEachPopupKeepsItsPlaceBesideItsCircles) {
+  Screen->SetSizeOverride(4000, 3000); // room for every place
+  board->SetCenterOnForm(false);
+  board->SetBounds(300, 300, 600, 206);
+  // Each group: two circles at (100, 60) and (140, 60), 14 x 22, and its panel's stored place on
+  // the main window, 225 x 65 (the popup's client area 225 x 174).
+  struct Row {
+    const char* what;
+    TPoint panel;
+    TPoint at1, at2, atHalf; // the popup's place at zoom 1, 2 and 0.5
+  } rows[] = {
+      // Above them, overlapping across: 220 above their top, 2 left of their left.
+      {"above", {398, 140}, {398, 140}, {498, 200}, {348, 110}},
+      // Left of them, overlapping down: 300 left of their left, 44 above their top.
+      {"left", {100, 316}, {100, 316}, {200, 376}, {50, 286}},
+      // Right of and below them: 96 past their right, 34 below their bottom.
+      {"right and below", {550, 416}, {550, 416}, {704, 498}, {473, 375}},
+  };
+  std::vector<TBoardHighlight*> holders;
+  for (const Row& row : rows) {
+    TRadioPanel* panel = Panel(std::string("Panel") + char('A' + holders.size()),
+                               Bounds(row.panel.X, row.panel.Y, 225, 65));
+    for (int left : {100, 140}) {
+      TBoardHighlight* h = Add(row.what, htSettings, panel);
+      h->SetBounds(left, 60, 14, 22);
+      if (left == 100) holders.push_back(h);
+    }
+  }
+  Paint();
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.what);
+    board->SetZoom(1);
+    Enter(holders[i]);
+    TPopupForm* popup = Probe::Popup(*holders[i]);
+    ASSERT_TRUE(popup);
+    // The cases lie as their names say only for a popup of about this size.
+    ASSERT_LE(popup->Height(), 220);
+    ASSERT_LE(popup->Width(), 300);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at1);
+    // Open or closed, a popup goes with the zoom.
+    board->SetZoom(2);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at2);
+    popup->Close();
+    board->SetZoom(0.5);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.atHalf);
+    board->SetZoom(1);
+    EXPECT_EQ((TPoint{popup->Left(), popup->Top()}), row.at1);
+  }
+  // Made at a zoom, a popup stands where one made before it was put.
+  TRadioPanel* panel = Panel("Late", Bounds(550, 416, 225, 65));
+  TBoardHighlight* late = Add("Late", htSettings, panel);
+  late->SetBounds(100, 60, 14, 22);
+  Add("Late", htSettings, panel)->SetBounds(140, 60, 14, 22);
+  board->SetZoom(2);
+  Enter(late);
+  ASSERT_TRUE(Probe::Popup(*late));
+  EXPECT_EQ((TPoint{Probe::Popup(*late)->Left(), Probe::Popup(*late)->Top()}), rows[2].at2);
+}
+
 TEST_F(PopupFixture, APlaceOffTheScreenIsMovedBackOntoIt) {
   // Without a panel: at the board's left edge, 38 below its bottom, 194 x 141 outside.
   struct Case {

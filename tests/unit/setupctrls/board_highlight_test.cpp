@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "platform/forms.h"
 #include "platform/menus.h"
@@ -48,6 +51,15 @@ uint32_t Blend(uint32_t p, TColor colour, float h, float alpha) {
   return out;
 }
 
+// Every pixel of an image, byte 3 included, row by row.
+std::vector<uint32_t> PixelsOf(const TBitmap& b) {
+  std::vector<uint32_t> all;
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      all.push_back(Pixel(b, x, y));
+  return all;
+}
+
 // A picture in which every pixel differs from its neighbours.
 TColor Gradient(int x, int y) {
   return RGB(2 * x + 7, 3 * y + 5, (x * 5 + y * 11) & 255);
@@ -83,6 +95,10 @@ struct BoardHighlightFixture : testing::Test {
   BoardHighlightFixture() {
     board->SetCenterOnForm(false);
     board->Picture()->SetGraphic(GradientBitmap(140, 90));
+  }
+  // A circle of the card's clock and, over its right part, one of its output terminations.
+  std::pair<TBoardHighlight*, TBoardHighlight*> AddOverlappingPair() {
+    return {AddHighlight(20, 10, 32, 18), AddHighlight(40, 14, 14, 22)};
   }
   TBoardHighlight* AddHighlight(int left, int top, int w = 65, int h = 65) {
     auto* highlight = new TBoardHighlight(board.get());
@@ -334,6 +350,159 @@ TEST_F(BoardHighlightFixture, ImagesAreRenderedFromWhatTheParentPaintedBeneath) 
   EXPECT_EQ(Pixel(Probe::Plain(*second), 30, 32),
             Blend(Pixel(plain, 60, 32), TColor(0x0000FFFF), 0.16f, 0.5f));
   EXPECT_EQ(Differences(*second, Probe::Plain(*second)), 0);
+}
+
+TEST_F(BoardHighlightFixture, AtEveryZoomTheRingsFollowTheDefinitionOverThePhotographAsShown) {
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
+  PaintBoard();
+  TBitmap actual;
+  actual.Assign(Probe::Plain(*first));
+  struct Row {
+    double zoom;
+    TRect first, second;
+  } rows[] = {
+      {0.5, Bounds(10, 5, 16, 9), Bounds(20, 7, 7, 11)},
+      {1.5, Bounds(30, 15, 48, 27), Bounds(60, 21, 21, 33)},
+      {2, Bounds(40, 20, 64, 36), Bounds(80, 28, 28, 44)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.zoom);
+    board->SetZoom(row.zoom);
+    // The photograph as the board shows it at this zoom, with no circle over it.
+    first->SetVisible(false);
+    second->SetVisible(false);
+    PaintBoard();
+    TBitmap photo;
+    photo.Assign(surface);
+    first->SetVisible(true);
+    second->SetVisible(true);
+    PaintBoard();
+    ASSERT_EQ(first->BoundsRect(), row.first);
+    ASSERT_EQ(second->BoundsRect(), row.second);
+    // Under the second lies the photograph and, where they overlap, the first's plain ring.
+    auto under = [&](const TBoardHighlight& h, int x, int y) {
+      const TPoint at{h.Left() + x, h.Top() + y};
+      if (&h == second && first->BoundsRect().Contains(at))
+        return Pixel(Probe::Plain(*first), at.X - first->Left(), at.Y - first->Top());
+      return Pixel(photo, at.X, at.Y);
+    };
+    for (TBoardHighlight* h : {first, second}) {
+      const struct {
+        const TBitmap& image;
+        float alpha;
+        bool hot;
+      } images[] = {{Probe::Plain(*h), 0.5f, false},
+                    {Probe::LitImage(*h), 0.75f, false},
+                    {Probe::Hot(*h), 1.0f, true}};
+      for (const auto& image : images) {
+        ASSERT_EQ(image.image.Width(), h->Width());
+        ASSERT_EQ(image.image.Height(), h->Height());
+        int wrong = 0;
+        for (int y = 0; y < h->Height(); ++y)
+          for (int x = 0; x < h->Width(); ++x)
+            wrong += Pixel(image.image, x, y) != DefinedPixel(under(*h, x, y), x, y, h->Width(),
+                                                              h->Height(), image.alpha,
+                                                              TColor(0x0000FFFF), image.hot);
+        EXPECT_EQ(wrong, 0) << (h == first ? "first" : "second") << " alpha " << image.alpha;
+      }
+    }
+    EXPECT_EQ(Differences(*second, Probe::Plain(*second)), 0); // the one on top, as painted
+  }
+  // Back at actual size, the rings of the first paint, as they were, though the first now lies
+  // over the second (as an active popup's group is brought to the front).
+  first->BringToFront();
+  board->SetZoom(1);
+  PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(actual));
+}
+
+TEST_F(BoardHighlightFixture, ABoardStartedZoomedShowsAtActualSizeTheRingsOfOneStartedThere) {
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
+  board->SetZoom(1.5);
+  PaintBoard();
+  board->SetZoom(1);
+  PaintBoard();
+  struct Scene : BoardHighlightFixture {
+    void TestBody() override {}
+  } plain; // another board, started at actual size
+  TBoardHighlight *plainFirst, *plainSecond;
+  std::tie(plainFirst, plainSecond) = plain.AddOverlappingPair();
+  plain.PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*first)), PixelsOf(Probe::Plain(*plainFirst)));
+  EXPECT_EQ(PixelsOf(Probe::Hot(*second)), PixelsOf(Probe::Hot(*plainSecond)));
+  EXPECT_EQ(Differences(*second, Probe::Plain(*plainSecond)), 0);
+  // Lit at a zoom, a circle shows its lit ring at that size.
+  board->SetZoom(2);
+  Probe::SetState(*second, true, false);
+  PaintBoard();
+  EXPECT_EQ(Probe::LitImage(*second).Width(), 28);
+  EXPECT_EQ(Differences(*second, Probe::LitImage(*second)), 0);
+}
+
+TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRingsAreShown) {
+  TBoardHighlight *first, *second;
+  std::tie(first, second) = AddOverlappingPair();
+  PaintBoard();
+  TBitmap actual;
+  actual.Assign(Probe::Plain(*second));
+  auto paintTwice = [&] {
+    surface.SetSize(2 * board->Width(), 2 * board->Height());
+    board->PaintWindow(surface.Surface(), Rect(0, 0, surface.Width(), surface.Height()), 2);
+  };
+  auto fine = std::make_unique<TBitmap>(280, 180);
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 280; ++x)
+      fine->Canvas().SetPixel(x, y, RGB((x * 5 + y) & 255, (y * 3) & 255, (x ^ y) & 255));
+  TPicture twice;
+  twice.SetGraphic(std::move(fine));
+  board->SetPicture2x(&twice);
+  const TBitmap& photo = *static_cast<const TBitmap*>(board->Picture2x()->Graphic());
+  paintTwice();
+  // The finer photograph pixel for pixel, the rings shaded at twice the size over it (and over
+  // the first's ring, where the second lies on it).
+  int wrong = 0;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x)
+      if (!first->BoundsRect().Contains({x / 2, y / 2}) && !second->BoundsRect().Contains({x / 2, y / 2}))
+        wrong += Pixel(surface, x, y) != Pixel(photo, x, y);
+  EXPECT_EQ(wrong, 0);
+  for (TBoardHighlight* h : {first, second}) {
+    const TBitmap& plain = Probe::Plain(*h);
+    ASSERT_EQ(plain.Width(), 2 * h->Width());
+    ASSERT_EQ(plain.Height(), 2 * h->Height());
+    wrong = 0;
+    for (int y = 0; y < plain.Height(); ++y)
+      for (int x = 0; x < plain.Width(); ++x) {
+        const TPoint at{2 * h->Left() + x, 2 * h->Top() + y};
+        const TRect below = Bounds(2 * first->Left(), 2 * first->Top(), 64, 36);
+        const uint32_t under = h == second && below.Contains(at)
+                                   ? Pixel(Probe::Plain(*first), at.X - below.Left, at.Y - below.Top)
+                                   : Pixel(photo, at.X, at.Y);
+        wrong += Pixel(plain, x, y) != DefinedPixel(under, x, y, plain.Width(), plain.Height(), 0.5f,
+                                                    TColor(0x0000FFFF), false);
+      }
+    EXPECT_EQ(wrong, 0) << (h == first ? "first" : "second");
+  }
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 28; ++x)
+      wrong += Pixel(surface, 80 + x, 28 + y) != Pixel(Probe::Plain(*second), x, y);
+  EXPECT_EQ(wrong, 0);
+  // Back on a screen of the usual density, the first paint's rings.
+  PaintBoard();
+  EXPECT_EQ(PixelsOf(Probe::Plain(*second)), PixelsOf(actual));
+  EXPECT_EQ(Differences(*second, actual), 0);
+  // Without a finer photograph, the photograph is enlarged smoothly: not each pixel made four.
+  board->SetPicture2x(nullptr);
+  paintTwice();
+  int blended = 0;
+  for (int y = 0; y < surface.Height(); y += 7)
+    for (int x = 0; x < surface.Width(); x += 7)
+      blended += !first->BoundsRect().Contains({x / 2, y / 2}) &&
+                 !second->BoundsRect().Contains({x / 2, y / 2}) &&
+                 Pixel(surface, x, y) != ColorToPixel(Gradient(x / 2, y / 2));
+  EXPECT_GT(blended, 100);
 }
 
 TEST_F(BoardHighlightFixture, EachPairOfStateFlagsShowsItsImage) {

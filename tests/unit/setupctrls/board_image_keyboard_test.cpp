@@ -147,71 +147,122 @@ TEST_F(KeyboardFixture, EnterAndSpaceDoWhatAClickDoes) {
     EXPECT_TRUE(Probe::Pinned(*outB));
     EXPECT_TRUE(Probe::Lit(*outA) && Probe::Lit(*outB));
     EXPECT_FALSE(Probe::Lit(*clockA));
-    EXPECT_TRUE(menu->Items()->Items(1)->Items(1)->Checked());
+    EXPECT_TRUE(menu->Items()->Items(2)->Items(1)->Checked()); // File, View, Settings
     popup->WindowKey(VK_ESCAPE);
     EXPECT_FALSE(popup->Visible());
-    EXPECT_FALSE(menu->Items()->Items(1)->Items(1)->Checked());
+    EXPECT_FALSE(menu->Items()->Items(2)->Items(1)->Checked());
   }
 }
 
 TEST_F(KeyboardFixture, TheFocusMarkLiesOutsideTheRingAndOnlyOnceTheKeyboardIsUsed) {
-  const std::unique_ptr<TBitmap> unfocusedImage = Paint();
-  const TBitmap& unfocused = *unfocusedImage;
   auto same = [](const TBitmap& a, const TBitmap& b, const TRect& area) {
     for (int y = area.Top; y < area.Bottom; ++y)
       for (int x = area.Left; x < area.Right; ++x)
         if (a.Canvas().Pixels(x, y) != b.Canvas().Pixels(x, y)) return false;
     return true;
   };
-  const TRect whole = Rect(0, 0, board->Width(), board->Height());
-  board->SetFocus();
-  ASSERT_TRUE(Press(VK_TAB));
-  ASSERT_EQ(board->FocusedHighlight(), clockA);
-  // Until a key was pressed in a window (as the window system tells), the board shows no mark: a
-  // pointer's user sees it as before.
-  EXPECT_TRUE(same(*Paint(), unfocused, whole));
-
-  SetFocusMarksShown(true);
-  for (TBoardHighlight* focused : {clockA, clockB}) {
-    SCOPED_TRACE(focused->Left());
-    while (board->FocusedHighlight() != focused)
-      ASSERT_TRUE(Press(VK_TAB));
-    const std::unique_ptr<TBitmap> markedImage = Paint();
-    const TBitmap& marked = *markedImage;
-    // Every circle, the focused one and its neighbour in the mark's band too, shows exactly the
-    // plain image it rendered.
-    for (TBoardHighlight* circle : board->KeyboardOrder()) {
-      const TRect r = circle->BoundsRect();
-      for (int y = 0; y < r.Height(); ++y)
-        for (int x = 0; x < r.Width(); ++x)
-          ASSERT_EQ(marked.Canvas().Pixels(r.Left + x, r.Top + y),
-                    Probe::Plain(*circle).Canvas().Pixels(x, y))
-              << circle->Left() << ": " << x << ", " << y;
-    }
-    // The mark: a frame two pixels wide, three pixels out from the focused circle, in black and
-    // white; nothing changes elsewhere.
-    const TRect mark = TBoardImage::FocusMarkRect(*focused);
-    EXPECT_EQ(mark, Bounds(focused->Left() - 3, focused->Top() - 3, focused->Width() + 6,
-                           focused->Height() + 6));
-    int changed = 0;
-    for (int y = 0; y < board->Height(); ++y)
-      for (int x = 0; x < board->Width(); ++x) {
-        if (marked.Canvas().Pixels(x, y) == unfocused.Canvas().Pixels(x, y)) continue;
-        ++changed;
-        const TColor c = marked.Canvas().Pixels(x, y);
-        ASSERT_TRUE(c == clBlack || c == clWhite) << x << ", " << y;
-        const bool inBand =
-            mark.Contains({x, y}) &&
-            !Rect(mark.Left + 2, mark.Top + 2, mark.Right - 2, mark.Bottom - 2).Contains({x, y});
-        ASSERT_TRUE(inBand) << x << ", " << y;
-      }
-    EXPECT_GT(changed, mark.Width() + mark.Height());
-    EXPECT_EQ(marked.Canvas().Pixels(mark.Left, mark.Bottom - 1), clBlack);
-    EXPECT_EQ(marked.Canvas().Pixels(mark.Left + 2, mark.Bottom - 1), clWhite);
-  }
-  // Once the focus is elsewhere, the mark goes.
   auto* button = new TButton(form);
   button->SetParent(form);
-  button->SetFocus();
-  EXPECT_TRUE(same(*Paint(), unfocused, whole));
+  // At actual size and zoomed, where the circles and their rings are larger or smaller.
+  for (const double zoom : {1.0, 2.0, 0.5}) {
+    SCOPED_TRACE(zoom);
+    board->SetZoom(zoom);
+    SetFocusMarksShown(false);
+    const std::unique_ptr<TBitmap> unfocusedImage = Paint();
+    const TBitmap& unfocused = *unfocusedImage;
+    const TRect whole = Rect(0, 0, board->Width(), board->Height());
+    board->SetFocus();
+    while (board->FocusedHighlight() != clockA)
+      ASSERT_TRUE(Press(VK_RIGHT));
+    // Until a key was pressed in a window (as the window system tells), the board shows no mark:
+    // a pointer's user sees it as before.
+    EXPECT_TRUE(same(*Paint(), unfocused, whole));
+
+    SetFocusMarksShown(true);
+    for (TBoardHighlight* focused : {clockA, clockB}) {
+      SCOPED_TRACE(focused->Left());
+      while (board->FocusedHighlight() != focused)
+        ASSERT_TRUE(Press(VK_RIGHT));
+      const std::unique_ptr<TBitmap> markedImage = Paint();
+      const TBitmap& marked = *markedImage;
+      // Every circle, the focused one and its neighbour in the mark's band too, shows exactly the
+      // plain image it rendered.
+      for (TBoardHighlight* circle : board->KeyboardOrder()) {
+        const TRect r = circle->BoundsRect();
+        ASSERT_EQ(Probe::Plain(*circle).Width(), r.Width());
+        for (int y = 0; y < r.Height(); ++y)
+          for (int x = 0; x < r.Width(); ++x)
+            ASSERT_EQ(marked.Canvas().Pixels(r.Left + x, r.Top + y),
+                      Probe::Plain(*circle).Canvas().Pixels(x, y))
+                << circle->Left() << ": " << x << ", " << y;
+      }
+      // The mark: a frame two pixels wide, three pixels out from the focused circle, in black
+      // and white; nothing changes elsewhere.
+      const TRect mark = TBoardImage::FocusMarkRect(*focused);
+      EXPECT_EQ(mark, Bounds(focused->Left() - 3, focused->Top() - 3, focused->Width() + 6,
+                             focused->Height() + 6));
+      int changed = 0;
+      for (int y = 0; y < board->Height(); ++y)
+        for (int x = 0; x < board->Width(); ++x) {
+          if (marked.Canvas().Pixels(x, y) == unfocused.Canvas().Pixels(x, y)) continue;
+          ++changed;
+          const TColor c = marked.Canvas().Pixels(x, y);
+          ASSERT_TRUE(c == clBlack || c == clWhite) << x << ", " << y;
+          const bool inBand =
+              mark.Contains({x, y}) &&
+              !Rect(mark.Left + 2, mark.Top + 2, mark.Right - 2, mark.Bottom - 2).Contains({x, y});
+          ASSERT_TRUE(inBand) << x << ", " << y;
+        }
+      EXPECT_GT(changed, mark.Width() + mark.Height());
+      EXPECT_EQ(marked.Canvas().Pixels(mark.Left, mark.Bottom - 1), clBlack);
+      EXPECT_EQ(marked.Canvas().Pixels(mark.Left + 2, mark.Bottom - 1), clWhite);
+    }
+    // Once the focus is elsewhere, the mark goes.
+    button->SetFocus();
+    EXPECT_TRUE(same(*Paint(), unfocused, whole));
+  }
+}
+
+TEST_F(KeyboardFixture, AGroupKeepsItsOrderAndItsNamesWhenItComesToTheFront) {
+  const std::vector<TBoardHighlight*> order{clockA, clockB, outA, outB, cal, untitled};
+  // A screen reader reads every circle, hidden and disabled ones too, in the keyboard's order;
+  // the hidden one, never painted, has not found its menu, and follows with those it lists not.
+  const std::vector<TControl*> read{clockA, clockB, outA, outB, disabled, cal, hidden, untitled};
+  const std::vector<std::pair<TBoardHighlight*, std::string>> names{
+      {clockA, "Clock Rate setting, 1 of 2"},
+      {clockB, "Clock Rate setting, 2 of 2"},
+      {hidden, "Clock Rate setting"}, // the keyboard passes it by: no place to tell
+      {outA, "Output Termination setting, 1 of 2"},
+      {outB, "Output Termination setting, 2 of 2"},
+      {disabled, "Output Termination setting"},
+      {cal, "Calibrate calibration"}, // alone in its group
+      {untitled, "setting"},
+  };
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(board->KeyboardOrder(), order);
+    EXPECT_EQ(board->AccessibleOrder(), read);
+    for (const auto& [circle, name] : names) {
+      EXPECT_EQ(circle->AccessibleName(), name);
+      EXPECT_EQ(board->ChildTakesFocus(*circle), circle != hidden && circle != disabled) << name;
+    }
+  };
+  check("as made");
+  // Opening a group's popup brings its circles to the front, the one entered first.
+  for (TBoardHighlight* c : {clockB, clockA, outB, outA})
+    c->BringToFront();
+  check("after coming to the front");
+}
+
+TEST_F(KeyboardFixture, TheBoardHoldsTheFocusForTheCircleTheKeyboardIsOn) {
+  EXPECT_EQ(board->FocusedChild(), nullptr);
+  board->SetFocus();
+  ASSERT_TRUE(Press(VK_TAB));
+  EXPECT_EQ(board->FocusedChild(), clockA);
+  ASSERT_TRUE(Press(VK_RIGHT));
+  EXPECT_EQ(board->FocusedChild(), clockB);
+  // A circle that is hidden while the keyboard is on it leaves the focus to the board.
+  clockB->SetVisible(false);
+  EXPECT_EQ(board->FocusedHighlight(), clockB);
+  EXPECT_EQ(board->FocusedChild(), nullptr);
 }

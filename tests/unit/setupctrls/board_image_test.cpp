@@ -6,6 +6,7 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
 
 namespace {
@@ -171,6 +172,28 @@ TEST_F(BoardImageFixture, TheDesignerScalesTheHeightAndFramesTheImage) {
 
 TEST_F(BoardImageFixture, StartTourWithoutAFirstHighlightDoesNothing) {
   EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
+}
+
+TEST_F(BoardImageFixture, AScreenReaderKnowsTheBoardAsAPictureOfTheCardItsSupporterNames) {
+  EXPECT_EQ(image->AccessibleRole(), TAccessibleRole::Picture);
+  EXPECT_EQ(image->AccessibleName(), "") << "no supporter: no card to name it after";
+  auto* sup = new TSetupSupporter(form.get());
+  EXPECT_EQ(image->AccessibleName(), "") << "a supporter without a card name";
+  const struct {
+    bool useB, series;
+    const char* name;
+  } cases[] = {
+      {false, true, "PCI-A Series card"},
+      {true, true, "PCI-B Series card"},
+      {true, false, "PCI-B card"},
+  };
+  sup->SetCardNameA("PCI-A");
+  sup->SetCardNameB("PCI-B");
+  for (const auto& c : cases) {
+    sup->SetUseCardNameB(c.useB);
+    sup->SetbSeries(c.series);
+    EXPECT_EQ(image->AccessibleName(), c.name);
+  }
 }
 
 TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {

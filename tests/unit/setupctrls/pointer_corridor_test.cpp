@@ -46,21 +46,42 @@ TEST(PointerCorridor, OnlyThePlacesBetweenTheCircleAndThePopupAreOnTheWay) {
 // Pointer paths from just off the circle, each a list of (milliseconds after leaving, place).
 TEST(PointerCorridor, ThePopupWaitsForAPointerOnItsWayAndNoLonger) {
   using Step = std::pair<unsigned, TPoint>;
-  // Twelve steps 30 ms apart from the circle's corner to inside the popup.
-  std::vector<Step> glide;
-  for (int k = 1; k <= 12; ++k)
-    glide.push_back({30u * k, {406 + 44 * k / 12, 508 - 68 * k / 12}});
+  // From the circle's corner to inside the popup in so many steps, this far apart, with a pause
+  // after one of them.
+  auto glide = [](int steps, unsigned apart, int pauseAfter = 0, unsigned pause = 0) {
+    std::vector<Step> path;
+    for (int k = 1; k <= steps; ++k)
+      path.push_back({apart * k + (pauseAfter && k > pauseAfter ? pause : 0),
+                      {406 + 44 * k / steps, 508 - 68 * k / steps}});
+    return path;
+  };
+  // Nearer by a pixel or two, every fifth of a second, never inside.
+  std::vector<Step> crawl;
+  for (int k = 1; k <= 16; ++k)
+    crawl.push_back({200u * k, {406 + k, 508 - 2 * k}});
   struct Path {
     const char* name;
     std::vector<Step> steps;
     TVerdict verdict;
     size_t decidedAt; // the step that decides
   } paths[] = {
-      {"glides straight in", glide, TPointerCorridor::pvArrived, 10},
+      {"glides straight in", glide(12, 30), TPointerCorridor::pvArrived, 10},
+      {"a slow hand: 30 steps 50 ms apart", glide(30, 50), TPointerCorridor::pvArrived, 26},
+      {"pauses for 100 ms on the way", glide(12, 30, 5, 100), TPointerCorridor::pvArrived, 10},
+      {"pauses for 200 ms on the way", glide(12, 30, 5, 200), TPointerCorridor::pvArrived, 10},
       {"stops on the way",
-       {{30, {410, 500}}, {60, {414, 494}}, {90, {414, 494}}, {200, {414, 494}}, {210, {414, 494}}},
+       {{30, {410, 500}}, {60, {414, 494}}, {90, {414, 494}}, {300, {414, 494}}, {310, {414, 494}}},
        TPointerCorridor::pvGiveUp,
        4},
+      {"moves along the popup's edge, no nearer",
+       {{30, {420, 470}},
+        {60, {440, 460}},
+        {120, {450, 460}},
+        {200, {460, 460}},
+        {300, {470, 460}},
+        {320, {480, 460}}},
+       TPointerCorridor::pvGiveUp,
+       5},
       {"turns back",
        {{30, {410, 500}}, {60, {414, 494}}, {90, {411, 499}}},
        TPointerCorridor::pvGiveUp,
@@ -69,10 +90,7 @@ TEST(PointerCorridor, ThePopupWaitsForAPointerOnItsWayAndNoLonger) {
        {{30, {410, 500}}, {60, {394, 480}}},
        TPointerCorridor::pvGiveUp,
        1},
-      {"too slow",
-       {{100, {408, 505}}, {200, {410, 502}}, {300, {412, 499}}, {400, {414, 496}}},
-       TPointerCorridor::pvGiveUp,
-       3},
+      {"keeps coming, too slowly to arrive in time", crawl, TPointerCorridor::pvGiveUp, 14},
       {"looked at late, already inside", {{450, {450, 440}}}, TPointerCorridor::pvArrived, 0},
   };
   for (const Path& path : paths) {

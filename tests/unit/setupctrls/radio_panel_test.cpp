@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
@@ -208,4 +209,157 @@ end)");
   TForm again(nullptr);
   ReadComponent(&again, text);
   EXPECT_EQ(WriteComponent(&again), text);
+}
+
+namespace {
+
+// A shown panel on a form: a list, a two-pin and a three-pin drawing, and labels, one of them
+// where the focus mark around the first drawing passes.
+struct PanelKeyboardFixture : testing::Test {
+  TForm* form = new TForm(nullptr);
+  TRadioPanel* panel = new TRadioPanel(form);
+  TComboBox* list = new TComboBox(form);
+  TTwoJumper* two = new TTwoJumper(form);
+  TThreeJumper* three = new TThreeJumper(form);
+  TLabel* beside = new TLabel(form);
+  TLabel* above = new TLabel(form);
+
+  PanelKeyboardFixture() {
+    SetFocusMarksShown(false);
+    form->SetBounds(0, 0, 300, 200);
+    panel->SetBounds(0, 0, 228, 68);
+    panel->SetColor(clAqua);
+    panel->SetParent(form);
+    list->SetBounds(15, 20, 96, 21);
+    list->SetTabOrder(0);
+    list->SetParent(panel);
+    two->SetBounds(120, 23, 34, 18);
+    two->SetParent(panel);
+    three->SetBounds(170, 23, 43, 18);
+    three->SetJumperState(jsLeft);
+    three->SetParent(panel);
+    beside->SetBounds(155, 26, 13, 13); // 1 pixel right of the first drawing: in its mark's band
+    beside->SetCaption("B");
+    beside->SetParent(panel);
+    above->SetBounds(170, 6, 20, 13);
+    above->SetCaption("X1");
+    above->SetParent(panel);
+    panel->SetVisible(true);
+    form->Show();
+  }
+  ~PanelKeyboardFixture() override {
+    delete form;
+    SetFocusMarksShown(false);
+  }
+  bool Press(unsigned key, TShiftState shift = 0) { return panel->WindowKeyDown(key, shift); }
+  std::unique_ptr<TBitmap> Paint() {
+    auto surface = std::make_unique<TBitmap>(panel->Width(), panel->Height());
+    panel->PaintWindow(surface->Surface(), Rect(0, 0, panel->Width(), panel->Height()));
+    return surface;
+  }
+};
+
+} // namespace
+
+TEST_F(PanelKeyboardFixture, TabReachesTheDrawingsAfterTheListAndSpaceOrEnterClicksThem) {
+  EXPECT_TRUE(panel->TakesTab());
+  EXPECT_TRUE(panel->ChildrenTabFirst());
+  EXPECT_FALSE(panel->TabStop()) << "its stored TabStop stays as described";
+  EXPECT_EQ(panel->FirstTabStop(), list);
+  EXPECT_TRUE(panel->ChildTakesFocus(*two) && panel->ChildTakesFocus(*three));
+  EXPECT_FALSE(panel->ChildTakesFocus(*beside) || panel->ChildTakesFocus(*list));
+  EXPECT_EQ(panel->FocusedChild(), two);
+  // Keys the list leaves to its parent pass the drawings by.
+  list->SetFocus();
+  EXPECT_FALSE(Press(VK_SPACE));
+  EXPECT_FALSE(two->Closed());
+
+  panel->SetFocus();
+  struct Step {
+    unsigned key;
+    TShiftState shift;
+    bool used;
+    TControl* focused;
+    bool closed;
+    TJumperState state;
+  } steps[] = {
+      {VK_SPACE, 0, true, two, true, jsLeft},
+      {VK_RETURN, 0, true, two, false, jsLeft},
+      {VK_TAB, 0, true, three, false, jsLeft},
+      {VK_SPACE, 0, true, three, false, jsRight},
+      {VK_TAB, 0, false, three, false, jsRight}, // past the last: on to the popup's next control
+      {VK_TAB, ssShift, true, two, false, jsRight},
+      {VK_TAB, ssShift, false, two, false, jsRight}, // past the first: back to the list
+      {VK_SPACE, ssCtrl, false, two, false, jsRight},
+      {'A', 0, false, two, false, jsRight},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(testing::Message() << "key " << s.key << " shift " << s.shift);
+    EXPECT_EQ(Press(s.key, s.shift), s.used);
+    EXPECT_EQ(panel->FocusedChild(), s.focused);
+    EXPECT_EQ(two->Closed(), s.closed);
+    EXPECT_EQ(three->JumperState(), s.state);
+  }
+  // A disabled drawing keeps the keyboard, and Space moves it no more than a click does.
+  two->SetEnabled(false);
+  EXPECT_TRUE(panel->ChildTakesFocus(*two));
+  EXPECT_TRUE(Press(VK_SPACE));
+  EXPECT_FALSE(two->Closed());
+  // A hidden one is passed by.
+  two->SetVisible(false);
+  EXPECT_FALSE(panel->ChildTakesFocus(*two));
+  EXPECT_EQ(panel->FocusedChild(), three);
+  EXPECT_FALSE(Press(VK_TAB, ssShift));
+}
+
+TEST_F(PanelKeyboardFixture, APanelTakesTabOnlyForDrawingsOrByItsOwnTabStop) {
+  TRadioPanel plain(nullptr);
+  EXPECT_FALSE(plain.TakesTab());
+  plain.SetTabStop(true);
+  EXPECT_TRUE(plain.TakesTab());
+  panel->SetDesigning(true); // a designer's keyboard is the designer's
+  EXPECT_FALSE(panel->TakesTab());
+}
+
+TEST_F(PanelKeyboardFixture, TheFocusMarkLiesOutsideTheDrawingAndLeavesEveryDrawnPixelAsItWas) {
+  const std::unique_ptr<TBitmap> plainImage = Paint();
+  const TBitmap& plain = *plainImage;
+  auto changedPixels = [&](const TBitmap& image) {
+    std::vector<TPoint> changed;
+    for (int y = 0; y < panel->Height(); ++y)
+      for (int x = 0; x < panel->Width(); ++x)
+        if (image.Canvas().Pixels(x, y) != plain.Canvas().Pixels(x, y)) changed.push_back({x, y});
+    return changed;
+  };
+  panel->SetFocus();
+  // Before the first key press, and while the list has the focus, no mark.
+  EXPECT_TRUE(changedPixels(*Paint()).empty());
+  SetFocusMarksShown(true);
+  list->SetFocus();
+  EXPECT_TRUE(changedPixels(*Paint()).empty());
+
+  panel->SetFocus();
+  for (TControl* focused : {static_cast<TControl*>(two), static_cast<TControl*>(three)}) {
+    SCOPED_TRACE(focused->Left());
+    while (panel->FocusedChild() != focused)
+      ASSERT_TRUE(Press(VK_TAB));
+    const std::unique_ptr<TBitmap> markedImage = Paint();
+    const TBitmap& marked = *markedImage;
+    const TRect mark = TWinControl::FocusMarkRect(*focused);
+    EXPECT_EQ(mark, Bounds(focused->Left() - 3, focused->Top() - 3, focused->Width() + 6,
+                           focused->Height() + 6));
+    const TRect inner = Rect(mark.Left + 2, mark.Top + 2, mark.Right - 2, mark.Bottom - 2);
+    const std::vector<TPoint> changed = changedPixels(marked);
+    for (const TPoint& p : changed) {
+      const TColor c = marked.Canvas().Pixels(p.X, p.Y);
+      ASSERT_TRUE(c == clBlack || c == clWhite) << p.X << ", " << p.Y;
+      ASSERT_TRUE(mark.Contains(p) && !inner.Contains(p)) << p.X << ", " << p.Y;
+      for (TControl* drawn : {static_cast<TControl*>(two), static_cast<TControl*>(three),
+                              static_cast<TControl*>(beside), static_cast<TControl*>(above)})
+        ASSERT_FALSE(drawn->BoundsRect().Contains(p)) << "over " << drawn->Left();
+    }
+    EXPECT_GT(static_cast<int>(changed.size()), mark.Width() + mark.Height());
+    EXPECT_EQ(marked.Canvas().Pixels(mark.Left, mark.Top), clBlack);
+    EXPECT_EQ(marked.Canvas().Pixels(mark.Left + 2, mark.Top), clWhite);
+  }
 }
