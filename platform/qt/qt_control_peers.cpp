@@ -23,9 +23,9 @@ namespace qtpeers {
 
 namespace {
 
-class EditPeer : public StandardPeer<QLineEdit>, public IEditPeer {
+class EditPeer : public TextPeer<QLineEdit>, public IEditPeer {
 public:
-  explicit EditPeer(TEdit& edit) : StandardPeer(edit) {
+  explicit EditPeer(TEdit& edit) : TextPeer(edit) {
     QObject::connect(Typed(), &QLineEdit::textEdited, Typed(), [&edit](const QString& text) {
       Guarded(&edit, [&] { edit.UserEdited(FromQString(text)); });
     });
@@ -41,12 +41,6 @@ public:
   }
   void SelectAll() override {
     if (m_widget) Typed()->selectAll();
-  }
-  void SetColor(TColor color) override {
-    if (!m_widget) return;
-    QPalette palette = Typed()->palette();
-    palette.setColor(QPalette::Base, ToQColor(color));
-    Typed()->setPalette(palette);
   }
 };
 

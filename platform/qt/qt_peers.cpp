@@ -624,9 +624,9 @@ private:
   InputFilter m_lineFilter;
 };
 
-class MemoPeer : public StandardPeer<QPlainTextEdit>, public IMemoPeer {
+class MemoPeer : public TextPeer<QPlainTextEdit>, public IMemoPeer {
 public:
-  explicit MemoPeer(TMemo& memo) : StandardPeer(memo) {
+  explicit MemoPeer(TMemo& memo) : TextPeer(memo) {
     QObject::connect(Typed(), &QPlainTextEdit::textChanged, Typed(), [this, &memo] {
       if (m_setting) return;
       Guarded(&memo, [&] { memo.UserEdited(FromQString(Typed()->toPlainText())); });
@@ -641,15 +641,6 @@ public:
     Typed()->setPlainText(plain);
     m_setting = false;
   }
-  void SetColor(TColor color) override {
-    m_color = color;
-    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
-  }
-  void SetFont(const TFont& font) override {
-    StandardPeer::SetFont(font);
-    m_textColor = font.Color();
-    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
-  }
   void SetReadOnly(bool readOnly) override {
     if (m_widget) Typed()->setReadOnly(readOnly);
   }
@@ -662,8 +653,6 @@ public:
 
 private:
   bool m_setting = false;
-  TColor m_color = clWindow;
-  TColor m_textColor = clWindowText;
 };
 
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {

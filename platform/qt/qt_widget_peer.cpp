@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QToolTip>
 
 #include <algorithm>
@@ -187,6 +188,16 @@ Qt::CursorShape CursorShapeOf(TCursor cursor) {
   case crSizeAll: return Qt::SizeAllCursor;
   default: return Qt::ArrowCursor;
   }
+}
+
+void SetTextColors(QWidget& widget, TColor background, TColor text) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Base, ToQColor(background));
+  // Not the desktop's text colour, which reads on the desktop's background only.
+  const QColor readable = ToQColor(ReadableTextColor(text, background));
+  palette.setColor(QPalette::Active, QPalette::Text, readable);
+  palette.setColor(QPalette::Inactive, QPalette::Text, readable);
+  widget.setPalette(palette);
 }
 
 // --- InputFilter ---

@@ -45,6 +45,8 @@ void WatchPointerLeaving(QWidget* window);
 // How many paint events of our widgets are under way.
 int PaintsRunning();
 Qt::CursorShape CursorShapeOf(TCursor cursor);
+// A text widget's background, and a text colour that reads on it.
+void SetTextColors(QWidget& widget, TColor background, TColor text);
 
 // The pointer's enter and leave, tool tips and keys on a standard widget, which paints and
 // answers the pointer itself: the control hears a key first, from the widget that has the focus,
@@ -139,6 +141,26 @@ public:
 
 private:
   InputFilter m_filter;
+};
+
+// The peer of a standard control that shows text on a background of its own: its colour, and the
+// text in the font's colour where that reads on it.
+template <class W> class TextPeer : public StandardPeer<W> {
+public:
+  using StandardPeer<W>::StandardPeer;
+  void SetColor(TColor color) override {
+    m_color = color;
+    if (this->m_widget) SetTextColors(*this->m_widget, m_color, m_textColor);
+  }
+  void SetFont(const TFont& font) override {
+    StandardPeer<W>::SetFont(font);
+    m_textColor = font.Color();
+    if (this->m_widget) SetTextColors(*this->m_widget, m_color, m_textColor);
+  }
+
+private:
+  TColor m_color = clWindow;
+  TColor m_textColor = clWindowText;
 };
 
 // The peers of the edit, check box, spin edit, scroll box, tree view and tool button; null for
