@@ -568,11 +568,12 @@ void TWinControl::InsertControl(TControl* control) {
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return;
+  // Looked for from the end, where the control that goes mostly stands (the last made goes first).
+  auto it = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (it == FControls.rend()) return;
   if (gMouseControl == control) gMouseControl = nullptr;
   if (TForm* form = GetParentForm()) form->ControlRemoved(control);
-  FControls.erase(it);
+  FControls.erase(std::next(it).base());
   control->FParent = nullptr;
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();

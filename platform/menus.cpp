@@ -75,9 +75,10 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
-  auto it = std::find(FItems.begin(), FItems.end(), item);
-  if (it == FItems.end()) return;
-  FItems.erase(it);
+  // The latest items go first: looked for from the end.
+  auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+  if (it == FItems.rend()) return;
+  FItems.erase(std::next(it).base());
   item->FParent = nullptr;
   Changed();
 }

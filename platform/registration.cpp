@@ -1,7 +1,7 @@
 // The platform's own classes as stored descriptions know them: published properties, in
 // declaration order, with their declared defaults.
 
-#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "platform/comctrls.h"
@@ -12,17 +12,10 @@
 #include "platform/stdctrls.h"
 #include "platform/published.h"
 #include "platform/streaming.h"
-#include "platform/sysutils.h"
 
 namespace {
 
 using namespace published;
-
-// A number a control holds as an int; one beyond is refused rather than cut.
-int WholeNumber(int64_t v) {
-  if (v < INT_MIN || v > INT_MAX) throw EComponentError(std::to_string(v) + " is beyond a whole number's range");
-  return int(v);
-}
 
 void RegisterForm(TClassRegistry& r) {
   using F = Published<TForm>;
@@ -51,9 +44,12 @@ void RegisterForm(TClassRegistry& r) {
                      F::Event("OnHide", [](TForm& f, THandler h) { f.OnHide = h; }),
                      F::Event("OnShow", [](TForm& f, THandler h) { f.OnShow = h; }),
                      F::Integer("PixelsPerInch", [](TForm& f) { return f.PixelsPerInch(); },
-                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }),
+                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }, {1, MaxPixels}),
                      F::Integer("TextHeight", [](TForm& f) { return f.TextHeight(); },
-                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); })}})});
+                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); }, {0, MaxPixels}),
+                     // A window must have an area: without one it cannot be seen at all.
+                     Size("Width", &TControl::Width, &TControl::SetWidth, 1),
+                     Size("Height", &TControl::Height, &TControl::SetHeight, 1)}})});
 }
 
 void RegisterStandardControls(TClassRegistry& r) {
@@ -105,7 +101,7 @@ void RegisterStandardControls(TClassRegistry& r) {
               Join({{Anchors(), Color(clWindow), Enabled()},
                     Font(),
                     {K::Integer("ItemHeight", [](TComboBox& b) { return b.ItemHeight(); },
-                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }),
+                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }, {0, MaxPixels}),
                      K::Strings("Items.Strings", [](TComboBox& b) { return b.Items().Items(); },
                                 [](TComboBox& b, std::vector<std::string> v) { b.Items().SetItems(std::move(v)); }),
                      ParentFont(), ParentShowHint(), ShowHint(),
@@ -134,7 +130,7 @@ void RegisterStandardControls(TClassRegistry& r) {
               Join({{Anchors(), Color(clWindow), Enabled()},
                     Font(),
                     {E::Integer("MaxLength", [](TEdit& e) { return e.MaxLength(); },
-                                [](TEdit& e, int64_t v) { e.SetMaxLength(WholeNumber(v)); }, 0),
+                                [](TEdit& e, int64_t v) { e.SetMaxLength(int(v)); }, {0, INT32_MAX}, 0),
                      ParentFont(), ParentShowHint(),
                      E::Boolean("ReadOnly", [](TEdit& e) { return e.ReadOnly(); }, [](TEdit& e, bool v) { e.SetReadOnly(v); }, false),
                      ShowHint(), TabOrder(),
@@ -157,14 +153,14 @@ void RegisterStandardControls(TClassRegistry& r) {
               Join({{Anchors(), Color(clWindow), Enabled()},
                     Font(),
                     {S::Integer("Increment", [](TSpinEdit& e) { return e.Increment(); },
-                                [](TSpinEdit& e, int64_t v) { e.SetIncrement(WholeNumber(v)); }, 1),
+                                [](TSpinEdit& e, int64_t v) { e.SetIncrement(int(v)); }, {1, INT32_MAX}, 1),
                      S::Integer("MaxValue", [](TSpinEdit& e) { return e.MaxValue(); },
-                                [](TSpinEdit& e, int64_t v) { e.SetMaxValue(WholeNumber(v)); }, 0),
+                                [](TSpinEdit& e, int64_t v) { e.SetMaxValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
                      S::Integer("MinValue", [](TSpinEdit& e) { return e.MinValue(); },
-                                [](TSpinEdit& e, int64_t v) { e.SetMinValue(WholeNumber(v)); }, 0),
+                                [](TSpinEdit& e, int64_t v) { e.SetMinValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
                      ParentFont(), ParentShowHint(), ShowHint(), TabOrder(),
                      S::Integer("Value", [](TSpinEdit& e) { return e.Value(); },
-                                [](TSpinEdit& e, int64_t v) { e.SetValue(WholeNumber(v)); }, 0),
+                                [](TSpinEdit& e, int64_t v) { e.SetValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
                      Visible(), S::Event("OnChange", [](TSpinEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
                      OnExit()}})});
   using P = Published<TStatusPanel>;
@@ -185,7 +181,7 @@ void RegisterStandardControls(TClassRegistry& r) {
              P::String("Text", [](TStatusPanel& p) { return p.Text(); }, [](TStatusPanel& p, std::string v) { p.SetText(v); },
                        std::string()),
              P::Integer("Width", [](TStatusPanel& p) { return p.Width(); }, [](TStatusPanel& p, int64_t v) { p.SetWidth(int(v)); },
-                        50)}),
+                        {0, MaxPixels}, 50)}),
         Visible()}});
 }
 
@@ -194,7 +190,7 @@ void RegisterCommonControls(TClassRegistry& r) {
   auto increment = [](const char* name, TControlScrollBar& (TScrollBox::*bar)()) {
     return B::Integer(
         name, [bar](TScrollBox& b) { return (b.*bar)().Increment(); },
-        [bar](TScrollBox& b, int64_t v) { (b.*bar)().SetIncrement(WholeNumber(v)); }, 8);
+        [bar](TScrollBox& b, int64_t v) { (b.*bar)().SetIncrement(int(v)); }, {1, MaxPixels}, 8);
   };
   r.Register({"TScrollBox", "TControl", Factory<TScrollBox>(),
               Join({{Align(), Anchors(),
@@ -214,7 +210,7 @@ void RegisterCommonControls(TClassRegistry& r) {
   r.Register({"TSplitter", "TControl", Factory<TSplitter>(),
               {Align(alLeft), Color(clBtnFace),
                S::Integer("MinSize", [](TSplitter& s) { return s.MinSize(); },
-                          [](TSplitter& s, int64_t v) { s.SetMinSize(WholeNumber(v)); }, 30),
+                          [](TSplitter& s, int64_t v) { s.SetMinSize(int(v)); }, {0, MaxPixels}, 30),
                ParentColor(true), Visible(), S::Event("OnMoved", [](TSplitter& s, THandler h) { s.OnMoved = h; })}});
   using V = Published<TTreeView>;
   r.Register({"TTreeView", "TControl", Factory<TTreeView>(),
@@ -236,9 +232,9 @@ void RegisterCommonControls(TClassRegistry& r) {
   r.Register({"TToolBar", "TControl", Factory<TToolBar>(),
               Join({{Align(alTop), Anchors(),
                      T::Integer("ButtonHeight", [](TToolBar& t) { return t.ButtonHeight(); },
-                                [](TToolBar& t, int64_t v) { t.SetButtonHeight(WholeNumber(v)); }, 22),
+                                [](TToolBar& t, int64_t v) { t.SetButtonHeight(int(v)); }, {0, MaxPixels}, 22),
                      T::Integer("ButtonWidth", [](TToolBar& t) { return t.ButtonWidth(); },
-                                [](TToolBar& t, int64_t v) { t.SetButtonWidth(WholeNumber(v)); }, 23),
+                                [](TToolBar& t, int64_t v) { t.SetButtonWidth(int(v)); }, {0, MaxPixels}, 23),
                      Caption(), Color(clBtnFace)},
                     Constraints(),
                     {Enabled()},
@@ -277,7 +273,7 @@ void RegisterDialogs(TClassRegistry& r) {
       text("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName),
       text("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter),
       O::Integer("FilterIndex", [](TOpenDialog& d) { return d.FilterIndex(); },
-                 [](TOpenDialog& d, int64_t v) { d.SetFilterIndex(WholeNumber(v)); }, 1),
+                 [](TOpenDialog& d, int64_t v) { d.SetFilterIndex(int(v)); }, {0, INT32_MAX}, 1),
       text("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir),
       O::Set("Options", kOpenOptions, [](TOpenDialog& d) { return d.Options(); },
              [](TOpenDialog& d, int64_t v) { d.SetOptions(TOpenOptions(v)); }, 0),
@@ -300,10 +296,7 @@ void RegisterMenus(TClassRegistry& r) {
                I::Boolean("Checked", [](TMenuItem& m) { return m.Checked(); }, [](TMenuItem& m, bool v) { m.SetChecked(v); }, false),
                I::Boolean("Enabled", [](TMenuItem& m) { return m.Enabled(); }, [](TMenuItem& m, bool v) { m.SetEnabled(v); }, true),
                I::Integer("ShortCut", [](TMenuItem& m) { return m.ShortCut(); },
-                          [](TMenuItem& m, int64_t v) {
-                            if (v < 0 || v > 0xFFFF) throw EComponentError("a shortcut lies within 0..65535");
-                            m.SetShortCut(TShortCut(v));
-                          }, 0),
+                          [](TMenuItem& m, int64_t v) { m.SetShortCut(TShortCut(v)); }, {0, 0xFFFF}, 0),
                I::Boolean("Visible", [](TMenuItem& m) { return m.Visible(); }, [](TMenuItem& m, bool v) { m.SetVisible(v); }, true),
                I::Event("OnClick", [](TMenuItem& m, THandler h) { m.OnClick = h; })}});
 }
@@ -316,14 +309,14 @@ void RegisterPlatformClasses() {
   done = true;
   TClassRegistry& r = TClassRegistry::Instance();
   r.Register({"TComponent", "", {},
-              {Published<TComponent>::Integer("Tag", [](TComponent& c) { return c.Tag(); },
-                                              [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, 0)}});
+              {Published<TComponent>::Integer(
+                  "Tag", [](TComponent& c) { return c.Tag(); },
+                  [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, {INT32_MIN, INT32_MAX}, 0)}});
   r.Register({"TControl", "TComponent", {},
-              {C::Integer("Left", [](TControl& c) { return c.Left(); }, [](TControl& c, int64_t v) { c.SetLeft(int(v)); }),
-               C::Integer("Top", [](TControl& c) { return c.Top(); }, [](TControl& c, int64_t v) { c.SetTop(int(v)); }),
-               C::Integer("Width", [](TControl& c) { return c.Width(); }, [](TControl& c, int64_t v) { c.SetWidth(int(v)); }),
-               C::Integer("Height", [](TControl& c) { return c.Height(); },
-                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); }),
+              {Place("Left", &TControl::Left, &TControl::SetLeft),
+               Place("Top", &TControl::Top, &TControl::SetTop),
+               Size("Width", &TControl::Width, &TControl::SetWidth),
+               Size("Height", &TControl::Height, &TControl::SetHeight),
                C::String("Hint", [](TControl& c) { return c.Hint(); }, [](TControl& c, std::string v) { c.SetHint(v); },
                          std::string())}});
   RegisterForm(r);

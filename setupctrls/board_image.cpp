@@ -54,6 +54,30 @@ void TBoardImage::SetPicture2x(const TPicture* value) {
   if (TGraphic* sharp = FPicture2x->Graphic()) sharp->SetTransparent(FTransparent);
 }
 
+void TBoardImage::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) RemoveFreeNotification(FMenu);
+  FMenu = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::SetFirst(TBoardHighlight* value) {
+  if (value == FFirst) return;
+  if (FFirst) RemoveFreeNotification(FFirst);
+  FFirst = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::Notification(TComponent* component, TOperation operation) {
+  TCustomPanel::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMenu) FMenu = nullptr;
+  if (component == FFirst) FFirst = nullptr;
+  FActualBounds.erase(component);
+  for (TMenuItem** item : {&FZoomInItem, &FZoomOutItem, &FActualSizeItem, &FFitItem})
+    if (component == *item) *item = nullptr;
+}
+
 void TBoardImage::SetStretch(bool value) {
   if (value == FStretch) return;
   FStretch = value;
@@ -345,14 +369,6 @@ void TBoardImage::ApplyZoom(double value) {
   for (TControl* child : children)
     if (auto* circle = dynamic_cast<TBoardHighlight*>(child)) circle->ZoomChanged();
   UpdateViewMenu();
-}
-
-void TBoardImage::Notification(TComponent* component, TOperation operation) {
-  TCustomPanel::Notification(component, operation);
-  if (operation != opRemove) return;
-  FActualBounds.erase(component);
-  for (TMenuItem** item : {&FZoomInItem, &FZoomOutItem, &FActualSizeItem, &FFitItem})
-    if (component == *item) *item = nullptr;
 }
 
 // --- the View menu ---

@@ -48,8 +48,8 @@ TProgramInfo gProgram{.Name = program_invocation_short_name};
 std::vector<std::string> gToolkitArguments;
 
 // Qt's messages while it connects to the display are held back, and passed on once it has: when
-// no display answers, Qt ends the program with advice to reinstall it, which is wrong; one line
-// that says what is missing takes their place.
+// no display answers, or no plugin of the name asked for is installed, Qt ends the program with
+// advice to reinstall it, which is wrong; one line that says what is missing takes their place.
 struct HeldMessage {
   QtMsgType type;
   const char* file;
@@ -62,7 +62,12 @@ std::vector<HeldMessage> gHeldMessages;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg && text.contains("platform plugin")) {
-    std::fprintf(stderr, "%s\n", qtstartup::NoDisplayMessage(gProgram.Name, &getenv).c_str());
+    // Qt's notes on the way say which plugins it did not find and which found no display.
+    std::vector<std::string> notes;
+    for (const HeldMessage& m : gHeldMessages) notes.push_back(m.text.toStdString());
+    notes.push_back(text.toStdString());
+    const std::string message = qtstartup::NoPlatformMessage(gProgram.Name, notes, &getenv);
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::_Exit(1);
   }
   if (type == QtFatalMsg) {

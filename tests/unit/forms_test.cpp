@@ -713,12 +713,13 @@ TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
     EXPECT_TRUE(flags & MB_ICONERROR);
     return IDOK;
   });
-  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed"); });
+  // What an error quotes from outside shows its bytes that are not text as escapes.
+  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed \x1b[2J\xff"); });
   PostMessage(window, WM_USER, 0, 0);
   RunLoopUntil([&] { return !shown.empty(); });
   DeallocateHWnd(window);
   Application->SetMessageBoxFunc({});
-  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed #27[2J\\xFF"}));
 }
 
 TEST(Application, AMessageBoxAskedToComeForwardIsRaisedAndActiveOnTop) {

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -274,6 +275,35 @@ TEST(WindowPaint, AHiddenControlGetsItsWindowWhenItIsFirstShown) {
   for (QWidget* w : WindowTitled("Other")->findChildren<QWidget*>())
     onOther = onOther || (qtpeers::ControlOf(w) == moved && w->isVisible());
   EXPECT_TRUE(onOther);
+}
+
+// A window's own widget is never given a font taller than the largest a font may be, whatever
+// the control's height holds.
+TEST(WindowPaint, AWidgetsFontIsNoTallerThanTheLargest) {
+  TForm form(nullptr);
+  form.SetCaption("Fonts");
+  const struct {
+    int Height, Pixels;
+  } cases[] = {{INT_MIN, TFont::MaxHeight}, {-TFont::MaxHeight - 1, TFont::MaxHeight},
+               {-TFont::MaxHeight, TFont::MaxHeight}, {-13, 13}, {INT_MAX, TFont::MaxHeight}};
+  std::vector<TButton*> buttons;
+  for (const auto& c : cases) {
+    auto* button = new TButton(&form);
+    button->SetParentFont(false);
+    button->Font().SetHeight(c.Height);
+    button->SetParent(&form);
+    buttons.push_back(button);
+  }
+  form.Show();
+  RunLoopFor(20);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Height);
+    QWidget* widget = nullptr;
+    for (QWidget* w : WindowTitled("Fonts")->findChildren<QWidget*>())
+      if (qtpeers::ControlOf(w) == buttons[i]) widget = w;
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->font().pixelSize(), cases[i].Pixels);
+  }
 }
 
 } // namespace
