@@ -607,7 +607,7 @@ void TBoardHighlight::ShowPopup() {
   status->SetBounds(0, CH - 19, CW, 19);
   status->SetAnchors(akLeft | akRight | akBottom);
   status->SetParent(popup);
-  status->AddPanel().Bevel = pbNone;
+  status->AddPanel().SetBevel(pbNone);
 
   const struct {
     const char* caption;

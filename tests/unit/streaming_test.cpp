@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/published.h"
 #include "platform/stdctrls.h"
@@ -25,6 +27,7 @@ public:
   std::vector<std::string> Calls;
   void ExitClick(TObject*) { Calls.push_back("ExitClick"); }
   void FormCreate(TObject*) { Calls.push_back("FormCreate"); }
+  void TreeChange(TObject*, TTreeNode* node) { Calls.push_back("TreeChange " + node->Text()); }
 };
 
 class TFlatPanel : public TPanel {
@@ -74,7 +77,8 @@ void Register() {
        "TForm",
        {},
        {},
-       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate)}});
+       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate),
+        T_METHOD(TSampleForm, TreeChange)}});
   TClassRegistry::Instance().Register(
       {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
   TClassRegistry::Instance().Register(
@@ -452,7 +456,7 @@ TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
 end)");
   ASSERT_EQ(form.List, form.FindComponent("List"));
   EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
-  form.List->UserSelected(-1);
+  form.List->UserEdited("X4");
   EXPECT_EQ(form.Changes, 1);
   auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
   ASSERT_TRUE(cards->OnGetCardString);
@@ -751,12 +755,12 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
                            "  end\nend\n");
   auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
   ASSERT_EQ(bar->PanelCount(), 2);
-  EXPECT_EQ(bar->Panels(0).Text, "ready");
-  EXPECT_EQ(bar->Panels(0).Width, 80);
-  EXPECT_EQ(bar->Panels(0).Bevel, pbLowered);
-  EXPECT_EQ(bar->Panels(1).Text, "");
-  EXPECT_EQ(bar->Panels(1).Width, 50);
-  EXPECT_EQ(bar->Panels(1).Bevel, pbNone);
+  EXPECT_EQ(bar->Panels(0).Text(), "ready");
+  EXPECT_EQ(bar->Panels(0).Width(), 80);
+  EXPECT_EQ(bar->Panels(0).Bevel(), pbLowered);
+  EXPECT_EQ(bar->Panels(1).Text(), "");
+  EXPECT_EQ(bar->Panels(1).Width(), 50);
+  EXPECT_EQ(bar->Panels(1).Bevel(), pbNone);
   const std::string written = WriteComponent(&form);
   EXPECT_NE(written.find(status), std::string::npos) << written;
 
@@ -1304,4 +1308,147 @@ TEST(Streaming, OneComponentOrPropertyIsWrittenAsTheWholeDescriptionWritesIt) {
   EXPECT_EQ(WrittenValue(&form, form.FindComponent("List"),
                          *TClassRegistry::Instance().Property("TComboBox", "Items.Strings"), "    "),
             "(\n      'X1'\n      'X4')");
+}
+
+// The controls a form of settings is made of, each with values other than its defaults.
+TEST(Streaming, TheSettingsControlsReadBackAsWrittenAndTheirValuesHold) {
+  Register();
+  const std::string text = R"(object SampleForm: TSampleForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  Menu = MainMenu1
+  OldCreateOrder = False
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Bar: TToolBar
+    Left = 0
+    Top = 0
+    Width = 316
+    Height = 26
+    ButtonWidth = 40
+    ShowCaptions = True
+    object Tool1: TToolButton
+      Left = 0
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = '&Settings'
+      Grouped = True
+      Style = tbsCheck
+      Down = True
+    end
+  end
+  object Box: TScrollBox
+    Left = 0
+    Top = 26
+    Width = 200
+    Height = 100
+    BorderStyle = bsNone
+    VertScrollBar.Increment = 16
+    object Tree: TTreeView
+      Left = 0
+      Top = 0
+      Width = 121
+      Height = 97
+      ShowRoot = False
+      OnChange = TreeChange
+    end
+    object Splitter1: TSplitter
+      Left = 0
+      Top = 0
+      Width = 3
+      Height = 100
+      MinSize = 10
+    end
+  end
+  object TitleLabel: TLabel
+    Left = 0
+    Top = 0
+    Width = 24
+    Height = 17
+    Caption = '&Title'
+    FocusControl = TitleEdit
+  end
+  object TitleEdit: TEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 21
+    MaxLength = 8
+    ReadOnly = True
+    Text = 'Clock'
+  end
+  object Shown: TCheckBox
+    Left = 0
+    Top = 0
+    Width = 97
+    Height = 17
+    Caption = 'Shown'
+    Checked = True
+  end
+  object Size: TSpinEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 22
+    Increment = 2
+    MaxValue = 10
+    MinValue = 1
+    Value = 5
+  end
+  object Kind: TComboBox
+    Left = 0
+    Top = 0
+    Width = 145
+    Height = 21
+    ItemHeight = 13
+    Style = csDropDownList
+  end
+  object Lines: TMemo
+    Left = 0
+    Top = 0
+    Width = 185
+    Height = 89
+    WantTabs = True
+  end
+  object MainMenu1: TMainMenu
+    object Save1: TMenuItem
+      Caption = '&Save'
+      ShortCut = 16467
+    end
+  end
+end
+)";
+  TSampleForm form(Application);
+  ReadComponent(&form, text);
+  EXPECT_EQ(WriteComponent(&form), text);
+  auto* tool = static_cast<TToolButton*>(form.FindComponent("Tool1"));
+  EXPECT_TRUE(tool->Down());
+  EXPECT_EQ(static_cast<TLabel*>(form.FindComponent("TitleLabel"))->FocusControl(), form.FindComponent("TitleEdit"));
+  EXPECT_EQ(static_cast<TSpinEdit*>(form.FindComponent("Size"))->Value(), 5);
+  EXPECT_EQ(static_cast<TMenuItem*>(form.FindComponent("Save1"))->ShortCut(), ShortCut('S', ssCtrl));
+  auto* tree = static_cast<TTreeView*>(form.FindComponent("Tree"));
+  tree->UserSelected(tree->Items().Add(nullptr, "Board"));
+  EXPECT_EQ(form.Calls, std::vector<std::string>{"TreeChange Board"});
+  // A number a control cannot hold is refused, naming it.
+  const struct {
+    const char* object;
+    const char* line;
+  } misfits[] = {{"TSpinEdit", "Value = 2147483648"},    {"TSpinEdit", "Increment = 0"},
+                 {"TEdit", "MaxLength = -1"},            {"TMenuItem", "ShortCut = 65536"},
+                 {"TOpenDialog", "FilterIndex = -1"},    {"TSplitter", "MinSize = -1"},
+                 {"TToolBar", "ButtonHeight = -1"},      {"TScrollBox", "VertScrollBar.Increment = 0"}};
+  for (const auto& m : misfits) {
+    TSampleForm other(nullptr);
+    const std::string object = std::string("object SampleForm: TSampleForm\n  object X: ") + m.object + "\n    " +
+                               m.line + "\n  end\nend\n";
+    EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
+  }
 }

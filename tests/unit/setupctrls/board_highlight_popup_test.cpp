@@ -409,7 +409,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(popup->PopupStatus, popup->Components(0));
   EXPECT_EQ(popup->PopupStatus->Align(), alNone);
   ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
-  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel, pbNone);
+  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel(), pbNone);
   auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
   EXPECT_EQ(panel->FStatusMemo, memo);
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
