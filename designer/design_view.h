@@ -4,9 +4,6 @@
 // OnChange and tells every pane after each change, so that no pane holds on to a component a
 // command, an undo or a reload has freed.
 
-class TDesignSession;
-class TWinControl;
-
 class IDesignView {
 public:
   virtual ~IDesignView() = default;
