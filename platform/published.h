@@ -26,6 +26,7 @@ inline const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDef
 inline const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
 inline const TEnumInfo kComboStyle{"TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList"}};
 inline const TEnumInfo kScrollStyle{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
+inline const TEnumInfo kToolButtonStyle{"TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsSeparator"}};
 inline const TEnumInfo kCharset{"TFontCharset", {"ANSI_CHARSET", "DEFAULT_CHARSET"}};
 inline const TEnumInfo kFontStyle{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 

@@ -32,13 +32,13 @@ void TCardWatch::Reload() {
 }
 
 std::string TCardWatch::Status() const {
-  return FStatus.Bar ? FStatus.Bar->Panels(0).Text : std::string();
+  return FStatus.Bar ? FStatus.Bar->Panels(0).Text() : std::string();
 }
 
 void TCardWatch::ShowStatus(const std::string& text) {
   if (!FStatus.Bar) {
     FStatus.Bar = new TStatusBar(&FForm);
-    FStatus.Bar->AddPanel().Bevel = pbNone;
+    FStatus.Bar->AddPanel().SetBevel(pbNone);
     FStatus.Bar->SetParent(&FForm);
     FStatus.FreeNotification(FStatus.Bar);
   }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/published.h"
 #include "platform/stdctrls.h"
@@ -25,6 +27,7 @@ public:
   std::vector<std::string> Calls;
   void ExitClick(TObject*) { Calls.push_back("ExitClick"); }
   void FormCreate(TObject*) { Calls.push_back("FormCreate"); }
+  void TreeChange(TObject*, TTreeNode* node) { Calls.push_back("TreeChange " + node->Text()); }
 };
 
 class TFlatPanel : public TPanel {
@@ -74,7 +77,8 @@ void Register() {
        "TForm",
        {},
        {},
-       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate)}});
+       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate),
+        T_METHOD(TSampleForm, TreeChange)}});
   TClassRegistry::Instance().Register(
       {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
   TClassRegistry::Instance().Register(
@@ -561,7 +565,7 @@ TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
 end)");
   ASSERT_EQ(form.List, form.FindComponent("List"));
   EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
-  form.List->UserSelected(-1);
+  form.List->UserEdited("X4");
   EXPECT_EQ(form.Changes, 1);
   auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
   ASSERT_TRUE(cards->OnGetCardString);
@@ -861,12 +865,12 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
                            "  end\nend\n");
   auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
   ASSERT_EQ(bar->PanelCount(), 2);
-  EXPECT_EQ(bar->Panels(0).Text, "ready");
-  EXPECT_EQ(bar->Panels(0).Width, 80);
-  EXPECT_EQ(bar->Panels(0).Bevel, pbLowered);
-  EXPECT_EQ(bar->Panels(1).Text, "");
-  EXPECT_EQ(bar->Panels(1).Width, 50);
-  EXPECT_EQ(bar->Panels(1).Bevel, pbNone);
+  EXPECT_EQ(bar->Panels(0).Text(), "ready");
+  EXPECT_EQ(bar->Panels(0).Width(), 80);
+  EXPECT_EQ(bar->Panels(0).Bevel(), pbLowered);
+  EXPECT_EQ(bar->Panels(1).Text(), "");
+  EXPECT_EQ(bar->Panels(1).Width(), 50);
+  EXPECT_EQ(bar->Panels(1).Bevel(), pbNone);
   const std::string written = WriteComponent(&form);
   EXPECT_NE(written.find(status), std::string::npos) << written;
 
@@ -1230,4 +1234,335 @@ TEST(Streaming, WithoutFaultsTheReaderThatGoesOnBuildsWhatTheOtherBuilds) {
   static_cast<TMenuItem*>(goingOn.FindComponent("Exit2"))->Click();
   EXPECT_EQ(goingOn.Calls, (std::vector<std::string>{"ExitClick"}));
   EXPECT_FALSE(goingOn.FindComponent("List")->IsLoading());
+}
+
+TEST(Streaming, TheSourceOfADescriptionSaysWhereEachObjectAndPropertyStands) {
+  Register();
+  const std::string text = std::string(kSample).insert(0, "// a comment\n");
+  const TSourceObject root = ParseDescriptionSource(text);
+  auto at = [&](const TSourceSpan& span) { return text.substr(span.Begin, span.End - span.Begin); };
+  EXPECT_EQ(root.Name, "SampleForm");
+  EXPECT_EQ(at(root.NameSpan), "SampleForm");
+  EXPECT_EQ(at(root.ClassSpan), "TSampleForm");
+  EXPECT_EQ(root.Span.Line, 2);
+  EXPECT_EQ(at(root.Span), std::string(kSample).substr(0, std::string(kSample).size() - 1));
+  ASSERT_EQ(root.Properties.size(), 11u);
+  EXPECT_EQ(at(root.Properties[4].NameSpan), "Caption");
+  // A value to its end, pieces and codes together.
+  EXPECT_EQ(at(root.Properties[4].ValueSpan), "'It''s a ' + 'test'#13#10");
+  EXPECT_EQ(root.Properties[4].ValueSpan.Line, 7);
+  EXPECT_EQ(root.Properties[4].ValueSpan.Column, 13);
+  ASSERT_EQ(root.Children.size(), 2u);
+  const TSourceObject& list = root.Children[0].Children[0];
+  EXPECT_EQ(list.ClassName, "TComboBox");
+  EXPECT_EQ(at(list.Properties[5].ValueSpan), "(\n        'X1'\n        'X4')");
+  EXPECT_EQ(at(list.Span).substr(0, 22), "object List: TComboBox");
+  EXPECT_TRUE(at(list.Span).ends_with("end"));
+  // An unnamed object: its name is empty, at its class.
+  const TSourceObject unnamed = ParseDescriptionSource("object TSampleForm\n  Tag = 1 end");
+  EXPECT_EQ(unnamed.Name, "");
+  EXPECT_EQ(unnamed.NameSpan.Begin, unnamed.ClassSpan.Begin);
+  EXPECT_EQ(unnamed.NameSpan.End, unnamed.ClassSpan.Begin);
+  EXPECT_EQ(unnamed.Span.End, 32u);
+  EXPECT_THROW(ParseDescriptionSource("object A: TSampleForm\n  Left = \nend\n"), EReadError);
+}
+
+TEST(Streaming, OnePropertyIsSetFromItsValueAsTheReaderSetsIt) {
+  Register();
+  // Each value read on its own, and in a description, ends alike: set, or refused with the same
+  // message.
+  const struct {
+    const char* Component;
+    const char* Property;
+    const char* Value;
+    std::function<void(TBoundForm&)> Then;
+  } cases[] = {
+      {"Panel1", "Left", "$20", [](TBoundForm& f) { EXPECT_EQ(f.Panel1->Left(), 32); }},
+      {"Panel1", "Anchors", "[akTop, akRight]",
+       [](TBoundForm& f) { EXPECT_EQ(f.Panel1->Anchors(), TAnchors(akTop | akRight)); }},
+      {"List", "Items.Strings", "('a' 'b''c')",
+       [](TBoundForm& f) { EXPECT_EQ(f.List->Items().Items(), (std::vector<std::string>{"a", "b'c"})); }},
+      {"List", "OnChange", "ListChange",
+       [](TBoundForm& f) {
+         f.List->OnChange(f.List);
+         EXPECT_EQ(f.Changes, 1);
+         EXPECT_EQ(f.List->StoredName("OnChange"), "ListChange");
+       }},
+      {"BoundForm", "Menu", "Menu1", [](TBoundForm& f) { EXPECT_NE(f.Menu(), nullptr); }},
+      {"Panel1", "Left", "ten", {}},
+      {"Panel1", "Left", "99999999999", {}},
+      {"Panel1", "Anchors", "[akLeft, akNowhere]", {}},
+      {"Panel1", "Colour", "clRed", {}},
+      {"BoundForm", "Menu", "Panel1", {}},
+      {"BoundForm", "Menu", "Nothing", {}},
+      {"List", "OnChange", "CardName", {}},
+      {"List", "OnChange", "NoSuchHandler", {}},
+      {"Panel1", "Caption", "'unended", {}},
+  };
+  const std::string described = R"(object BoundForm: TBoundForm
+  object Panel1: TPanel
+  end
+  object List: TComboBox
+  end
+  object Menu1: TMainMenu
+  end
+end
+)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Property << " = " << c.Value);
+    TBoundForm form(nullptr);
+    ReadComponent(&form, described);
+    TComponent* component = form.FindComponent(c.Component);
+    if (!component) component = &form;
+    std::string message;
+    try {
+      ReadProperty(&form, component, c.Property, c.Value);
+    } catch (const EReadError& e) {
+      message = e.Message();
+    }
+    // The same line in the description, as the reader reads it.
+    std::string withLine = described;
+    const std::string header = std::string(c.Component) == "BoundForm"
+                                   ? "object BoundForm: TBoundForm\n"
+                                   : "object " + std::string(c.Component) + ": ";
+    const size_t line = withLine.find('\n', withLine.find(header)) + 1;
+    withLine.insert(line, std::string("    ") + c.Property + " = " + c.Value + "\n");
+    TBoundForm other(nullptr);
+    const std::vector<TReadFault> faults = ReadComponentFaults(&other, withLine);
+    if (c.Then) {
+      EXPECT_EQ(message, "");
+      EXPECT_TRUE(faults.empty()) << faults[0].Message;
+      c.Then(form);
+    } else {
+      ASSERT_FALSE(faults.empty());
+      EXPECT_EQ(message, faults[0].Message);
+    }
+  }
+  TBoundForm form(nullptr);
+  ReadComponent(&form, described);
+  try {
+    ReadProperty(&form, form.Panel1, "Left", "10 20");
+    FAIL() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "text after the value '20'");
+  }
+  // An empty handler takes the event's handler away.
+  ReadProperty(&form, form.List, "OnChange", "ListChange");
+  TClassRegistry::Instance().Property("TComboBox", "OnChange")->Set(form.List, TBoundHandler{});
+  EXPECT_FALSE(form.List->OnChange);
+}
+
+TEST(Streaming, ComponentsReadIntoAPageStandWithWhatItHeldAlready) {
+  Register();
+  TBoundForm form(nullptr);
+  ReadComponent(&form, R"(object BoundForm: TBoundForm
+  object Panel1: TPanel
+    object Old: TLabel
+    end
+  end
+  object List: TComboBox
+  end
+end
+)");
+  ASSERT_EQ(ReadComponents(&form, &form, "object Pop: TPopupMenu\nend").size(), 1u);
+  const std::vector<TComponent*> made = ReadComponents(&form, form.Panel1, R"(
+    object New: TPanel // a comment
+      PopupMenu = Pop
+      object Inner: TComboBox
+        OnChange = ListChange
+      end
+    end
+)");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0]->Name(), "New");
+  EXPECT_EQ(made[1]->Name(), "Inner");
+  dynamic_cast<TComboBox*>(made[1])->OnChange(made[1]);
+  EXPECT_EQ(form.Changes, 1);
+  auto* added = dynamic_cast<TPanel*>(made[0]);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Parent(), form.Panel1);
+  EXPECT_EQ(form.Panel1->IndexOfControl(added), 1);
+  EXPECT_EQ(added->PopupMenu(), form.FindComponent("Pop"));
+  EXPECT_FALSE(added->IsLoading());
+  EXPECT_EQ(form.ComponentCount(), 6);
+  // A name the page holds, a fault of the text, a reference to nothing: none of it stays.
+  for (const char* text : {"object Old: TLabel\nend\n", "object X: TLabel\n Left = \nend\n",
+                           "object X: TLabel\nend\nobject Y: TPanel\n PopupMenu = Nowhere\nend\n"}) {
+    EXPECT_THROW(ReadComponents(&form, &form, text), EReadError) << text;
+    EXPECT_EQ(form.ComponentCount(), 6) << text;
+    EXPECT_EQ(form.FindComponent("X"), nullptr);
+  }
+  // What was read lets go of what it refers to when that goes, as a designer frees a component
+  // it deletes: only the owner hears of it unasked.
+  delete form.FindComponent("Pop");
+  EXPECT_EQ(added->PopupMenu(), nullptr);
+}
+
+TEST(Streaming, OneComponentOrPropertyIsWrittenAsTheWholeDescriptionWritesIt) {
+  Register();
+  TSampleForm form(nullptr);
+  ReadComponent(&form, kSample);
+  const std::string whole = WriteComponent(&form);
+  auto* panel = form.FindComponent("Panel1");
+  const std::string one = WriteComponent(&form, panel, "  ");
+  EXPECT_NE(whole.find(one), std::string::npos) << one;
+  EXPECT_TRUE(one.starts_with("  object Panel1: TFlatPanel\n")) << one;
+  // Each property's value as its line has it, and nothing for one left out.
+  for (TComponent* c : {static_cast<TComponent*>(&form), panel, form.FindComponent("List")}) {
+    const std::string block = c == &form ? whole : WriteComponent(&form, c, "");
+    for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName())) {
+      const std::optional<std::string> value = WrittenValue(&form, c, *prop, "  ");
+      const size_t line = block.find("\n  " + prop->Name + " = ");
+      EXPECT_EQ(value.has_value(), line != std::string::npos) << prop->Name;
+      if (value) {
+        EXPECT_EQ(block.substr(line + 6 + prop->Name.size(), value->size()), *value);
+      }
+    }
+  }
+  EXPECT_EQ(WrittenValue(&form, form.FindComponent("List"),
+                         *TClassRegistry::Instance().Property("TComboBox", "Items.Strings"), "    "),
+            "(\n      'X1'\n      'X4')");
+}
+
+// The controls a form of settings is made of, each with values other than its defaults.
+TEST(Streaming, TheSettingsControlsReadBackAsWrittenAndTheirValuesHold) {
+  Register();
+  const std::string text = R"(object SampleForm: TSampleForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  Menu = MainMenu1
+  OldCreateOrder = False
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Bar: TToolBar
+    Left = 0
+    Top = 0
+    Width = 316
+    Height = 26
+    ButtonWidth = 40
+    ShowCaptions = True
+    object Tool1: TToolButton
+      Left = 0
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = '&Settings'
+      Grouped = True
+      Style = tbsCheck
+      Down = True
+    end
+  end
+  object Box: TScrollBox
+    Left = 0
+    Top = 26
+    Width = 200
+    Height = 100
+    BorderStyle = bsNone
+    VertScrollBar.Increment = 16
+    object Tree: TTreeView
+      Left = 0
+      Top = 0
+      Width = 121
+      Height = 97
+      ShowRoot = False
+      OnChange = TreeChange
+    end
+    object Splitter1: TSplitter
+      Left = 0
+      Top = 0
+      Width = 3
+      Height = 100
+      MinSize = 10
+    end
+  end
+  object TitleLabel: TLabel
+    Left = 0
+    Top = 0
+    Width = 24
+    Height = 17
+    Caption = '&Title'
+    FocusControl = TitleEdit
+  end
+  object TitleEdit: TEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 21
+    MaxLength = 8
+    ReadOnly = True
+    Text = 'Clock'
+  end
+  object Shown: TCheckBox
+    Left = 0
+    Top = 0
+    Width = 97
+    Height = 17
+    Caption = 'Shown'
+    Checked = True
+  end
+  object Size: TSpinEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 22
+    Increment = 2
+    MaxValue = 10
+    MinValue = 1
+    Value = 5
+  end
+  object Kind: TComboBox
+    Left = 0
+    Top = 0
+    Width = 145
+    Height = 21
+    ItemHeight = 13
+    Style = csDropDownList
+  end
+  object Lines: TMemo
+    Left = 0
+    Top = 0
+    Width = 185
+    Height = 89
+    WantTabs = True
+  end
+  object MainMenu1: TMainMenu
+    object Save1: TMenuItem
+      Caption = '&Save'
+      ShortCut = 16467
+    end
+  end
+end
+)";
+  TSampleForm form(Application);
+  ReadComponent(&form, text);
+  EXPECT_EQ(WriteComponent(&form), text);
+  auto* tool = static_cast<TToolButton*>(form.FindComponent("Tool1"));
+  EXPECT_TRUE(tool->Down());
+  EXPECT_EQ(static_cast<TLabel*>(form.FindComponent("TitleLabel"))->FocusControl(), form.FindComponent("TitleEdit"));
+  EXPECT_EQ(static_cast<TSpinEdit*>(form.FindComponent("Size"))->Value(), 5);
+  EXPECT_EQ(static_cast<TMenuItem*>(form.FindComponent("Save1"))->ShortCut(), ShortCut('S', ssCtrl));
+  auto* tree = static_cast<TTreeView*>(form.FindComponent("Tree"));
+  tree->UserSelected(tree->Items().Add(nullptr, "Board"));
+  EXPECT_EQ(form.Calls, std::vector<std::string>{"TreeChange Board"});
+  // A number a control cannot hold is refused, naming it.
+  const struct {
+    const char* object;
+    const char* line;
+  } misfits[] = {{"TSpinEdit", "Value = 2147483648"},    {"TSpinEdit", "Increment = 0"},
+                 {"TEdit", "MaxLength = -1"},            {"TMenuItem", "ShortCut = 65536"},
+                 {"TOpenDialog", "FilterIndex = -1"},    {"TSplitter", "MinSize = -1"},
+                 {"TToolBar", "ButtonHeight = -1"},      {"TScrollBox", "VertScrollBar.Increment = 0"}};
+  for (const auto& m : misfits) {
+    TSampleForm other(nullptr);
+    const std::string object = std::string("object SampleForm: TSampleForm\n  object X: ") + m.object + "\n    " +
+                               m.line + "\n  end\nend\n";
+    EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
+  }
 }

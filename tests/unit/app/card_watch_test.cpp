@@ -83,7 +83,7 @@ TEST_F(WatchedCard, ABrokenSaveKeepsThePageAndShowsItsFaultUntilAGoodOne) {
   EXPECT_EQ(form->Caption(), "Second");
   EXPECT_EQ(watch->Status(), watching);
   ASSERT_NE(StatusLine(), nullptr) << "the new page has its status line too";
-  EXPECT_EQ(StatusLine()->Panels(0).Text, watching);
+  EXPECT_EQ(StatusLine()->Panels(0).Text(), watching);
 }
 
 // A file's name is quoted as every message quotes what comes from outside: a terminal's escape

@@ -409,7 +409,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(popup->PopupStatus, popup->Components(0));
   EXPECT_EQ(popup->PopupStatus->Align(), alNone);
   ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
-  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel, pbNone);
+  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel(), pbNone);
   auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
   EXPECT_EQ(panel->FStatusMemo, memo);
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
@@ -485,6 +485,11 @@ TEST_F(PopupFixture, AtAZoomEachPopupKeepsItsPlaceBesideItsCircles) {
   late->SetBounds(100, 60, 14, 22);
   Add("Late", htSettings, panel)->SetBounds(140, 60, 14, 22);
   board->SetZoom(2);
+  // Asked before it opens, as a designer draws it, the place is the one it opens at.
+  const TPopupForm* made = Probe::Popup(*holders[2]);
+  EXPECT_EQ(
+      PopupPlace(*late, {board->DesignLeft(), board->DesignTop()}, made->Width(), made->Height()),
+      rows[2].at2);
   Enter(late);
   ASSERT_TRUE(Probe::Popup(*late));
   EXPECT_EQ((TPoint{Probe::Popup(*late)->Left(), Probe::Popup(*late)->Top()}), rows[2].at2);
