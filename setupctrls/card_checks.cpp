@@ -439,7 +439,7 @@ private:
                "; set bSeries = False");
     if (supporter.CompanyName().empty())
       Warn(supporter, "CompanyName",
-           "CompanyName is empty: the help window's title and the support text name no maker");
+           "CompanyName is empty: the help window's heading and the support text name no maker");
     const std::string& call = supporter.CallHow();
     const std::string sentence = "You can call us " + call + " for any of your product questions.";
     const std::string folded = FoldedAscii(call);
