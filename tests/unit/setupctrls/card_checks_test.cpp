@@ -400,7 +400,7 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
       {"a maker without a name",
        {{"    CompanyName = 'VELMOR'\n", ""}},
        {{"object SetSup", "SetSup", "CompanyName",
-         "CompanyName is empty: the help window's title and the support text name no maker"}}},
+         "CompanyName is empty: the help window's heading and the support text name no maker"}}},
       {"no way to call",
        {{"    CallHow = 'between 8 am and 5 pm at 1-800-555-0142'\n", ""}},
        {{"object SetSup", "SetSup", "CallHow",
