@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # --card FILE --watch under a real X server and window manager, the eight-port card's files
 # saved beside the running program: a save in place, a save that renames a new file over the
-# description (with a popup pinned and its list's choice changed, which both stay), a save that
-# does not read (the page stays, the fault shows in the status line and on standard error), the
-# next good save (the fault goes), and a new photograph renamed over the old one. The help window
+# description and one through sed -i (with a popup pinned and its list's choice changed, which
+# both stay), a save that does not read (the page stays, the fault shows in the status line and
+# on standard error), the next good save (the fault goes), and a new photograph renamed over the
+# old one. The help window
 # shows at the start only, and the window keeps the place and size the user gave it throughout.
 # --watch alone is a mistake.
 set -euo pipefail
@@ -119,6 +120,13 @@ drawing "$popup" "$work/kept.png"
 [[ $(differing "$work/right_pair.png" "$work/kept.png") == 0 ]] || fail "the list's choice was lost"
 sleep 0.5
 [[ -n $(x11_visible "Clock Rate") ]] || fail "the popup is no longer pinned"
+# An editor's save through sed -i, a new file renamed over the description too: the same.
+sed -i "0,/Caption = 'Saved Renamed'/s//Caption = 'Saved By Sed'/" "$desc"
+shown_anew "Saved By Sed"
+popup=$(x11_window "Clock Rate") || fail "the popup closed at sed's save"
+[[ $(frame_of "$popup") == "$popup_place" ]] || fail "sed's save moved the popup: $(frame_of "$popup")"
+drawing "$popup" "$work/kept.png"
+[[ $(differing "$work/right_pair.png" "$work/kept.png") == 0 ]] || fail "sed's save lost the list's choice"
 x11_screenshot "$artifacts/watch_popup_kept.png"
 # Closed, so that it covers nothing of the status line below.
 x11_close "Clock Rate" || fail "the popup did not close"
@@ -132,7 +140,7 @@ x11_wait_for_line "$work/err" "^$fault$" || fail "no fault on standard error"
 status_line "$work/broken.png"
 x11_screenshot "$artifacts/watch_broken_save.png"
 [[ $(differing "$work/watching.png" "$work/broken.png") != 0 ]] || fail "the status line shows no fault"
-[[ -n $(x11_visible "Saved Renamed") && -z $(x11_visible "Saved Broken") ]] ||
+[[ -n $(x11_visible "Saved By Sed") && -z $(x11_visible "Saved Broken") ]] ||
   fail "the broken save replaced the page"
 find_board "$window" "$work/card/board.jpg" "$work" 40 48 || fail "the broken save lost the board"
 
