@@ -52,21 +52,39 @@ public:
   }
 
   std::vector<TCardFault> Run() {
+    // Each component sorted once by its kind: a cast that fails costs about as much as the
+    // rest of the check of a circle.
+    std::vector<TRadioPanel*> panels;
+    std::vector<TComboBox*> lists;
+    std::vector<TMenuItem*> items;
+    std::vector<TControl*> jumpers;
     for (TComponent* c : FInOrder) {
-      if (auto* board = dynamic_cast<TBoardImage*>(c)) FBoards.push_back(board);
-      if (auto* circle = dynamic_cast<TBoardHighlight*>(c)) FCircles.push_back(circle);
-      if (auto* supporter = dynamic_cast<TSetupSupporter*>(c)) FSupporters.push_back(supporter);
-      if (auto* menu = dynamic_cast<TMainMenu*>(c)) FMenus.push_back(menu);
+      if (auto* circle = dynamic_cast<TBoardHighlight*>(c))
+        FCircles.push_back(circle);
+      else if (auto* board = dynamic_cast<TBoardImage*>(c))
+        FBoards.push_back(board);
+      else if (auto* panel = dynamic_cast<TRadioPanel*>(c))
+        panels.push_back(panel);
+      else if (auto* list = dynamic_cast<TComboBox*>(c))
+        lists.push_back(list);
+      else if (auto* item = dynamic_cast<TMenuItem*>(c))
+        items.push_back(item);
+      else if (auto* menu = dynamic_cast<TMainMenu*>(c))
+        FMenus.push_back(menu);
+      else if (auto* supporter = dynamic_cast<TSetupSupporter*>(c))
+        FSupporters.push_back(supporter);
+      else if (auto* control = dynamic_cast<TControl*>(c); control && IsJumper(control))
+        jumpers.push_back(control);
     }
+    for (TBoardHighlight* circle : FCircles)
+      if (circle->RadioPanel()) FShownPanels.insert(circle->RadioPanel());
     for (TBoardImage* board : FBoards) Board(*board);
     for (TBoardHighlight* circle : FCircles) Circle(*circle);
     Groups();
-    for (TComponent* c : FInOrder) {
-      if (auto* panel = dynamic_cast<TRadioPanel*>(c)) Panel(*panel);
-      if (auto* control = dynamic_cast<TControl*>(c); control && IsJumper(control)) Jumper(*control);
-      if (auto* list = dynamic_cast<TComboBox*>(c)) List(*list);
-      if (auto* item = dynamic_cast<TMenuItem*>(c)) MenuItem(*item);
-    }
+    for (TRadioPanel* panel : panels) Panel(*panel);
+    for (TControl* jumper : jumpers) Jumper(*jumper);
+    for (TComboBox* list : lists) List(*list);
+    for (TMenuItem* item : items) MenuItem(*item);
     Menus();
     Supporters();
     std::stable_sort(FFaults.begin(), FFaults.end(), [](const TCardFault& a, const TCardFault& b) {
@@ -263,9 +281,7 @@ private:
   }
 
   void Panel(TRadioPanel& panel) {
-    const bool shown = std::any_of(FCircles.begin(), FCircles.end(),
-                                   [&](const TBoardHighlight* c) { return c->RadioPanel() == &panel; });
-    if (!shown)
+    if (!FShownPanels.count(&panel))
       Warn(panel, "",
            "no circle shows " + NameOf(&panel) + ": name it in a circle's RadioPanel, or leave it out");
     if (panel.Visible())
@@ -459,6 +475,7 @@ private:
   std::vector<TBoardHighlight*> FCircles;
   std::vector<TSetupSupporter*> FSupporters;
   std::vector<TMainMenu*> FMenus;
+  std::set<const TRadioPanel*> FShownPanels; // those a circle names
   std::vector<TCardFault> FFaults;
 };
 
