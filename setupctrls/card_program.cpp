@@ -80,13 +80,19 @@ int Check(const TCardProgram& program, const TPageClass& page, const TOptions& o
 
 int Show(const TCardProgram& program, const TPageClass& page, const TOptions& options) {
   Application->Initialize();
-  Registered(program, page);
+  const bool ownPage = options.Card.empty() && program.OwnPage;
+  // A page built in needs no look at the page class, which would cost each start an empty page.
+  if (ownPage) {
+    if (program.Register) program.Register();
+  } else {
+    Registered(program, page);
+  }
   const std::string& name = program.Info.Name;
   TForm* shown = nullptr;
   TCardForm* card = nullptr;
   std::unique_ptr<TCardWatch> watch;
   try {
-    if (options.Card.empty() && program.OwnPage) {
+    if (ownPage) {
       shown = program.OwnPage();
     } else {
       const TCardFile file{options.Card.empty() ? FindOwnDescription(name, program.Description)
