@@ -58,6 +58,15 @@ kit_example_check() {
     fail "started from another folder, the program did not find its page"
   [[ $out == "$KIT_EXAMPLE_EXPECTED" ]] || fail "started from /, --self-test printed '$out'"
 
+  # Installed, it finds its page in its data folder.
+  cmake --install "$work/cmake" --prefix "$work/installed" >"$work/install-example.log" 2>&1 ||
+    { cat "$work/install-example.log" >&2; fail "the example does not install"; }
+  [[ -f $work/installed/share/two-port-setup/card.desc && ! -e $work/installed/bin/card.desc ]] ||
+    fail "the example's page is not in its data folder"
+  out=$(cd / && QT_QPA_PLATFORM=offscreen "$work/installed/bin/two-port-setup" --self-test) ||
+    fail "installed, the program did not find its page"
+  [[ $out == "$KIT_EXAMPLE_EXPECTED" ]] || fail "installed, --self-test printed '$out'"
+
   # --check reads a description of the program's own class: silent on its own page, and a page
   # naming a handler the class lacks gets FILE:LINE:COLUMN: error: with the name meant, status 1.
   kit_run "$work/make/two-port-setup" --check "$work/make/card.desc"
