@@ -168,10 +168,11 @@ int Child(const std::string& what, const std::string& file, int repeats) {
       delete page;
       second.push_back(Since(start));
     } else {
-      const std::vector<TReadFault> faults = TCardForm::Check(TCardFile{file});
+      const std::vector<TCardFault> faults = TCardForm::Check(TCardFile{file});
       first.push_back(Since(start));
       second.push_back(0);
-      if (!faults.empty())
+      // Warnings of meaning are part of the checking; only an error means it did not read.
+      if (!faults.empty() && faults[0].Severity == TFaultSeverity::Error)
         fault = "line " + std::to_string(faults[0].Line) + ", column " +
                 std::to_string(faults[0].Column) + ": " + faults[0].Message;
     }

@@ -1000,10 +1000,11 @@ const std::vector<TDesignWarning>& TDesignSession::Warnings() {
   if (FWarningsDue) {
     FWarnings.clear();
     if (FChecks)
-      for (const TReadFault& fault : FChecks(FDocument->Text(), Pictures())) {
+      for (const TCardFault& fault : FChecks(FDocument->Text(), Pictures())) {
+        // Placed by the document, which knows this session's components by their place.
         const auto [index, property] = FDocument->Locate(fault.Line, fault.Column);
         FWarnings.push_back({index == npos ? nullptr : FComponents[index], property,
-                             fault.Message, fault.Line, fault.Column});
+                             fault.Message, fault.Line, fault.Column, fault.Severity});
       }
     FWarningsDue = false;
   }

@@ -28,6 +28,7 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_highlight.h"
+#include "setupctrls/card_checks.h"
 
 class TBoardImage;
 class TCardForm;
@@ -60,11 +61,16 @@ struct TDesignWarning {
   std::string Property;
   std::string Message;
   int Line = 0, Column = 0;
+  // An error where the page as it stands would not read when shown (a picture gone from disk).
+  TFaultSeverity Severity = TFaultSeverity::Warning;
 };
-// The checks of meaning over a description's text (its pictures through the reader given):
-// warnings at their places, as `--check` reports them.
+// The checks of meaning over a description's text (its pictures through the reader given): the
+// faults at their places, as `--check` reports them. CheckCard is such a check:
+//   session.SetMeaningChecks([](const std::string& text, const TResourceReader& pictures) {
+//     return CheckCard(text, pictures);
+//   });
 using TMeaningChecks =
-    std::function<std::vector<TReadFault>(const std::string& text, const TResourceReader& pictures)>;
+    std::function<std::vector<TCardFault>(const std::string& text, const TResourceReader& pictures)>;
 
 class TDesignSession {
 public:

@@ -50,6 +50,11 @@ public:
     reference = nullptr;
     auto* form = new T(this, std::forward<A>(args)...);
     reference = form;
+    FormMade(form);
+  }
+  // Takes a form made elsewhere with the application as owner as CreateForm takes those it
+  // makes: the first becomes the main form, and the form's construction ends (its OnCreate).
+  void FormMade(TForm* form) {
     if (!FMainForm) FMainForm = form;
     form->AfterConstruction();
   }

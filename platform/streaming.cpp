@@ -1,11 +1,14 @@
 #include "platform/streaming.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <iterator>
 #include <memory>
@@ -14,6 +17,7 @@
 
 #include "platform/backend.h"
 #include "platform/graphics.h"
+#include "platform/nearest_name.h"
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
@@ -171,21 +175,21 @@ struct TToken {
   size_t Begin = 0, End = 0; // where it stands in the text, in bytes
 };
 
-// A fault at its place. It is an EReadError whose message starts with the place, so that a
-// reader that stops at the first fault raises it as it stands.
-class EDescriptionFault : public EReadError {
-public:
-  explicit EDescriptionFault(TReadFault fault)
-      : EReadError("line " + std::to_string(fault.Line) + ", column " +
-                   std::to_string(fault.Column) + ": " + fault.Message),
-        Fault(std::move(fault)) {}
-  TReadFault Fault;
-};
-
-[[noreturn]] void Fail(int line, int column, const std::string& message, const std::string& word) {
+// The message, then the offending word, then what may follow it (the names meant).
+[[noreturn]] void Fail(int line, int column, const std::string& message, const std::string& word,
+                       const std::string& after = "") {
   // The word is input: what is not printable text is escaped.
   throw EDescriptionFault(
-      {line, column, word.empty() ? message : message + " '" + PrintableText(word) + "'"});
+      {line, column, (word.empty() ? message : message + " '" + PrintableText(word) + "'") + after});
+}
+
+// What follows a wrong name: the one meant, when it is close, or else the names there are when
+// they are few enough to read in one line.
+std::string Meant(const std::string& nearest, const std::vector<std::string>& names,
+                  const std::string& takes) {
+  if (!nearest.empty()) return "; did you mean '" + nearest + "'?";
+  if (names.empty() || names.size() > 8) return "";
+  return "; " + takes + " " + NamesInWords(names);
 }
 
 bool IsDigit(char c) {
@@ -197,7 +201,11 @@ bool IsHexDigit(char c) {
 
 class TLexer {
 public:
-  explicit TLexer(const std::string& text) : FText(text) {}
+  // A byte-order mark is passed over as blank space: places count the text's bytes as the file
+  // has them.
+  explicit TLexer(const std::string& text) : FText(text) {
+    if (FText.starts_with("\xEF\xBB\xBF")) FPos = 3, FColumn = 4;
+  }
 
   TToken Next() {
     SkipBlanks();
@@ -668,8 +676,9 @@ struct TEnoughFaults {};
 
 class TBuilder {
 public:
-  TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr)
-      : FRoot(root), FResources(std::move(resources)), FSink(sink) {}
+  TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr,
+           TSourceMap* places = nullptr)
+      : FRoot(root), FResources(std::move(resources)), FSink(sink), FPlaces(places) {}
 
   // The nodes' lists are moved into the components as they are read.
   void Build(TObjectNode& node) {
@@ -693,6 +702,7 @@ public:
           FRoot->SetName(node.Name);
         }
       });
+      Place(node, FRoot);
       Fill(FRoot, node);
       for (const TFixup& f : FFixups)
         GoOn([&] { Resolve(f); });
@@ -701,6 +711,8 @@ public:
     } catch (...) {
       // Nothing half-built stays behind: the components made so far go, last first.
       for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      if (FPlaces)
+        for (TObjectPlace& place : *FPlaces) place.Component = nullptr;
       FRoot->SetLoading(false);
       throw;
     }
@@ -768,7 +780,10 @@ private:
       if (child->ClassName.empty()) continue;
       bool made = false;
       GoOn([&] { Create(component, *child, made); });
-      if (!made) NoteAbsent(*child);
+      if (!made) {
+        NoteAbsent(*child);
+        Place(*child, nullptr);
+      }
       child.reset();
     }
   }
@@ -777,7 +792,13 @@ private:
   // description puts it (a reader that goes on leaves out what could not).
   void Create(TComponent* container, TObjectNode& node, bool& made) {
     const TClassInfo* info = TClassRegistry::Instance().Find(node.ClassName);
-    if (!info || !info->Create) Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName);
+    if (!info || !info->Create) {
+      std::vector<std::string> classes;
+      for (const TClassInfo* known : TClassRegistry::Instance().Classes())
+        if (known->Create) classes.push_back(known->Name);
+      Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName,
+           Meant(NearestName(node.ClassName, classes), {}, ""));
+    }
     TComponent* component = info->Create(FRoot);
     FCreated.push_back(component);
     component->SetLoading(true);
@@ -799,12 +820,33 @@ private:
       Fail(node.Line, node.Column, e.Message(), node.Word());
     }
     made = true;
+    Place(node, component);
     Fill(component, node);
+  }
+
+  // Notes where the object and its properties stand, before its values go to the component.
+  void Place(const TObjectNode& node, TComponent* component) {
+    if (!FPlaces) return;
+    TObjectPlace& place = FPlaces->emplace_back();
+    place.Name = node.Name;
+    place.ClassName = node.ClassName;
+    place.Place = {node.Line, node.Column};
+    place.Class = {node.ClassLine, node.ClassColumn};
+    place.Component = component;
+    place.Properties.reserve(node.Props.size());
+    for (const TPropNode& p : node.Props) {
+      const bool scalar = p.Value.Kind != TValueNode::VSet && p.Value.Kind != TValueNode::VList &&
+                          p.Value.Kind != TValueNode::VCollection;
+      place.Properties.push_back({p.Name, {p.Line, p.Column}, {p.Value.Line, p.Value.Column},
+                                  scalar ? p.Value.Text : std::string()});
+    }
   }
 
   void Assign(TComponent* component, TPropNode& p) {
     const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), p.Name);
-    if (!prop) Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name);
+    if (!prop)
+      Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name,
+           PropertyMeant(p.Name, TClassRegistry::Instance().Properties(component->ClassName())));
     if (prop->Kind == TPropKind::Reference || prop->Kind == TPropKind::Event) {
       if (p.Value.Kind != TValueNode::VIdent) WrongType(*prop, p.Value);
       FFixups.push_back({component, prop, p.Value.Text, p.Value.Line, p.Value.Column});
@@ -876,8 +918,13 @@ private:
           const TPropInfo* itemProp = nullptr;
           for (const TPropInfo& candidate : info.Properties)
             if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
-          if (!itemProp)
-            Fail(p.Line, p.Column, "unknown property of an item of " + prop.Name, p.Name);
+          if (!itemProp) {
+            std::vector<const TPropInfo*> props;
+            for (const TPropInfo& candidate : info.Properties)
+              props.push_back(&candidate);
+            Fail(p.Line, p.Column, "unknown property of an item of " + prop.Name, p.Name,
+                 PropertyMeant(p.Name, props));
+          }
           SetValue(item, *itemProp, p.Value);
         }
       }
@@ -888,8 +935,55 @@ private:
     }
   }
 
+  // What a property takes, in words.
+  static std::string KindOf(const TPropInfo& prop) {
+    switch (prop.Kind) {
+    case TPropKind::Integer:
+      return "an integer";
+    case TPropKind::Float:
+      return "a number";
+    case TPropKind::Boolean:
+      return "True or False";
+    case TPropKind::String:
+      return "a quoted text";
+    case TPropKind::Enum:
+      return "one of " + NamesInWords(prop.Enum->Names);
+    case TPropKind::Set:
+      return "a set of " + prop.Enum->TypeName + " values in [ ]";
+    case TPropKind::Color:
+      return "a colour name or $00BBGGRR";
+    case TPropKind::Reference:
+      return "the name of a " + prop.TargetClass;
+    case TPropKind::Event:
+      return "the name of a handler";
+    case TPropKind::Strings:
+      return "a list of quoted texts in ( )";
+    case TPropKind::Resource:
+      return "the quoted name of a picture file";
+    case TPropKind::Collection:
+      return "a collection < item ... end >";
+    }
+    return "another kind of value";
+  }
+
+  // The property meant by a wrong name: a close one, or the one of which it is the first part
+  // ("Items" for Items.Strings).
+  static std::string PropertyMeant(const std::string& word,
+                                   const std::vector<const TPropInfo*>& props) {
+    std::vector<std::string> names, longer;
+    for (const TPropInfo* p : props) {
+      names.push_back(p->Name);
+      if (p->Name.size() > word.size() && p->Name[word.size()] == '.' &&
+          SameTextAscii(std::string_view(p->Name).substr(0, word.size()), word))
+        longer.push_back(p->Name);
+    }
+    std::string nearest = NearestName(word, names);
+    if (nearest.empty() && longer.size() == 1) nearest = longer[0];
+    return Meant(nearest, {}, "");
+  }
+
   [[noreturn]] static void WrongType(const TPropInfo& prop, const TValueNode& v) {
-    Fail(v.Line, v.Column, "wrong value type for " + prop.Name, ValueText(v));
+    Fail(v.Line, v.Column, prop.Name + " takes " + KindOf(prop) + ", not", ValueText(v));
   }
 
   static std::string ValueText(const TValueNode& v) {
@@ -905,11 +999,21 @@ private:
     }
   }
 
+  static std::string UnknownColour(const std::string& word) {
+    std::vector<std::string> names;
+    for (const auto& [name, color] : ColorNames())
+      names.push_back(name);
+    const std::string nearest = NearestName(word, names);
+    return nearest.empty() ? "; a colour is a name such as clWhite or clBtnFace, or $00BBGGRR"
+                           : "; did you mean '" + nearest + "'?";
+  }
+
   static int64_t Ordinal(const TPropInfo& prop, const std::string& name, const TValueNode& v) {
     const auto& names = prop.Enum->Names;
     for (size_t i = 0; i < names.size(); ++i)
       if (SameTextAscii(names[i], name)) return int64_t(i);
-    Fail(v.Line, v.Column, "unknown " + prop.Enum->TypeName + " value for " + prop.Name, name);
+    Fail(v.Line, v.Column, "unknown " + prop.Enum->TypeName + " value", name,
+         Meant(NearestValue(name, names, prop.Enum->Meanings), names, prop.Name + " takes"));
   }
 
   static TPropValue Convert(const TPropInfo& prop, TValueNode& v) {
@@ -953,7 +1057,7 @@ private:
       if (v.Kind != TValueNode::VIdent) WrongType(prop, v);
       for (const auto& [name, color] : ColorNames())
         if (SameTextAscii(name, v.Text)) return int64_t(color);
-      Fail(v.Line, v.Column, "unknown colour", v.Text);
+      Fail(v.Line, v.Column, "unknown colour", v.Text, UnknownColour(v.Text));
     case TPropKind::Strings:
       if (v.Kind != TValueNode::VList) WrongType(prop, v);
       return std::move(v.Parts->Items);
@@ -964,11 +1068,23 @@ private:
 
   void Resolve(const TFixup& f) {
     if (f.Prop->Kind == TPropKind::Event) {
-      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), f.Name);
-      if (!method)
-        Fail(f.Line, f.Column, std::string("unknown handler of ") + FRoot->ClassName(), f.Name);
+      TClassRegistry& registry = TClassRegistry::Instance();
+      const TMethodInfo* method = registry.Method(FRoot->ClassName(), f.Name);
+      if (!method) {
+        std::vector<std::string> all, fitting;
+        for (const TClassInfo* info = registry.Find(FRoot->ClassName()); info;
+             info = info->Parent.empty() ? nullptr : registry.Find(info->Parent))
+          for (const TMethodInfo& m : info->Methods) {
+            all.push_back(m.Name);
+            if (*m.Type == *f.Prop->EventType) fitting.push_back(m.Name);
+          }
+        Fail(f.Line, f.Column, std::string("unknown handler of ") + FRoot->ClassName(), f.Name,
+             Meant(NearestName(f.Name, all), fitting, f.Prop->Name + " takes"));
+      }
       if (*method->Type != *f.Prop->EventType)
-        Fail(f.Line, f.Column, "the handler does not fit " + f.Prop->Name, f.Name);
+        Fail(f.Line, f.Column, "the handler", f.Name,
+             " is " + HandlerShape(*method->Type) + ", but " + f.Prop->Name + " calls " +
+                 HandlerShape(*f.Prop->EventType));
       f.Component->StoredNames()[f.Prop->Name] = f.Name;
       f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
@@ -977,11 +1093,25 @@ private:
         SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
     if (!target) {
       if (Excused(f.Name)) return;
-      Fail(f.Line, f.Column, "unresolved reference", f.Name);
+      // The names it may have meant: those of the root and its components.
+      std::vector<std::string> all, fitting;
+      auto consider = [&](TComponent* c) {
+        if (c->Name().empty()) return;
+        all.push_back(c->Name());
+        if (!f.Prop->Accepts || f.Prop->Accepts(c)) fitting.push_back(c->Name());
+      };
+      consider(FRoot);
+      for (int i = 0; i < FRoot->ComponentCount(); ++i)
+        consider(FRoot->Components(i));
+      const std::string kind = f.Prop->TargetClass.empty() ? "component" : f.Prop->TargetClass;
+      Fail(f.Line, f.Column, "unresolved reference", f.Name,
+           fitting.empty() ? "; the description holds no " + kind
+                           : Meant(NearestName(f.Name, all), fitting, f.Prop->Name + " names"));
     }
     if (f.Prop->Accepts && !f.Prop->Accepts(target))
       Fail(f.Line, f.Column,
-           std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, f.Name);
+           std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, f.Name,
+           "; " + f.Prop->Name + " names a " + f.Prop->TargetClass);
     f.Prop->Set(f.Component, TPropValue(target));
   }
 
@@ -1023,6 +1153,7 @@ private:
   TComponent* FRoot;
   TResourceReader FResources;
   TFaultSink* FSink;
+  TSourceMap* FPlaces;
   std::set<std::string> FAbsent; // components left out for a fault, by name in lower case
   // The names of the root's published fields, in lower case, and where the class of each
   // component of such a name stands: a field of the wrong class is a fault at that place.
@@ -1269,7 +1400,8 @@ void ReadComponent(TComponent* root, const std::string& text, TResourceReader re
 }
 
 std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
-                                            TResourceReader resources, size_t mostFaults) {
+                                            TResourceReader resources, size_t mostFaults,
+                                            TSourceMap* places) {
   RegisterPlatformClasses();
   std::vector<TReadFault> faults;
   TFaultSink sink{faults, std::max<size_t>(mostFaults, 1)};
@@ -1281,13 +1413,40 @@ std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string&
   // before it holds.
   if (tree.ClassName.empty() || faults.size() >= sink.Most) return faults;
   try {
-    TBuilder(root, std::move(resources), &sink).Build(tree);
+    TBuilder(root, std::move(resources), &sink, places).Build(tree);
   } catch (const EDescriptionFault& e) {
     faults.push_back(e.Fault); // one that leaves nothing to read on: the root's own
   } catch (const TEnoughFaults&) {
   }
   return faults;
 }
+
+const TPropertyPlace* TObjectPlace::Property(std::string_view name) const {
+  for (auto it = Properties.rbegin(); it != Properties.rend(); ++it)
+    if (SameTextAscii(it->Name, name)) return &*it;
+  return nullptr;
+}
+
+std::string HandlerShape(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> name(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  std::string text = status == 0 ? name.get() : type.name();
+  // As its author writes it: std::string, and no std::function around it.
+  const std::string longString =
+      "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+  for (size_t at = text.find(longString); at != std::string::npos; at = text.find(longString, at))
+    text.replace(at, longString.size(), "std::string");
+  const std::string wrapper = "std::function<";
+  if (text.starts_with(wrapper) && text.ends_with(">"))
+    text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
+  return text;
+}
+
+EDescriptionFault::EDescriptionFault(TReadFault fault)
+    : EReadError("line " + std::to_string(fault.Line) + ", column " + std::to_string(fault.Column) +
+                 ": " + fault.Message),
+      Fault(std::move(fault)) {}
 
 std::string WriteComponent(TComponent* root) {
   RegisterPlatformClasses();

@@ -6,7 +6,8 @@
 // with `Property = value` lines in between. Values are integers (decimal or $hex), floats,
 // 'quoted strings' ('' is a quote, #13#10 and #8364 are character codes, + joins pieces),
 // identifiers (True/False, enum values, colours, component references, handler names), sets
-// [akLeft, akTop], string lists ( 'a' 'b' ) and collections < item ... end item ... end >.
+// [akLeft, akTop], string lists ( 'a' 'b' ) and collections < item ... end item ... end >. A
+// UTF-8 byte-order mark before the first object is passed over, as editors write one.
 
 #include <any>
 #include <climits>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <variant>
 #include <vector>
@@ -41,6 +43,9 @@ enum class TPropKind {
 struct TEnumInfo {
   std::string TypeName;
   std::vector<std::string> Names; // by ordinal
+  // What each value means, in a few words ("information, blue"), by ordinal: the format's
+  // reference shows them, and a wrong value that means one of them is answered with its name.
+  std::vector<std::string> Meanings{};
 };
 
 // The usual shape of a handler: it takes the sender and returns nothing.
@@ -185,6 +190,40 @@ struct TReadFault {
   bool operator==(const TReadFault&) const = default;
 };
 
+// The fault ReadComponent raises at a place of the text: an EReadError whose message starts with
+// the place, "line 3, column 15: ...".
+class EDescriptionFault : public EReadError {
+public:
+  explicit EDescriptionFault(TReadFault fault);
+  TReadFault Fault;
+};
+
+// Where the text of a description put each object and each of its properties, for what looks at
+// the components once they are read and must point at the text that made them. Lines and
+// columns count as the reader's messages count them: columns in bytes from the start of the
+// line, a byte-order mark at the start of the text included.
+struct TSourcePlace {
+  int Line = 0, Column = 0;
+};
+struct TPropertyPlace {
+  std::string Name;    // as the text writes it
+  TSourcePlace Place;  // of the name
+  TSourcePlace Value;  // of the value
+  std::string Text;    // a number, a name or a text as given; empty for sets, lists and items
+};
+struct TObjectPlace {
+  std::string Name, ClassName; // as the text writes them; no name for an unnamed component
+  TSourcePlace Place;          // of "object"
+  TSourcePlace Class;          // of the class name
+  std::vector<TPropertyPlace> Properties; // in the order written
+  // The component the reader made of the object, while it lives; none for one left out.
+  TComponent* Component = nullptr;
+  // The last place where the text gives the property, or null.
+  const TPropertyPlace* Property(std::string_view name) const;
+};
+// Every object of the text, in the order written, the root first.
+using TSourceMap = std::vector<TObjectPlace>;
+
 // Reads as ReadComponent does, but goes on after a fault where it can: an unknown property or a
 // value that does not fit is left unset, an object of an unknown class or one that cannot stand
 // where it is left out with what it holds, a picture that cannot be read is left empty, and a
@@ -192,8 +231,14 @@ struct TReadFault {
 // reading; the part before it is read all the same. The first fault is the one ReadComponent
 // raises. Returns the faults in the order read, at most `mostFaults`; when there are none, `root`
 // is built as ReadComponent builds it, and otherwise nothing of the description stays behind.
+// With `places`, it also tells where the text put each object (and, when there are no faults,
+// which component was made of each).
 std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
-                                            TResourceReader resources = {}, size_t mostFaults = 20);
+                                            TResourceReader resources = {}, size_t mostFaults = 20,
+                                            TSourceMap* places = nullptr);
+// The C++ shape of handler that an event of std::function type `type` takes, as its author
+// declares it: "void (TObject*)".
+std::string HandlerShape(const std::type_info& type);
 std::string WriteComponent(TComponent* root);
 // One of root's components with what stands inside it, as WriteComponent writes it within root's
 // description, each line starting with `indent`.

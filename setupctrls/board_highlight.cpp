@@ -985,8 +985,10 @@ void ShadeGlow(TBitmap& Bitmap, int A, int B, float Alpha, TColor Color, bool Ho
 void RegisterBoardHighlight() {
   using namespace published;
   using H = Published<TBoardHighlight>;
-  static const TEnumInfo kHighlightType{"THighlightType",
-                                        {"htOptions", "htSettings", "htCalibration"}};
+  static const TEnumInfo kHighlightType{
+      "THighlightType",
+      {"htOptions", "htSettings", "htCalibration"},
+      {"information, blue circle", "settings, yellow circle", "calibration, red circle"}};
   TClassRegistry::Instance().Register(
       {"TBoardHighlight", "TControl", Factory<TBoardHighlight>(),
        Join({{H::Boolean(

@@ -37,6 +37,8 @@ public:
   std::string AccessibleDescription() const override;
   // Also keeps the open popup on a screen whose size changed.
   void WndProc(TMessage& message) override;
+  // The pointer left a circle for the popup: it closes when the pointer leaves it too.
+  bool ClosesOnLeave() const { return FCloseOnLeave; }
 
 private:
   friend class TBoardHighlight;
@@ -111,6 +113,10 @@ public:
   // The circles in the order they were made: a group's order for the keyboard and a reader,
   // which bringing a circle to the front does not change.
   unsigned long long CreationIndex() const { return FCreationIndex; }
+  // The popup this circle made for its group, if it made one, and whether the circle keeps it
+  // open when the pointer leaves.
+  TPopupForm* Popup() const { return FPopup; }
+  bool Pinned() const { return FPinned; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;

@@ -1,7 +1,9 @@
 #include "setupctrls/card_form.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/application.h"
@@ -9,6 +11,8 @@
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
+#include "setupctrls/board_highlight.h"
+#include "setupctrls/board_image.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
@@ -128,6 +132,132 @@ std::string FolderOf(const std::string& path) {
   return std::filesystem::path(path).parent_path().string();
 }
 
+template <class T> std::vector<T*> ComponentsOf(const TComponent& owner) {
+  std::vector<T*> found;
+  for (int i = 0; i < owner.ComponentCount(); ++i)
+    if (auto* c = dynamic_cast<T*>(owner.Components(i))) found.push_back(c);
+  return found;
+}
+
+// What the card maker did on a page, which a page read anew in its place takes over where the
+// same components are there again.
+class TPageState {
+public:
+  explicit TPageState(const TCardForm& page) {
+    for (TBoardImage* board : ComponentsOf<TBoardImage>(page))
+      FBoards.push_back({board->Name(), board->ZoomMode(), board->Zoom()});
+    for (TBoardHighlight* circle : ComponentsOf<TBoardHighlight>(page)) {
+      const TPopupForm* popup = circle->Popup();
+      if (!popup || !popup->Visible() || !circle->Parent()) continue;
+      FPopups.push_back({circle->Parent()->Name(), circle->Title(), circle->HighlightType(),
+                         circle->Pinned() && !popup->ClosesOnLeave(), popup->BoundsRect()});
+    }
+    for (TComboBox* list : ComponentsOf<TComboBox>(page))
+      if (!list->Name().empty() && list->ItemIndex() >= 0)
+        FLists.push_back({list->Name(), list->Items().Items(), list->ItemIndex()});
+    // The first supporter is the one the page's handlers serve.
+    if (const auto supporters = ComponentsOf<TSetupSupporter>(page); !supporters.empty()) {
+      FWindows[0] = WindowOf(supporters[0]->FHelpForm);
+      FWindows[1] = WindowOf(supporters[0]->FTechForm);
+      FWindows[2] = WindowOf(supporters[0]->FPCIForm);
+    }
+  }
+
+  // The supporter's windows, once it has made them, as they were: the help window is not put up
+  // again over the board.
+  void KeepWindows(TSetupSupporter& supporter) const {
+    supporter.SetHelpAtStart(false);
+    supporter.OnReady = [windows = FWindows](TObject* Sender) {
+      auto& ready = static_cast<TSetupSupporter&>(*Sender);
+      TForm* made[] = {ready.FHelpForm, ready.FTechForm, ready.FPCIForm};
+      for (size_t i = 0; i < std::size(made); ++i) {
+        if (!made[i]) continue;
+        made[i]->SetVisible(windows[i].Shown);
+        // Where the user left it, once its position rule has placed it on showing.
+        const TRect& was = windows[i].Place;
+        if (windows[i].Shown) made[i]->SetBounds(was.Left, was.Top, was.Width(), was.Height());
+      }
+    };
+  }
+
+  // The rest, once the new page is created: its boards' zoom, its popups, its lists' choices.
+  void Restore(TCardForm& page) const {
+    for (const TBoard& was : FBoards) {
+      auto* board = dynamic_cast<TBoardImage*>(page.FindComponent(was.Name));
+      if (!board) continue;
+      if (was.Mode == zmFixed)
+        board->SetZoom(was.Zoom);
+      else
+        board->SetZoomMode(was.Mode);
+    }
+    // The circles set themselves up at their first paint, which a popup of theirs relies on.
+    page.Update();
+    for (const TPopup& was : FPopups) RestorePopup(page, was);
+    for (const TList& was : FLists) {
+      auto* list = dynamic_cast<TComboBox*>(page.FindComponent(was.Name));
+      if (list && list->Items().Items() == was.Items && list->ItemIndex() != was.Index)
+        list->UserSelected(was.Index);
+    }
+  }
+
+private:
+  struct TBoard {
+    std::string Name;
+    TZoomMode Mode;
+    double Zoom;
+  };
+  struct TPopup {
+    std::string Board, Title;
+    THighlightType Type;
+    bool Pinned; // and not only held while the pointer is in it
+    TRect Place;
+  };
+  struct TList {
+    std::string Name;
+    std::vector<std::string> Items;
+    int Index;
+  };
+  struct TWindow {
+    bool Shown = false;
+    TRect Place;
+  };
+
+  static TWindow WindowOf(const TForm* window) {
+    return window ? TWindow{window->Visible(), window->BoundsRect()} : TWindow{};
+  }
+
+  // Opens the group's popup where it was: pinned as a menu item pins it, or else as the pointer
+  // finds it, which keeps it open only while the pointer is in it.
+  static void RestorePopup(TCardForm& page, const TPopup& was) {
+    auto* board = dynamic_cast<TWinControl*>(page.FindComponent(was.Board));
+    if (!board) return;
+    std::vector<TBoardHighlight*> group;
+    for (int i = 0; i < board->ControlCount(); ++i)
+      if (auto* circle = dynamic_cast<TBoardHighlight*>(board->Controls(i));
+          circle && circle->Title() == was.Title && circle->HighlightType() == was.Type)
+        group.push_back(circle);
+    if (group.empty()) return;
+    auto place = [&] {
+      for (TBoardHighlight* member : group)
+        if (TPopupForm* popup = member->Popup())
+          popup->SetBounds(was.Place.Left, was.Place.Top, was.Place.Width(), was.Place.Height());
+    };
+    if (was.Pinned) {
+      group[0]->MenuItemClick(group[0]);
+      place();
+      return;
+    }
+    group[0]->Perform(CM_MOUSEENTER, 0, 0);
+    place();
+    group[0]->Perform(CM_MOUSELEAVE, 0, 0);
+  }
+
+  std::vector<TBoard> FBoards;
+  std::vector<TPopup> FPopups;
+  std::vector<TList> FLists;
+  std::array<TWindow, 3> FWindows{}; // help, support, installed cards
+};
+
 // Reads the pictures a description names from its folder. Each name that stays in the folder
 // goes to `asked` as a path, whether or not the file is there.
 TResourceReader FolderReader(const std::string& path, std::vector<std::string>* asked = nullptr) {
@@ -141,8 +271,28 @@ TResourceReader FolderReader(const std::string& path, std::vector<std::string>* 
 
 } // namespace
 
-TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner) {
+TResourceReader PicturesBeside(const TCardFile& File) {
+  return FolderReader(File.Path);
+}
+
+ECardFault::ECardFault(const std::string& File, const TReadFault& Fault)
+    : EReadError(FaultLine(File, {Fault.Line, Fault.Column, TFaultSeverity::Error, Fault.Message, {}, {}})),
+      FFile(File), FFault(Fault) {}
+
+TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner), FPageClass(PageClass()) {
   RegisterCardForm();
+}
+
+TPageClass TCardForm::PageClass() {
+  return {StaticClassName, &typeid(TCardForm),
+          [](TComponent* AOwner) -> TCardForm* { return new TCardForm(AOwner); }};
+}
+
+TCardForm* TCardForm::Make(const TPageClass& Page, TComponent* AOwner, const TCardFile& File) {
+  std::unique_ptr<TCardForm> page(Page.Create(AOwner));
+  page->FPageClass = Page;
+  page->ReadCard(File);
+  return page.release();
 }
 
 TCardForm::TCardForm(TComponent* AOwner, const std::string& Description, TResourceReader Resources)
@@ -158,21 +308,23 @@ void TCardForm::ReadCard(const std::string& Description, TResourceReader Resourc
   ReadComponent(this, Description, std::move(Resources));
 }
 
-// The reader's messages give line and column; the file's name goes in front of them.
 void TCardForm::ReadCard(const TCardFile& File) {
   std::string description = ReadTextFile(File.Path);
   FFiles = {File.Path};
   try {
     ReadCard(description, FolderReader(File.Path, &FFiles));
-  } catch (const EReadError& e) {
-    throw EReadError(PrintableText(File.Path) + ": " + e.Message());
+  } catch (const EDescriptionFault& e) {
+    throw ECardFault(File.Path, e.Fault);
   }
 }
 
-std::vector<TReadFault> TCardForm::Check(const TCardFile& File, size_t MostFaults) {
-  const std::string description = ReadTextFile(File.Path);
-  TCardForm page(nullptr);
-  return ReadComponentFaults(&page, description, FolderReader(File.Path), MostFaults);
+std::vector<TCardFault> TCardForm::Check(const TCardFile& File, size_t MostFaults) {
+  return Check(File, PageClass(), MostFaults);
+}
+
+std::vector<TCardFault> TCardForm::Check(const TCardFile& File, const TPageClass& Page,
+                                         size_t MostFaults) {
+  return CheckCard(ReadTextFile(File.Path), FolderReader(File.Path), Page, MostFaults);
 }
 
 void TCardForm::Reload(const TCardFile& File) {
@@ -188,22 +340,26 @@ void TCardForm::Reload(const TCardFile& File) {
   try {
     description = ReadTextFile(File.Path);
     // A page of its own first: one that does not read leaves this one as it is.
-    TCardForm trial(nullptr, description, reader);
-  } catch (const EReadError& e) {
+    std::unique_ptr<TCardForm> trial(FPageClass.Create(nullptr));
+    trial->ReadCard(description, reader);
+  } catch (const EDescriptionFault& e) {
     FFiles = files;
-    throw EReadError(PrintableText(File.Path) + ": " + e.Message());
+    throw ECardFault(File.Path, e.Fault);
   } catch (...) {
     FFiles = files;
     throw;
   }
   FFiles = files;
   const TRect place = BoundsRect();
+  const TPageState state(*this);
   // The old page goes, its popups with its circles, and the windows its supporter made.
   DestroyComponents();
   SetName("");
   ReadCard(description, reader);
   SetBounds(place.Left, place.Top, place.Width(), place.Height());
+  if (TSetupSupporter* supporter = Supporter()) state.KeepWindows(*supporter);
   DoCreate();
+  state.Restore(*this);
 }
 
 void TCardForm::ListChange(TObject* Sender) {

@@ -344,7 +344,9 @@ namespace {
 using namespace published;
 
 const TEnumInfo kOrientation{"TOrientationType", {"otUp", "otDown", "otLeft", "otRight"}};
-const TEnumInfo kJumperState{"TJumperState", {"jsOpen", "jsLeft", "jsRight"}};
+const TEnumInfo kJumperState{"TJumperState",
+                             {"jsOpen", "jsLeft", "jsRight"},
+                             {"open, no cap, off", "cap on the left pair", "cap on the right pair"}};
 
 // The colour, orientation and border properties both jumpers publish, in their shared order.
 template <class T> Props Appearance() {

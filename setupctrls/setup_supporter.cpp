@@ -215,7 +215,7 @@ void TSetupSupporter::InitSupport() {
   const std::string& card = CardName();
   header->SetCaption(found ? CardTitle() + " Settings Program"
                            : "No " + card + (FbSeries ? " Series Card" : "") + " Found");
-  FStartupPending = true;
+  FStartupPending = FHelpAtStart;
   UpdateTimer();
   if (const TNotifyEvent ready = OnReady) ready(this);
 }

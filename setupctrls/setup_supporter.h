@@ -104,6 +104,10 @@ public:
   // Fired when the one-time set-up has run to its end: the title has its text, the windows exist
   // and the timer runs. Assigned in code, never stored.
   TNotifyEvent OnReady;
+  // Whether the first tick after the set-up shows the help window: a page read anew in place of
+  // one the user has seen leaves it to the user. Set in code, never stored.
+  bool HelpAtStart() const { return FHelpAtStart; }
+  void SetHelpAtStart(bool Value) { FHelpAtStart = Value; }
 
   // The card name all texts use.
   const std::string& CardName() const { return FUseCardNameB ? FCardNameB : FCardNameA; }
@@ -170,6 +174,7 @@ private:
   bool FChangeButtons = true;
   bool FbSeries = true;
   bool FStartupPending = false;
+  bool FHelpAtStart = true;
   bool FCalibrating = false;
   HWND FTimerWindow = nullptr;
   TNotifyEvent FOnBeginCalib;

@@ -6,8 +6,6 @@
 //
 //   description_reference [-o OUTPUT] EXAMPLE.desc...
 
-#include <cxxabi.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,30 +33,17 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-// The C++ signature a handler must have, from the std::function type of the event:
-// "void (TObject*)".
-std::string Shape(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string text = status == 0 ? name.get() : type.name();
-  text = Replaced(text,
-                  "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >",
-                  "std::string");
-  const std::string wrapper = "std::function<";
-  if (text.starts_with(wrapper) && text.ends_with(">"))
-    text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
-  return text;
-}
-
 std::string Code(const std::string& text) {
   return "`" + text + "`";
 }
 
+// The values, each with what it means where the registry says.
 std::string Names(const TEnumInfo& info) {
   std::string out;
-  for (const std::string& name : info.Names)
-    out += (out.empty() ? "" : ", ") + Code(name);
+  for (size_t i = 0; i < info.Names.size(); ++i) {
+    out += (out.empty() ? "" : ", ") + Code(info.Names[i]);
+    if (i < info.Meanings.size() && !info.Meanings[i].empty()) out += " (" + info.Meanings[i] + ")";
+  }
   return out;
 }
 
@@ -134,7 +119,7 @@ void EventTable(std::ostream& out, const std::vector<const TPropInfo*>& props) {
     if (p->Kind != TPropKind::Event) continue;
     if (!any) out << "\n| Event | Handler |\n|---|---|\n";
     any = true;
-    out << "| " << Code(p->Name) << " | " << Code(Shape(*p->EventType)) << " |\n";
+    out << "| " << Code(p->Name) << " | " << Code(HandlerShape(*p->EventType)) << " |\n";
   }
 }
 
@@ -197,7 +182,12 @@ height; a fault in it is the photograph's fault, at the photograph's line.
 
 - `jumper-setup --check FILE` reads the description and its pictures without opening a window.
   It prints nothing when all is well, and otherwise one line per fault, `FILE:LINE:COLUMN: error:
-  message`, as compilers do, so that an editor can go to each one.
+  message`, as compilers do, so that an editor can go to each one. A description that reads is
+  then checked for what cannot work as its author means (below): each finding is a line
+  `FILE:LINE:COLUMN: warning: message` at the property or object concerned. Errors end with
+  status 1; warnings alone with status 0, or 1 with `--warnings-as-errors`, for a card maker's
+  build. `--card` and `--watch` report a fault in the same form. A UTF-8 byte-order mark at the
+  start of the file is read as blank space; columns count bytes, the mark's too.
 - `jumper-setup --card FILE --watch` shows the card and shows it anew whenever FILE or one of its
   pictures is saved. A save that cannot be read leaves the last good card on screen and shows the
   fault in the window's status line until the next good save.
@@ -241,11 +231,35 @@ group (kind 0, as the page's `Tag`) stands in for that group's popup, which then
 `TSetupSupporter` adds the title above the board and the help, support and installed-cards
 windows.
 
+## What `--check` warns of
+
+A description that reads may still not show what its author means. `--check` warns of:
+
+- a circle outside the photograph, partly outside it (its ring is cut), or less than 2 pixels
+  wide or high; a circle without a `Title`; a `TBoardHighlight` outside a `TBoardImage`;
+- a board without a `Picture`, a board whose circles no menu lists (`Menu`) or whose menu is not
+  the page's, a board without `First` (the help window's Start opens no popup);
+- circles of one group (one `Title` and `HighlightType`) naming different panels, a panel named
+  by circles of two groups, groups whose titles differ only in "&" (one popup caption), a page
+  whose `Caption` is an information group's title;
+- a panel that no circle shows, one `Visible = True` (shown on the page), a panel with a list and
+  a jumper but no `OnEnter = PanelEnter`;
+- a jumper without a list beside it, a jumper's `OnClick` or a list's `OnChange` not given, a list
+  with more items than its jumper has settings or fewer (a two-pin jumper has two, closed and
+  open; a three-pin one two or three, the left pair, the right pair and, unless `AllowOpen =
+  False`, open), `JumperState = jsOpen` with `AllowOpen = False`, a second list or jumper in a
+  panel whose handlers pair only the first;
+- a menu item with neither `OnClick` nor items, a `TMainMenu` that the page does not show;
+- `OnCreate = FormCreate`, `HelpClick` or `SupportClick` without a `TSetupSupporter`, a supporter
+  that nothing starts, a second supporter, an empty card name or `CompanyName`, a card name that
+  ends in "Series" while `bSeries` adds it again, and a `CallHow` that is empty or a sentence of
+  its own.
+
 ## Worked examples
 
-One per kind of circle, each a whole description that `--check` passes beside the photograph
-`board.jpg` of the eight-port card in the program's tests (`tests/fixtures/eight_port/`,
-800 × 300).
+One per kind of circle, and a whole card with its menus and its supporter's texts, each a whole
+description that `--check` passes without a warning beside the photograph `board.jpg` of the
+eight-port card in the program's tests (`tests/fixtures/eight_port/`, 800 × 300).
 )";
 
 int Run(int argc, char** argv) {
@@ -284,7 +298,7 @@ int Run(int argc, char** argv) {
       << "| Handler | Shape | What it does |\n|---|---|---|\n";
   for (const TClassInfo* up = root; up; up = registry.Find(up->Parent)) {
     for (const TMethodInfo& method : up->Methods)
-      out << "| " << Code(method.Name) << " | " << Code(Shape(*method.Type)) << " | "
+      out << "| " << Code(method.Name) << " | " << Code(HandlerShape(*method.Type)) << " | "
           << Cell(method.Help) << " |\n";
     if (up->Parent.empty()) break;
   }

@@ -62,7 +62,13 @@ for entry in "${cases[@]}"; do
   X11_PIDS+=("$pid")
   text=$(x11_error_text) || fail "$name: no message box"
   x11_screenshot "$artifacts/bad_input_$name.png"
-  grep -qE "(^|: )line [0-9]+, column [0-9]+: " <<<"$text" || fail "$name: the message names no place: $text"
+  # A file's fault as --check puts it, FILE:LINE:COLUMN: error:; the built-in card's by its place.
+  if [[ $from == "built in" ]]; then
+    place="(^|: )line [0-9]+, column [0-9]+: "
+  else
+    place="^$card:[0-9]+:[0-9]+: error: "
+  fi
+  grep -qE "$place" <<<"$text" || fail "$name: the message names no place: $text"
   grep -qF -- "$expected" <<<"$text" || fail "$name: the message does not say \"$expected\": $text"
   windows=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
   [[ $windows -eq 1 ]] || fail "$name: $windows windows are open beside the message"

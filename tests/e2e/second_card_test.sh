@@ -35,8 +35,10 @@ line=$(grep -n "Picture = " "$work/broken/card.desc" | cut -d: -f1)
 pid=$!
 X11_PIDS+=("$pid")
 x11_window "Error" >/dev/null || fail "no error dialog"
+# As --check puts it, for an editor to go to.
 x11_wait_for_line "$work/err" \
-  "^jumper-setup: $work/broken/card.desc: line $line, column 15: cannot read '../board.jpg': it is not in the folder"
+  "^$work/broken/card.desc:$line:15: error: cannot read '../board.jpg': it is not in the folder $work/broken$" ||
+  fail "no fault on standard error"
 [[ -z $(x11_visible "Eight-Port Setup") ]] || fail "the card's window came up all the same"
 x11_screenshot "$artifacts/second_card_error.png"
 x11_close "Error"

@@ -53,11 +53,66 @@ kit_example_check() {
     [[ $out == "$KIT_EXAMPLE_EXPECTED" ]] || fail "$program --self-test printed '$out'"
   done
 
-  # A description naming a handler the program's class lacks is refused, with the file, line and
-  # column: the self-test passes only on a page that its own class read.
-  sed -i 's/OnChange = ClockChange/OnChange = ClockChanged/' "$work/make/card.desc"
-  local status=0
-  out=$(QT_QPA_PLATFORM=offscreen "$work/make/two-port-setup" --self-test 2>&1) || status=$?
-  [[ $status -eq 1 && $out == *"card.desc: line "*", column "*": unknown handler of TTwoPortForm 'ClockChanged'"* ]] ||
-    fail "a broken page gave status $status: $out"
+  # The program finds its page beside itself, wherever it is started from.
+  out=$(cd / && QT_QPA_PLATFORM=offscreen "$work/make/two-port-setup" --self-test) ||
+    fail "started from another folder, the program did not find its page"
+  [[ $out == "$KIT_EXAMPLE_EXPECTED" ]] || fail "started from /, --self-test printed '$out'"
+
+  # Installed, it finds its page in its data folder.
+  cmake --install "$work/cmake" --prefix "$work/installed" >"$work/install-example.log" 2>&1 ||
+    { cat "$work/install-example.log" >&2; fail "the example does not install"; }
+  [[ -f $work/installed/share/two-port-setup/card.desc && ! -e $work/installed/bin/card.desc ]] ||
+    fail "the example's page is not in its data folder"
+  out=$(cd / && QT_QPA_PLATFORM=offscreen "$work/installed/bin/two-port-setup" --self-test) ||
+    fail "installed, the program did not find its page"
+  [[ $out == "$KIT_EXAMPLE_EXPECTED" ]] || fail "installed, --self-test printed '$out'"
+
+  # --check reads a description of the program's own class: silent on its own page, and a page
+  # naming a handler the class lacks gets FILE:LINE:COLUMN: error: with the name meant, status 1.
+  kit_run "$work/make/two-port-setup" --check "$work/make/card.desc"
+  [[ $status -eq 0 && -z $out ]] || fail "--check on the program's own page gave status $status: $out"
+  local broken=$work/make/broken.desc line column
+  sed 's/OnChange = ClockChange/OnChange = ClockChanged/' "$work/make/card.desc" >"$broken"
+  line=$(grep -n "OnChange = ClockChanged" "$broken" | cut -d: -f1)
+  column=$(($(sed -n "${line}p" "$broken" | awk '{print index($0, "ClockChanged")}')))
+  kit_run "$work/make/two-port-setup" --check "$broken"
+  [[ $status -eq 1 && $out == "$broken:$line:$column: error: unknown handler of TTwoPortForm 'ClockChanged'; did you mean 'ClockChange'?" ]] ||
+    fail "--check on a broken page gave status $status: $out"
+  # A program without its page: one line naming where it looked, status 1.
+  mkdir -p "$work/alone"
+  cp "$work/make/two-port-setup" "$work/alone/"
+  kit_run "$work/alone/two-port-setup"
+  [[ $status -eq 1 && $out == "two-port-setup: no card.desc beside the program in $work/alone nor in its data folder $work/share/two-port-setup: install the page's description there, or show one with --card FILE" ]] ||
+    fail "a program without its page gave status $status: $out"
+
+  # Mistakes in using the kit, each built into the example: one line that says what to do, and
+  # status 1, never a crash.
+  local -a misuses=(
+    "no_register|s/\.Register = RegisterTwoPortForm,//|TTwoPortForm is not registered: call TClassRegistry::Instance().Register"
+    "no_class|s/^  T_CLASS(TTwoPortForm)$//|TTwoPortForm declares no T_CLASS(TTwoPortForm)"
+    "wrong_shape|s/ClockChange(TObject\* Sender)/ClockChange(TObject* Sender, int)/|the handler TTwoPortForm::ClockChange is void (TObject*, int), which no event calls"
+  )
+  local entry name edit expected
+  for entry in "${misuses[@]}"; do
+    IFS='|' read -r name edit expected <<<"$entry"
+    mkdir -p "$work/$name"
+    sed "$edit" "$example/two_port_setup.cpp" >"$work/$name/two_port_setup.cpp"
+    cmp -s "$example/two_port_setup.cpp" "$work/$name/two_port_setup.cpp" && fail "$name: the edit no longer applies"
+    cp "$work/make/card.desc" "$work/make/board.jpg" "$work/$name/"
+    ${CXX:-c++} -std=c++20 -O0 -o "$work/$name/two-port-setup" "$work/$name/two_port_setup.cpp" \
+      $(pkg-config --cflags --libs jumpersetup) >"$work/$name.log" 2>&1 ||
+      { cat "$work/$name.log" >&2; fail "$name: does not build"; }
+    for args in "--self-test" "--check $work/make/card.desc"; do
+      kit_run "$work/$name/two-port-setup" $args
+      [[ $status -eq 1 && $out == "two-port-setup: $expected"* && $(wc -l <<<"$out") -eq 1 ]] ||
+        fail "$name ($args) gave status $status: $out"
+    done
+  done
+}
+
+# kit_run PROGRAM ARGS...: runs it offscreen, leaving its status and what it printed on standard
+# error (no Qt's messages of its own run-time folder) in `status` and `out`.
+kit_run() {
+  status=0
+  out=$(XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen "$@" 2>&1 >/dev/null) || status=$?
 }

@@ -58,16 +58,19 @@ contents() { dpkg-deb -c "$1" | awk '$1 !~ /^d/ {print $NF}'; }
 contents "${program[0]}" >"$work/program.contents"
 contents "${kit[0]}" >"$work/kit.contents"
 for file in ./usr/bin/jumper-setup ./usr/share/applications/"$app_id".desktop \
-  ./usr/share/metainfo/"$app_id".metainfo.xml ./usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/"$app_id".png; do
+  ./usr/share/metainfo/"$app_id".metainfo.xml ./usr/share/icons/hicolor/{48x48,128x128,256x256}/apps/"$app_id".png \
+  ./usr/share/man/man1/jumper-setup.1.gz; do
   grep -qxF "$file" "$work/program.contents" || fail "the program's package lacks $file"
 done
 for file in ./usr/include/jumpersetup/{platform/controls.h,setupctrls/board_highlight.h,setupctrls/card_form.h,driver/llvmrwdm.h} \
   ./usr/lib/"$multiarch"/libjumpersetup.a ./usr/lib/"$multiarch"/pkgconfig/jumpersetup.pc \
-  ./usr/lib/"$multiarch"/cmake/JumperSetup/{JumperSetupConfig,JumperSetupConfigVersion,JumperSetupTargets}.cmake; do
+  ./usr/lib/"$multiarch"/cmake/JumperSetup/{JumperSetupConfig,JumperSetupConfigVersion,JumperSetupTargets}.cmake \
+  ./usr/share/doc/libjumpersetup-dev/description-format.md \
+  ./usr/share/doc/libjumpersetup-dev/examples/host/{two_port_setup.cpp,CMakeLists.txt,Makefile,card.desc,board.jpg}; do
   grep -qxF "$file" "$work/kit.contents" || fail "the kit's package lacks $file"
 done
 ! grep -E '^\./usr/(include|lib)/' "$work/program.contents" || fail "the program's package holds the kit's files"
-! grep -vE '^\./usr/(include/jumpersetup/|lib/'"$multiarch"'/)' "$work/kit.contents" ||
+! grep -vE '^\./usr/(include/jumpersetup/|lib/'"$multiarch"'/|share/doc/libjumpersetup-dev/)' "$work/kit.contents" ||
   fail "the kit's package holds files outside its folders"
 
 installed=1
@@ -94,7 +97,8 @@ x11_wait_exit "$pid" 10
 unset CMAKE_PREFIX_PATH PKG_CONFIG_PATH
 mkdir "$work/kit"
 kit_headers_check /usr/include "$work/kit"
-kit_example_check "$source_dir" "$work/kit" /usr
+# The example as the package installs it, beside the reference.
+kit_example_check /usr/share/doc/libjumpersetup-dev "$work/kit" /usr
 
 "${as_root[@]}" dpkg -r "${packages[@]}" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -r failed"; }
 installed=0

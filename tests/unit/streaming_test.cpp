@@ -328,6 +328,115 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
   }
 }
 
+// A wrong name is answered with the one meant when it is close, or with the names there are when
+// they are few; a value of the wrong kind with the kind the property takes.
+TEST(Streaming, AMistakeIsAnsweredWithWhatWasExpected) {
+  Register();
+  const std::string menu = "  object MainMenu1: TMainMenu\n  end\n";
+  struct Case {
+    const char* what;
+    std::string body;     // inside the root object
+    std::string expected; // the whole message
+  } cases[] = {
+      {"a property a letter off", "  Colour = clRed\n",
+       "line 2, column 3: unknown property of TSampleForm 'Colour'; did you mean 'Color'?"},
+      {"a property two letters swapped",
+       "  object A: TPanel\n    BevelOutre = bvNone\n  end\n",
+       "line 3, column 5: unknown property of TPanel 'BevelOutre'; did you mean 'BevelOuter'?"},
+      {"the first part of a property",
+       "  object L: TComboBox\n    Items = ('a')\n  end\n",
+       "line 3, column 5: unknown property of TComboBox 'Items'; did you mean 'Items.Strings'?"},
+      {"a property like none", "  Zebra = 1\n", "line 2, column 3: unknown property of TSampleForm 'Zebra'"},
+      {"a short property one letter off, which could be many", "  Lef = 1\n",
+       "line 2, column 3: unknown property of TSampleForm 'Lef'"},
+      {"a class a letter off", "  object A: TPanl\n  end\n",
+       "line 2, column 13: unknown class 'TPanl'; did you mean 'TPanel'?"},
+      {"a class like none", "  object A: TNoSuchThing\n  end\n",
+       "line 2, column 13: unknown class 'TNoSuchThing'"},
+      {"a value a letter off", "  WindowState = wsMaximised\n",
+       "line 2, column 17: unknown TWindowState value 'wsMaximised'; did you mean 'wsMaximized'?"},
+      {"a value like none", "  WindowState = wsHuge\n",
+       "line 2, column 17: unknown TWindowState value 'wsHuge'; WindowState takes wsNormal, "
+       "wsMinimized or wsMaximized"},
+      {"a set's element a letter off", "  object A: TPanel\n    Anchors = [akLeft, akBotom]\n  end\n",
+       "line 3, column 15: unknown TAnchorKind value 'akBotom'; did you mean 'akBottom'?"},
+      {"a colour a letter off", "  Color = clRedd\n",
+       "line 2, column 11: unknown colour 'clRedd'; did you mean 'clRed'?"},
+      {"a colour like none", "  Color = clPlaid\n",
+       "line 2, column 11: unknown colour 'clPlaid'; a colour is a name such as clWhite or "
+       "clBtnFace, or $00BBGGRR"},
+      {"a handler a letter off", "  OnCreate = FormCreat\n",
+       "line 2, column 14: unknown handler of TSampleForm 'FormCreat'; did you mean 'FormCreate'?"},
+      {"a reference a letter off", menu + "  Menu = MainMenu2\n",
+       "line 4, column 10: unresolved reference 'MainMenu2'; did you mean 'MainMenu1'?"},
+      {"a reference like none", menu + "  Menu = Elsewhere\n",
+       "line 4, column 10: unresolved reference 'Elsewhere'; Menu names MainMenu1"},
+      {"a reference to a component of another class", "  object P: TPanel\n  end\n  Menu = P\n",
+       "line 4, column 10: a TPanel does not fit Menu 'P'; Menu names a TMainMenu"},
+      {"text for an integer", "  Left = 'ten'\n", "line 2, column 10: Left takes an integer, not 'ten'"},
+      {"a name for a Boolean", "  Visible = Maybe\n",
+       "line 2, column 13: Visible takes True or False, not 'Maybe'"},
+      {"a number for a value", "  WindowState = 2\n",
+       "line 2, column 17: WindowState takes one of wsNormal, wsMinimized or wsMaximized, not '2'"},
+      {"text for a colour", "  Color = 'red'\n",
+       "line 2, column 11: Color takes a colour name or $00BBGGRR, not 'red'"},
+      {"a name for a set", "  object A: TPanel\n    Anchors = akLeft\n  end\n",
+       "line 3, column 15: Anchors takes a set of TAnchorKind values in [ ], not 'akLeft'"},
+      {"text for a list", "  object L: TComboBox\n    Items.Strings = 'X1'\n  end\n",
+       "line 3, column 21: Items.Strings takes a list of quoted texts in ( ), not 'X1'"},
+      {"a number for a reference", "  Menu = 1\n", "line 2, column 10: Menu takes the name of a TMainMenu, not '1'"},
+      {"text for a handler", "  OnCreate = 'FormCreate'\n",
+       "line 2, column 14: OnCreate takes the name of a handler, not 'FormCreate'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSampleForm form(Application);
+    const std::string text = "object SampleForm: TSampleForm\n" + c.body + "end\n";
+    try {
+      ReadComponent(&form, text);
+      ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.Message(), c.expected);
+    }
+    const std::vector<TReadFault> faults = ReadComponentFaults(&form, text);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(Placed(faults[0]), c.expected);
+  }
+}
+
+// A byte-order mark that an editor put before the first object is passed over; places count the
+// file's bytes, the mark's three included. Anywhere else it is a character like any other.
+TEST(Streaming, AByteOrderMarkAtTheStartIsReadAsBlankSpace) {
+  Register();
+  const std::string bom = "\xEF\xBB\xBF";
+  {
+    TSampleForm form(nullptr);
+    ReadComponent(&form, bom + "object SampleForm: TSampleForm\n  Caption = 'Marked'\nend\n");
+    EXPECT_EQ(form.Caption(), "Marked");
+  }
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"a fault on the marked line", bom + "object SampleForm: TNoForm\nend\n",
+       "line 1, column 23: the description is for another class than TSampleForm 'TNoForm'"},
+      {"a fault on the next line", bom + "object SampleForm: TSampleForm\n  Lefft = 1\nend\n",
+       "line 2, column 3: unknown property of TSampleForm 'Lefft'; did you mean 'Left'?"},
+      {"a mark after blank space", "\n" + bom + "object SampleForm: TSampleForm\nend\n",
+       "line 2, column 1: unexpected character '\\xEF'"},
+      {"a mark twice", bom + bom + "object SampleForm: TSampleForm\nend\n",
+       "line 1, column 4: unexpected character '\\xEF'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSampleForm form(nullptr);
+    const std::vector<TReadFault> faults = ReadComponentFaults(&form, c.text);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(Placed(faults[0]), c.expected);
+  }
+}
+
 // The ends of each range read as they stand.
 TEST(Streaming, IntegersAtTheEndsOfWhatTheirUseAllowsRead) {
   Register();
@@ -481,11 +590,12 @@ TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
        panel + "    object List: TComboBox\n    end\n" + end +
            "  object Cards: TCardList\n    OnGetCardString = ListChange\n  end\n",
        "line 7, column 23",
-       {"OnGetCardString", "'ListChange'"}},
+       {"the handler 'ListChange' is void (TObject*), but OnGetCardString calls std::string "
+        "(TObject*, int)"}},
       {"handler of another shape on a notify event",
        panel + "    object List: TComboBox\n      OnChange = CardName\n    end\n" + end,
        "line 4, column 18",
-       {"OnChange", "'CardName'"}},
+       {"the handler 'CardName' is std::string (TObject*, int), but OnChange calls void (TObject*)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1052,14 +1162,17 @@ end
   // stood in an object left out for its fault: a reference to it is no fault of its own.
   EXPECT_EQ(Placed(faults),
             (std::vector<std::string>{
-                "line 2, column 3: unknown property of TSampleForm 'Colour'",
-                "line 3, column 10: wrong value type for Left 'ten'",
+                "line 2, column 3: unknown property of TSampleForm 'Colour'; did you mean 'Color'?",
+                "line 3, column 10: Left takes an integer, not 'ten'",
                 "line 5, column 16: unknown class 'TNoSuchThing'",
                 "line 10, column 12: cannot read 'missing.bin': no such file",
-                "line 11, column 18: unknown TBevelCut value for BevelOuter 'bvHuge'",
-                "line 18, column 15: wrong value type for Visible 'Maybe'",
-                "line 4, column 10: unresolved reference 'NoMenu'",
-                "line 14, column 15: unknown handler of TSampleForm 'NoSuchHandler'",
+                "line 11, column 18: unknown TBevelCut value 'bvHuge'; BevelOuter takes bvNone, "
+                "bvLowered, bvRaised or bvSpace",
+                "line 18, column 15: Visible takes True or False, not 'Maybe'",
+                "line 4, column 10: unresolved reference 'NoMenu'; the description holds no "
+                "TMainMenu",
+                "line 14, column 15: unknown handler of TSampleForm 'NoSuchHandler'; OnClick takes "
+                "ExitClick or FormCreate",
             }));
   EXPECT_EQ(form.ComponentCount(), 0);
   EXPECT_EQ(form.ControlCount(), 0);
@@ -1084,7 +1197,8 @@ end
   const std::vector<TReadFault> faults = ReadComponentFaults(&form, text, ThreeBytes);
   EXPECT_EQ(Placed(faults), (std::vector<std::string>{
                                 "line 6, column 14: unexpected character ';'",
-                                "line 2, column 3: unknown property of TSampleForm 'Colour'",
+                                "line 2, column 3: unknown property of TSampleForm 'Colour'; "
+                                "did you mean 'Color'?",
                                 "line 5, column 12: cannot read 'missing.bin': no such file",
                             }));
   EXPECT_EQ(form.ComponentCount(), 0);

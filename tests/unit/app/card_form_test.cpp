@@ -24,8 +24,11 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
+#include "platform/menus.h"
 #include "setupctrls/jumpers.h"
+#include "setupctrls/setup_supporter.h"
 #include "tests/unit/app/option_page.h"
+#include "tests/unit/run_loop.h"
 
 using namespace option_page;
 
@@ -55,22 +58,31 @@ struct CardFolder : testing::Test {
   }
 };
 
-// A page with a board image showing `picture`, and a panel whose list's change handler is
-// `handler`.
+// A page with a board image showing `picture` with a circle, and the circle's panel whose list's
+// change handler is `handler`; with the card page's own handlers and a picture that reads, it
+// has no fault at all.
 std::string Page(const std::string& formClass, const std::string& picture,
                  const std::string& handler) {
-  return "object CardForm: " + formClass +
-         "\n"
+  return "object CardForm: " + formClass + "\n" +
          "  object BoardImage1: TBoardImage\n"
-         "    Picture = " +
-         picture +
-         "\n"
+         "    Picture = " + picture + "\n" +
+         "    object Circle1: TBoardHighlight\n"
+         "      Left = 10\n"
+         "      Top = 10\n"
+         "      Width = 20\n"
+         "      Height = 20\n"
+         "      RadioPanel = Panel1\n"
+         "      Title = 'Option'\n"
+         "    end\n"
          "  end\n"
          "  object Panel1: TRadioPanel\n"
+         "    OnEnter = PanelEnter\n"
+         "    object Jumper1: TTwoJumper\n"
+         "      OnClick = JumperClick\n"
+         "    end\n"
          "    object Box1: TComboBox\n"
-         "      OnChange = " +
-         handler +
-         "\n"
+         "      Items.Strings = ('on' 'off')\n"
+         "      OnChange = " + handler + "\n" +
          "    end\n"
          "  end\n"
          "end\n";
@@ -89,7 +101,8 @@ TEST_F(CardFolder, ThePicturesComeFromBesideTheDescription) {
     EXPECT_EQ(board->BoundsRect(), Bounds(0, 0, 800, 300));
     EXPECT_EQ(board->Picture2x()->Graphic(), nullptr);
   }
-  // With one beside it, the board draws it above actual size: at twice, pixel for pixel.
+  // With one beside it, the board draws it above actual size: at twice, pixel for pixel, but
+  // for its circle.
   SaveTwice("board@2x.jpg");
   TCardForm form(nullptr, TCardFile{file.string()});
   auto* board = dynamic_cast<TBoardImage*>(form.FindComponent("BoardImage1"));
@@ -100,10 +113,11 @@ TEST_F(CardFolder, ThePicturesComeFromBesideTheDescription) {
   board->SetZoom(2);
   TBitmap shown(1600, 600);
   board->PaintWindow(shown.Surface(), Rect(0, 0, 1600, 600));
+  const TRect circle = dynamic_cast<TControl*>(form.FindComponent("Circle1"))->BoundsRect();
   int differing = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 1600; ++x)
-      differing += shown.Canvas().Pixels(x, y) != twice->Canvas().Pixels(x, y);
+      differing += !circle.Contains({x, y}) && shown.Canvas().Pixels(x, y) != twice->Canvas().Pixels(x, y);
   EXPECT_EQ(differing, 0);
 }
 
@@ -114,15 +128,14 @@ TEST_F(CardFolder, APictureAtTwiceTheResolutionIsReadAndCheckedAsTheFirst) {
   struct Case {
     const char* what;
     TTwice twice;
-    std::string expected; // the fault after the file's name and ": "; none: it reads
+    std::string expected; // the fault at line 3, column 15; none: it reads
   } cases[] = {
       {"of the first's size", OfTheSameSize,
-       "line 3, column 15: at twice the resolution the picture must be 1600 x 600 pixels, not "
-       "800 x 300 in 'board@2x.jpg'"},
-      {"no picture", NoPicture,
-       "line 3, column 15: Not a JPEG file: starts with 0x6e 0x6f in 'board@2x.jpg'"},
+       "at twice the resolution the picture must be 1600 x 600 pixels, not 800 x 300 in "
+       "'board@2x.jpg'"},
+      {"no picture", NoPicture, "Not a JPEG file: starts with 0x6e 0x6f in 'board@2x.jpg'"},
       {"through a symbolic link in the folder", ThroughALink,
-       "line 3, column 15: cannot read 'board@2x.jpg': it passes through a symbolic link"},
+       "cannot read 'board@2x.jpg': it passes through a symbolic link"},
       {"twice the first", Twice, ""},
   };
   for (const Case& c : cases) {
@@ -140,14 +153,12 @@ TEST_F(CardFolder, APictureAtTwiceTheResolutionIsReadAndCheckedAsTheFirst) {
     } catch (const EReadError& e) {
       fault = e.Message();
     }
-    EXPECT_EQ(fault, c.expected.empty() ? "" : file.string() + ": " + c.expected);
+    EXPECT_EQ(fault, c.expected.empty() ? "" : file.string() + ":3:15: error: " + c.expected);
     // --check finds the same.
     std::vector<std::string> found;
-    for (const TReadFault& f : TCardForm::Check(TCardFile{file.string()}))
-      found.push_back("line " + std::to_string(f.Line) + ", column " + std::to_string(f.Column) +
-                      ": " + f.Message);
-    EXPECT_EQ(found, c.expected.empty() ? std::vector<std::string>{}
-                                        : std::vector<std::string>{c.expected});
+    for (const TCardFault& f : TCardForm::Check(TCardFile{file.string()}))
+      found.push_back(FaultLine(file.string(), f));
+    EXPECT_EQ(found, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{fault});
   }
 }
 
@@ -155,22 +166,21 @@ TEST_F(CardFolder, AFaultNamesTheFileLineAndColumnAndBuildsNothing) {
   struct Case {
     const char* what;
     std::string text;     // of the description; empty: there is no description file
-    std::string expected; // the start of the message after the file's name and ": "
+    std::string expected; // the start of the message after the file's name and ":"
   } cases[] = {
       {"a picture outside the folder", Page("TCardForm", "'../board.jpg'", "ListChange"),
-       "line 3, column 15: cannot read '../board.jpg': it is not in the folder"},
+       "3:15: error: cannot read '../board.jpg': it is not in the folder"},
       {"a picture by absolute path",
        Page("TCardForm", std::string("'") + kPhoto.string() + "'", "ListChange"),
-       std::string("line 3, column 15: cannot read '") + kPhoto.string() +
-           "': it is not in the folder"},
+       std::string("3:15: error: cannot read '") + kPhoto.string() + "': it is not in the folder"},
       {"a missing picture", Page("TCardForm", "'board.png'", "ListChange"),
-       "line 3, column 15: cannot read 'board.png': No such file or directory"},
+       "3:15: error: cannot read 'board.png': No such file or directory"},
       {"a file that is no picture", Page("TCardForm", "'notes.jpg'", "ListChange"),
-       "line 3, column 15: Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'"},
+       "3:15: error: Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'"},
       {"a handler the class does not have", Page("TCardForm", "'board.jpg'", "BoxChange"),
-       "line 7, column 18: unknown handler of TCardForm 'BoxChange'"},
+       "20:18: error: unknown handler of TCardForm 'BoxChange'"},
       {"another form class", Page("TMainForm", "'board.jpg'", "ListChange"),
-       "line 1, column 18: the description is for another class than TCardForm 'TMainForm'"},
+       "1:18: error: the description is for another class than TCardForm 'TMainForm'"},
       {"no description", "", "cannot read " + file.string() + ": No such file or directory"},
   };
   const int forms = Screen->FormCount(), components = Application->ComponentCount();
@@ -183,7 +193,7 @@ TEST_F(CardFolder, AFaultNamesTheFileLineAndColumnAndBuildsNothing) {
       Application->CreateForm(form, TCardFile{file.string()});
       ADD_FAILURE() << "no fault reported";
     } catch (const Exception& e) {
-      const std::string named = c.text.empty() ? "" : file.string() + ": ";
+      const std::string named = c.text.empty() ? "" : file.string() + ":";
       EXPECT_EQ(e.Message().rfind(named + c.expected, 0), 0u) << e.Message();
     }
     EXPECT_EQ(Screen->FormCount(), forms);
@@ -294,21 +304,21 @@ TEST_F(CardFolder, CheckingReportsEveryFaultItCanStepOverAndShowsNothing) {
            "end\n");
   const int forms = Screen->FormCount(), components = Application->ComponentCount();
   std::vector<std::string> found;
-  for (const TReadFault& f : TCardForm::Check(TCardFile{file.string()}))
+  for (const TCardFault& f : TCardForm::Check(TCardFile{file.string()}))
     found.push_back(std::to_string(f.Line) + ":" + std::to_string(f.Column) + " " + f.Message);
   // Panel1 was left out for its own fault: the circle's reference to it is none.
   EXPECT_EQ(found, (std::vector<std::string>{
-                       "2:3 unknown property of TCardForm 'Colour'",
+                       "2:3 unknown property of TCardForm 'Colour'; did you mean 'Color'?",
                        "4:15 Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'",
-                       "6:23 unknown THighlightType value for HighlightType 'htRed'",
-                       "10:18 unknown class 'TRadioPanl'",
-                       "13:15 unknown handler of TCardForm 'PanelEnters'",
+                       "6:23 unknown THighlightType value 'htRed'; did you mean 'htCalibration'?",
+                       "10:18 unknown class 'TRadioPanl'; did you mean 'TRadioPanel'?",
+                       "13:15 unknown handler of TCardForm 'PanelEnters'; did you mean 'PanelEnter'?",
                    }));
   EXPECT_EQ(Screen->FormCount(), forms);
   EXPECT_EQ(Application->ComponentCount(), components);
 
   Describe(Page("TCardForm", "'board.jpg'", "ListChange"));
-  EXPECT_EQ(TCardForm::Check(TCardFile{file.string()}), std::vector<TReadFault>{});
+  EXPECT_EQ(TCardForm::Check(TCardFile{file.string()}), std::vector<TCardFault>{});
   EXPECT_EQ(TCardForm::Check(TCardFile{file.string()}, 1).size(), 0u);
   fs::remove(file);
   EXPECT_THROW(TCardForm::Check(TCardFile{file.string()}), EFOpenError);
@@ -330,7 +340,11 @@ TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
                                                      (folder / "board@2x.jpg").string()}));
   form->Show();
   form->SetBounds(30, 40, 700, 500); // where the user put it
-  // The old page's popup is open.
+  // The old page's popup is open while hovered, the pointer far from it all the same.
+  SetCursorPosProvider([] { return TPoint{-1000, -1000}; });
+  struct Restore {
+    ~Restore() { SetCursorPosProvider({}); }
+  } restore;
   auto* circle = static_cast<TBoardHighlight*>(form->FindComponent("Circle1"));
   circle->Perform(CM_MOUSEENTER, 0, 0);
   const int withPopup = Screen->FormCount();
@@ -341,9 +355,8 @@ TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
     form->Reload(TCardFile{file.string()});
     ADD_FAILURE() << "a missing picture read";
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), file.string() +
-                               ": line 6, column 15: cannot read 'other.jpg': No such file or "
-                               "directory");
+    EXPECT_EQ(e.Message(),
+              file.string() + ":6:15: error: cannot read 'other.jpg': No such file or directory");
   }
   EXPECT_EQ(form->Caption(), "First");
   EXPECT_EQ(form->FindComponent("Circle1"), circle);
@@ -351,15 +364,141 @@ TEST_F(CardFolder, ReadingAgainReplacesThePageInPlaceOrLeavesItAsItWas) {
   EXPECT_EQ(form->Files(),
             (std::vector<std::string>{file.string(), (folder / "other.jpg").string()}));
 
-  // A save that reads: a new page in the same window, the old popup gone.
+  // A save that reads: a new page in the same window, the old popup gone; the new page's, only
+  // hovered and with the pointer away from it, closed again.
   fs::copy_file(kPhoto, folder / "other.jpg");
   form->Reload(TCardFile{file.string()});
   EXPECT_EQ(form->Caption(), "Second");
-  EXPECT_NE(form->FindComponent("Circle1"), nullptr);
-  EXPECT_EQ(Screen->FormCount(), withPopup - 1);
+  auto* again = static_cast<TBoardHighlight*>(form->FindComponent("Circle1"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->Popup() && again->Popup()->Visible());
+  EXPECT_LE(Screen->FormCount(), withPopup);
   EXPECT_EQ(form->BoundsRect(), Bounds(30, 40, 700, 500));
   EXPECT_EQ(form->Name(), "CardForm");
   EXPECT_TRUE(form->Visible());
+}
+
+namespace {
+
+// A page with two options, termination (a two-pin jumper, stored closed) and clock (three-pin, on
+// the left pair), each a group of one circle whose panel holds the jumper and its list; `clock` is
+// the clock's title and `items` its list's; a menu, and a supporter with its help window.
+std::string TwoOptions(const std::string& caption, const std::string& clock,
+                       const std::string& items) {
+  auto circle = [](const std::string& name, int left, const std::string& panel,
+                   const std::string& title) {
+    return "    object " + name + ": TBoardHighlight\n      Left = " + std::to_string(left) +
+           "\n      Top = 10\n      Width = 20\n      Height = 20\n      RadioPanel = " + panel +
+           "\n      Title = '" + title + "'\n    end\n";
+  };
+  auto panel = [](const std::string& name, const std::string& jumper, const std::string& list) {
+    return "  object " + name + "Panel: TRadioPanel\n    Width = 200\n    Height = 60\n"
+           "    BevelOuter = bvNone\n    OnEnter = PanelEnter\n    object " + name + "Jumper: " +
+           jumper + "\n      Left = 150\n      Top = 20\n      OnClick = JumperClick\n    end\n"
+           "    object " + name + "Box: TComboBox\n      Left = 10\n      Top = 17\n"
+           "      Items.Strings = (" + list + ")\n      OnChange = ListChange\n    end\n  end\n";
+  };
+  return "object CardForm: TCardForm\n  Width = 900\n  Height = 500\n  Caption = '" + caption +
+         "'\n  Menu = MainMenu1\n  OnCreate = FormCreate\n  object BoardImage1: TBoardImage\n"
+         "    First = TermCircle\n    Menu = MainMenu1\n    Picture = 'board.jpg'\n" +
+         circle("TermCircle", 10, "TermPanel", "&Termination") +
+         circle("ClockCircle", 60, "ClockPanel", clock) + "  end\n" +
+         panel("Term", "TTwoJumper\n      Closed = True", "'on' 'off'") +
+         panel("Clock", "TThreeJumper\n      JumperState = jsLeft\n      AllowOpen = False", items) +
+         "  object MainMenu1: TMainMenu\n    object Help1: TMenuItem\n      Caption = '&Help'\n"
+         "      object HowTo1: TMenuItem\n        Caption = 'H&ow to use this program'\n"
+         "        OnClick = HelpClick\n      end\n    end\n  end\n"
+         "  object SetSup: TSetupSupporter\n    CompanyName = 'Maker'\n    CardNameA = 'Card'\n"
+         "    CallHow = 'at 555-0100'\n  end\nend\n";
+}
+
+template <class T> T* Named(const TCardForm& form, const std::string& name) {
+  return dynamic_cast<T*>(form.FindComponent(name));
+}
+
+} // namespace
+
+// A save shows the new page as the card maker left the old one: a pinned popup stays open where
+// it was, a list keeps its choice where its items are the same, the help window stays as the
+// user left it; what the new page lacks or changed starts afresh.
+TEST_F(CardFolder, ReadingAgainShowsTheNewPageAsTheCardMakerLeftTheOld) {
+  SetCursorPosProvider([] { return TPoint{-1000, -1000}; });
+  struct Restore {
+    ~Restore() { SetCursorPosProvider({}); }
+  } restore;
+  struct Case {
+    const char* what;
+    bool helpShown;           // the user brought the help window back before the save
+    std::string clock, items; // of the save
+    bool clockOpen;           // the clock's popup is open after it, pinned where it was
+    int clockItem;            // and its list's choice
+    TJumperState clockState;
+  } cases[] = {
+      {"the same options", false, "Clock &Rate", "'X1' 'X4'", true, 1, jsRight},
+      {"the help window showing", true, "Clock &Rate", "'X1' 'X4'", true, 1, jsRight},
+      // Opened anew, the popup's panel is entered and the list shows the jumper's setting.
+      {"the clock's list with another item", false, "Clock &Rate", "'X1' 'X4' 'X8'", true, 0, jsLeft},
+      // Its list is the same: it keeps its choice all the same.
+      {"the clock's group under another title", false, "Clock &Speed", "'X1' 'X4'", false, 1, jsRight},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Describe(TwoOptions("First", "Clock &Rate", "'X1' 'X4'"));
+    TCardForm* form = nullptr;
+    Application->CreateForm(form, TCardFile{file.string()});
+    std::unique_ptr<TCardForm> owned(form);
+    form->Show();
+    auto* supporter = Named<TSetupSupporter>(*form, "SetSup");
+    ASSERT_TRUE(RunLoopUntil([&] { return supporter->FHelpForm && supporter->FHelpForm->Visible(); }));
+    // The user closes the help window, or brings it back elsewhere.
+    supporter->FHelpForm->SetVisible(false);
+    if (c.helpShown) {
+      supporter->FHelpForm->SetBounds(40, 30, supporter->FHelpForm->Width(), supporter->FHelpForm->Height());
+      form->HelpClick(form);
+    }
+    const TRect help = supporter->FHelpForm->BoundsRect();
+    // Both popups pinned, the clock's moved; the termination's list and the clock's changed.
+    for (const char* name : {"TermCircle", "ClockCircle"}) {
+      auto* circle = Named<TBoardHighlight>(*form, name);
+      circle->Perform(CM_MOUSEENTER, 0, 0);
+      circle->Click();
+      circle->Perform(CM_MOUSELEAVE, 0, 0);
+    }
+    TPopupForm* clockPopup = Named<TBoardHighlight>(*form, "ClockCircle")->Popup();
+    ASSERT_TRUE(clockPopup && clockPopup->Visible());
+    clockPopup->SetBounds(500, 300, clockPopup->Width(), clockPopup->Height());
+    const TRect clockPlace = clockPopup->BoundsRect();
+    Named<TComboBox>(*form, "TermBox")->UserSelected(1);
+    Named<TComboBox>(*form, "ClockBox")->UserSelected(1);
+    ASSERT_FALSE(Named<TTwoJumper>(*form, "TermJumper")->Closed());
+
+    Describe(TwoOptions("Second", c.clock, c.items));
+    form->Reload(TCardFile{file.string()});
+    ASSERT_EQ(form->Caption(), "Second");
+    auto* term = Named<TBoardHighlight>(*form, "TermCircle");
+    auto* clock = Named<TBoardHighlight>(*form, "ClockCircle");
+    ASSERT_TRUE(term->Popup() && term->Popup()->Visible());
+    EXPECT_TRUE(term->Pinned());
+    EXPECT_TRUE(Named<TMenuItem>(*form, "Termination1")->Checked());
+    EXPECT_EQ(Named<TComboBox>(*form, "TermBox")->ItemIndex(), 1);
+    EXPECT_FALSE(Named<TTwoJumper>(*form, "TermJumper")->Closed());
+    EXPECT_EQ(clock->Popup() && clock->Popup()->Visible(), c.clockOpen);
+    if (c.clockOpen) {
+      EXPECT_TRUE(clock->Pinned());
+      EXPECT_EQ(clock->Popup()->BoundsRect(), clockPlace);
+    }
+    EXPECT_EQ(Named<TComboBox>(*form, "ClockBox")->ItemIndex(), c.clockItem);
+    EXPECT_EQ(Named<TThreeJumper>(*form, "ClockJumper")->JumperState(), c.clockState);
+    // The new supporter builds its windows at the first idle moment, and its timer would show the
+    // help window 100 ms after.
+    supporter = Named<TSetupSupporter>(*form, "SetSup");
+    ASSERT_TRUE(RunLoopUntil([&] { return supporter->FHelpForm != nullptr; }));
+    RunLoopFor(300);
+    EXPECT_EQ(supporter->FHelpForm->Visible(), c.helpShown);
+    if (c.helpShown) {
+      EXPECT_EQ(supporter->FHelpForm->BoundsRect(), help);
+    }
+  }
 }
 
 namespace {

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/card_watch.h"
+#include "setupctrls/card_watch.h"
 #include "platform/application.h"
 #include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
@@ -72,7 +72,8 @@ TEST_F(WatchedCard, ABrokenSaveKeepsThePageAndShowsItsFaultUntilAGoodOne) {
 
   Describe("Broken", "    Lefft = 3\n");
   watch->Reload();
-  EXPECT_EQ(watch->Status(), file + ": line 5, column 5: unknown property of TBoardImage 'Lefft'");
+  EXPECT_EQ(watch->Status(),
+            file + ":5:5: error: unknown property of TBoardImage 'Lefft'; did you mean 'Left'?");
   EXPECT_EQ(form->Caption(), "First");
   ASSERT_NE(Board(), nullptr);
   EXPECT_EQ(Board()->Width(), 800);
@@ -104,9 +105,10 @@ TEST_F(WatchedCard, AFileNameIsQuotedWithItsControlCharactersEscaped) {
   EXPECT_EQ(oddWatch.Status(), "Watching " + shown);
   Describe("Broken", "    Lefft = 3\n", oddFile);
   oddWatch.Reload();
-  const std::string fault = shown + ": line 5, column 5: unknown property of TBoardImage 'Lefft'";
+  const std::string fault =
+      shown + ":5:5: error: unknown property of TBoardImage 'Lefft'; did you mean 'Left'?";
   EXPECT_EQ(oddWatch.Status(), fault);
-  EXPECT_EQ(err.str(), "jumper-setup: " + fault + "\n");
+  EXPECT_EQ(err.str(), fault + "\n");
 }
 
 TEST_F(WatchedCard, SavesOnDiskReadThePageAgainByThemselves) {

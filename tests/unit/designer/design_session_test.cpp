@@ -70,8 +70,8 @@ TEST_F(DesignSession, AFileThatDoesNotReadIsRefusedWithItsNameAndPlace) {
     TDesignSession s(path);
     FAIL() << "read";
   } catch (const EReadError& e) {
-    EXPECT_EQ(e.Message(), path + ": line 42, column 23: unknown THighlightType value for "
-                                  "HighlightType 'htInfo'");
+    EXPECT_EQ(e.Message(), path + ": line 42, column 23: unknown THighlightType value 'htInfo'; "
+                                  "did you mean 'htOptions'?");
   }
   EXPECT_THROW(TDesignSession(folder / "none.desc"), EFOpenError);
 }
@@ -569,6 +569,28 @@ TEST_F(DesignSession, APanelOfAnotherGroupIsRefusedWithTheDesignersMessage) {
   EXPECT_EQ(Find<TBoardHighlight>(s, "TermoutHighlight1")->RadioPanel()->Name(), "TermoutPanel");
   EXPECT_EQ(s.Document().Text(), original);
   EXPECT_FALSE(s.CanUndo());
+}
+
+// The card's own checks, as --check runs them, placed beside the designed component and
+// property they concern, and run again after each change.
+TEST_F(DesignSession, TheCardChecksStandBesideTheDesignedPropertyTheyConcern) {
+  TDesignSession s(path);
+  s.SetMeaningChecks(
+      [](const std::string& text, const TResourceReader& pictures) { return CheckCard(text, pictures); });
+  EXPECT_TRUE(s.Warnings().empty());
+  auto* clock = Find(s, "ClockHighlight1");
+  s.SetProperty(clock, "Left", "900");
+  ASSERT_EQ(s.Warnings().size(), 1u);
+  const TDesignWarning& w = s.Warnings()[0];
+  EXPECT_EQ(w.Component, clock);
+  EXPECT_EQ(w.Property, "Left");
+  EXPECT_EQ(w.Severity, TFaultSeverity::Warning);
+  EXPECT_EQ(w.Message, "Left 900 puts the circle past the right edge of the photograph, which is 800 "
+                       "pixels wide: it does not show");
+  EXPECT_EQ(s.WarningsOf(clock, "Left").size(), 1u);
+  EXPECT_TRUE(s.WarningsOf(clock, "Top").empty());
+  s.Undo();
+  EXPECT_TRUE(s.Warnings().empty());
 }
 
 } // namespace

@@ -65,6 +65,13 @@ inline std::string WriteCard(const TFolder& folder, const std::string& text,
   return folder / name;
 }
 
+// Whether a description file reads as --check reads it: no error (warnings of meaning aside).
+inline bool Reads(const std::string& path) {
+  for (const TCardFault& fault : TCardForm::Check(TCardFile{path}))
+    if (fault.Severity == TFaultSeverity::Error) return false;
+  return true;
+}
+
 template <class T = TComponent> T* Find(const TDesignSession& session, const std::string& name) {
   TComponent* c = session.Page().FindComponent(name);
   if (!c && SameTextAscii(session.Page().Name(), name)) c = &session.Page();

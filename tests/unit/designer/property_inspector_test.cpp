@@ -215,7 +215,7 @@ TEST_F(PropertyInspector, AValueTheReaderRefusesIsRefusedWithTheReadersMessage) 
     const std::string header = "object " + std::string(c.Component) + ":";
     text.insert(text.find('\n', text.find(header)) + 1, std::string("    ") + c.Property + " = " + value + "\n");
     Write(folder / "check.desc", text);
-    const std::vector<TReadFault> faults = TCardForm::Check(TCardFile{folder / "check.desc"});
+    const std::vector<TCardFault> faults = TCardForm::Check(TCardFile{folder / "check.desc"});
     ASSERT_FALSE(faults.empty());
     EXPECT_EQ(message, faults[0].Message);
     EXPECT_EQ(s.Document().Text(), before);
@@ -269,14 +269,14 @@ TEST_F(PropertyInspector, WarningsOfTheChecksOfMeaningStandBesideTheirProperty) 
   // A check that finds a text and warns at it, as `--check` places its warnings.
   s.SetMeaningChecks([&](const std::string& text, const TResourceReader&) {
     ++runs;
-    std::vector<TReadFault> warnings;
+    std::vector<TCardFault> warnings;
     for (const auto& [word, message] : std::vector<std::pair<std::string, std::string>>{
              {"Left = 470", "the circle is far left"}, {"object ClockPanel", "no circle shows it"}}) {
       const size_t at = text.find(word);
       if (at == std::string::npos) continue;
       const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
       const int column = int(at - text.rfind('\n', at));
-      warnings.push_back({line, column + (word[0] == 'L' ? 7 : 0), message});
+      warnings.push_back({line, column + (word[0] == 'L' ? 7 : 0), TFaultSeverity::Warning, message, {}, {}});
     }
     return warnings;
   });

@@ -159,7 +159,7 @@ TEST(DesignerSave, OnlyWhatWasChangedChangesInTheFileCommentsAndBlankLinesKept) 
     s.Save();
     EXPECT_EQ(Read(path), Replaced(c.Text, c.Changes));
     EXPECT_FALSE(s.Modified());
-    EXPECT_TRUE(TCardForm::Check(TCardFile{path}).empty());
+    EXPECT_TRUE(Reads(path));
   }
   EXPECT_TRUE(dialogs.Boxes.empty());
 }
@@ -176,7 +176,7 @@ TEST(DesignerSave, EverythingUndoneSavesTheFileByteForByte) {
   s.SetProperty(Find(s, "SetSup"), "CompanyName", "'ACME'");
   s.Save();
   EXPECT_NE(Read(path), original);
-  EXPECT_TRUE(TCardForm::Check(TCardFile{path}).empty());
+  EXPECT_TRUE(Reads(path));
   while (s.CanUndo()) s.Undo();
   EXPECT_TRUE(s.Modified());
   s.Save();
@@ -255,7 +255,7 @@ TEST(DesignerSave, SavedAsElsewhereThePicturesGoWithIt) {
   EXPECT_EQ(s.Path(), folder / "copy/other.desc");
   EXPECT_EQ(Read(folder / "copy/other.desc"), kCard);
   EXPECT_EQ(Read(folder / "copy/board.jpg"), Read(folder / "board.jpg"));
-  EXPECT_TRUE(TCardForm::Check(TCardFile{folder / "copy/other.desc"}).empty());
+  EXPECT_TRUE(Reads(folder / "copy/other.desc"));
   // Another picture of that name is not replaced.
   fs::create_directory(folder.Path() / "taken");
   Write(folder / "taken/board.jpg", "another picture");
@@ -326,7 +326,7 @@ TEST(DesignerSave, AFileChangedOnDiskThatDoesNotReadLeavesThePageAsItWas) {
   TControl* circle = Find<TControl>(s, "ClockHighlight1");
   SaveFromOutside(path, Replaced(kCard, {{"Left = 470", "Left = 'far'"}}));
   EXPECT_EQ(s.CheckDisk(), TDiskChange::Unreadable);
-  EXPECT_EQ(s.DiskFault(), path + ": line 15, column 14: wrong value type for Left 'far'");
+  EXPECT_EQ(s.DiskFault(), path + ": line 15, column 14: Left takes an integer, not 'far'");
   EXPECT_EQ(Find<TControl>(s, "ClockHighlight1"), circle);
   EXPECT_EQ(s.Document().Text(), kCard);
   EXPECT_EQ(s.CheckDisk(), TDiskChange::None);
@@ -389,7 +389,7 @@ TEST(DesignerSave, ANewCardBeginsFromAPhotographAndIsWrittenOnlyBySaving) {
     if (c.Taken) {
       EXPECT_EQ(Read(folder / "card/photo.jpg"), "an older photograph");
     }
-    EXPECT_TRUE(TCardForm::Check(TCardFile{path}).empty());
+    EXPECT_TRUE(Reads(path));
     TCardForm page(nullptr, TCardFile{path});
     auto* second = dynamic_cast<TBoardHighlight*>(page.FindComponent("BoardHighlight2"));
     ASSERT_NE(second, nullptr);

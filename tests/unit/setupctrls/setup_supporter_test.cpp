@@ -168,11 +168,18 @@ TEST_F(SupporterTest, AHandlerOfTheWrongShapeOrABadValueIsAnErrorAtItsPlace) {
     const char* line;
     const char* message; // what the error names, after its line and column
   } cases[] = {
-      {"OnGetCardString = BeginCalib", "the handler does not fit OnGetCardString 'BeginCalib'"},
-      {"OnGetCalibString = CardString", "the handler does not fit OnGetCalibString 'CardString'"},
-      {"OnBeginCalib = CalibString", "the handler does not fit OnBeginCalib 'CalibString'"},
+      {"OnGetCardString = BeginCalib",
+       "the handler 'BeginCalib' is void (TObject*), but OnGetCardString calls std::string "
+       "(TObject*, int)"},
+      {"OnGetCalibString = CardString",
+       "the handler 'CardString' is std::string (TObject*, int), but OnGetCalibString calls "
+       "std::string (TObject*, unsigned char, bool&)"},
+      {"OnBeginCalib = CalibString",
+       "the handler 'CalibString' is std::string (TObject*, unsigned char, bool&), but "
+       "OnBeginCalib calls void (TObject*)"},
       {"OnStartButtonClick = CardString",
-       "the handler does not fit OnStartButtonClick 'CardString'"},
+       "the handler 'CardString' is std::string (TObject*, int), but OnStartButtonClick calls "
+       "void (TObject*)"},
       {"OnGetCardString = NoSuchHandler", "unknown handler of TSupportHost 'NoSuchHandler'"},
       {"Channels = 256", "Channels takes 0 to 255, not '256'"},
       {"Channels = -1", "Channels takes 0 to 255, not '-1'"},

@@ -1,4 +1,4 @@
-#include "app/card_watch.h"
+#include "setupctrls/card_watch.h"
 
 #include <iostream>
 
@@ -6,7 +6,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
-TCardWatch::TCardWatch(TCardForm& Form, TCardFile File) : FForm(Form), FFile(std::move(File)) {
+TCardWatch::TCardWatch(TCardForm& Form, TCardFile File, std::string Program)
+    : FForm(Form), FFile(std::move(File)), FProgram(std::move(Program)) {
   FWatcher.OnChange = [this](const std::vector<std::string>&) { Reload(); };
   FWatcher.SetFiles(FForm.Files());
   ShowStatus("Watching " + PrintableText(FFile.Path));
@@ -16,10 +17,14 @@ void TCardWatch::Reload() {
   try {
     FForm.Reload(FFile);
     ShowStatus("Watching " + PrintableText(FFile.Path));
+  } catch (const ECardFault& e) {
+    // FILE:LINE:COLUMN: error: ..., as --check and --card put it.
+    std::cerr << e.Message() << std::endl;
+    ShowStatus(e.Message());
   } catch (const Exception& e) {
     // Escaped as every message that may quote outside text is, whatever raised it.
     const std::string shown = PrintableText(e.Message());
-    std::cerr << "jumper-setup: " << shown << std::endl;
+    std::cerr << FProgram << ": " << shown << std::endl;
     ShowStatus(shown);
   }
   // A picture named anew is watched from now on, one no longer named is not.

@@ -1,6 +1,7 @@
 #pragma once
 // `--card FILE --watch`: the card page shown anew whenever its description or one of its
 // pictures changes on disk, for a card maker who edits them beside the running program. A save
+// that reads shows the new page as the card maker left the old one (TCardForm::Reload); a save
 // that does not read leaves the last good page on screen and shows its fault in the window's
 // status line, and on standard error, until a save reads again.
 
@@ -13,7 +14,8 @@ class TStatusBar;
 
 class TCardWatch {
 public:
-  TCardWatch(TCardForm& Form, TCardFile File);
+  // Program: the command, as messages on standard error name it.
+  TCardWatch(TCardForm& Form, TCardFile File, std::string Program = "jumper-setup");
   TCardWatch(const TCardWatch&) = delete;
   TCardWatch& operator=(const TCardWatch&) = delete;
 
@@ -37,6 +39,7 @@ private:
 
   TCardForm& FForm;
   TCardFile FFile;
+  std::string FProgram;
   TFileWatcher FWatcher;
   TStatusLine FStatus;
 };
