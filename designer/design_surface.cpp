@@ -35,6 +35,32 @@ constexpr int NameGap = 2, NameHeight = 16, NameCharWidth = 9;
 
 } // namespace
 
+std::vector<TRect> OutlineEdges(const TRect& r) {
+  if (r.IsEmpty()) return {};
+  return {Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Top + 1), Rect(r.Left - 1, r.Bottom - 1, r.Right + 1, r.Bottom + 1),
+          Rect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 1), Rect(r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 1)};
+}
+
+void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour) {
+  constexpr int on = 18, period = 24;
+  const TRect clip = canvas.ClipRect();
+  canvas.Brush().SetStyle(bsSolid);
+  canvas.Brush().SetColor(colour);
+  auto run = [&](int from, int to, auto piece) {
+    for (int at = from; at < to; at += period) {
+      const TRect dash = piece(at, std::min(at + on, to));
+      const TRect shown = Rect(std::max(dash.Left, clip.Left), std::max(dash.Top, clip.Top),
+                               std::min(dash.Right, clip.Right), std::min(dash.Bottom, clip.Bottom));
+      if (!shown.IsEmpty()) canvas.FillRect(shown);
+    }
+  };
+  if (r.IsEmpty()) return;
+  run(r.Left, r.Right, [&](int a, int b) { return Rect(a, r.Top, b, r.Top + 1); });
+  run(r.Left, r.Right, [&](int a, int b) { return Rect(a, r.Bottom - 1, b, r.Bottom); });
+  run(r.Top, r.Bottom, [&](int a, int b) { return Rect(r.Left, a, r.Left + 1, b); });
+  run(r.Top, r.Bottom, [&](int a, int b) { return Rect(r.Right - 1, a, r.Right, b); });
+}
+
 THighlightType CircleKind(TDesignTool tool) {
   switch (tool) {
   case TDesignTool::OptionsCircle: return htOptions;
@@ -74,16 +100,16 @@ TRect TDesignSurface::OverlayArea(const TControl& child) const {
                Rect(r.Left - 1, r.Bottom, r.Left + nameWidth, r.Bottom + NameGap + NameHeight));
 }
 
-TRect TDesignSurface::SelectionArea() const {
-  TRect area;
+std::vector<TRect> TDesignSurface::SelectionAreas() const {
+  std::vector<TRect> areas;
   for (TComponent* c : FSession.Selection()) {
     auto* control = dynamic_cast<TControl*>(c);
     if (!control || control->Parent() != &FContainer) continue;
-    area = Union(area, OverlayArea(*control));
+    areas.push_back(OverlayArea(*control));
     if (auto* circle = dynamic_cast<TBoardHighlight*>(control); circle && FSession.Selection().size() == 1)
-      area = Union(area, Inflated(PopupOutline(*circle).Rect, 1));
+      for (const TRect& edge : OutlineEdges(PopupOutline(*circle).Rect)) areas.push_back(edge);
   }
-  return area;
+  return areas;
 }
 
 void TDesignSurface::InvalidateArea(const TRect& area) const {
@@ -91,6 +117,7 @@ void TDesignSurface::InvalidateArea(const TRect& area) const {
 }
 
 void TDesignSurface::Invalidate() const {
+  FColoursDue = true;
   FContainer.Invalidate();
 }
 
@@ -142,12 +169,15 @@ void TDesignSurface::MouseMove(TPoint point, TShiftState shift) {
   switch (FDrag) {
   case TDrag::Move:
   case TDrag::Resize: {
-    const TRect before = SelectionArea();
+    const std::vector<TRect> before = SelectionAreas();
     if (FDrag == TDrag::Move)
       FSession.PreviewMove(dx, dy);
     else
       FSession.PreviewResize(FHandle, dx, dy);
-    InvalidateArea(Union(before, SelectionArea()));
+    // Each area with where it was: a step of a drag repaints the little between.
+    const std::vector<TRect> after = SelectionAreas();
+    for (size_t i = 0; i < std::max(before.size(), after.size()); ++i)
+      InvalidateArea(Union(i < before.size() ? before[i] : TRect{}, i < after.size() ? after[i] : TRect{}));
     break;
   }
   case TDrag::Band:
@@ -246,13 +276,17 @@ TCursor TDesignSurface::CursorAt(TPoint point) const {
 }
 
 void TDesignSurface::Paint(TCanvas& canvas) const {
-  std::map<const TControl*, TColor> colours;
-  if (auto* board = dynamic_cast<const TBoardImage*>(&FContainer)) {
-    const auto groups = HighlightGroups(*board);
-    for (size_t g = 0; g < groups.size(); ++g)
-      for (const TBoardHighlight* circle : groups[g])
-        colours[circle] = GroupColors[g % std::size(GroupColors)];
+  if (FColoursDue) {
+    FColours.clear();
+    if (auto* board = dynamic_cast<const TBoardImage*>(&FContainer)) {
+      const auto groups = HighlightGroups(*board);
+      for (size_t g = 0; g < groups.size(); ++g)
+        for (const TBoardHighlight* circle : groups[g])
+          FColours[circle] = GroupColors[g % std::size(GroupColors)];
+    }
+    FColoursDue = false;
   }
+  const auto& colours = FColours;
   const TRect clip = canvas.ClipRect();
   canvas.Brush().SetStyle(bsClear);
   canvas.Pen().SetWidth(1);
@@ -277,11 +311,7 @@ void TDesignSurface::Paint(TCanvas& canvas) const {
     auto* control = dynamic_cast<TControl*>(c);
     if (!control || control->Parent() != &FContainer) continue;
     if (auto* circle = dynamic_cast<TBoardHighlight*>(control); circle && selection.size() == 1) {
-      const TPopupOutline outline = PopupOutline(*circle);
-      canvas.Brush().SetStyle(bsClear);
-      canvas.Pen().SetStyle(psDash);
-      canvas.Pen().SetColor(clNavy);
-      canvas.Rectangle(outline.Rect);
+      DrawDashedOutline(canvas, PopupOutline(*circle).Rect, clNavy);
     }
     canvas.Pen().SetStyle(psSolid);
     canvas.Pen().SetColor(clBlack);

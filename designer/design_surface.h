@@ -7,6 +7,7 @@
 // hook hears (for the container or any control inside it) into those before handing them here.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,9 @@ private:
   enum class TDrag { None, Pending, Move, Resize, Band, Draw };
   // The part of the container a child's overlays cover: its outline, handles and name.
   TRect OverlayArea(const TControl& child) const;
-  // What the overlays of the selection cover now, the popup's place included.
-  TRect SelectionArea() const;
+  // What the overlays of the selection cover now, the popup's place's edges included: apart, so
+  // that a drag repaints around the circles and along the popup's edges, not all between.
+  std::vector<TRect> SelectionAreas() const;
   void InvalidateArea(const TRect& area) const;
   TRect DrawnRect() const;
   std::vector<TControl*> DesignedChildren() const;
@@ -79,7 +81,16 @@ private:
   THandle FHandle = hdNone;
   TPoint FStart, FNow;
   std::optional<TPoint> FPointer;
+  // The circles' group colours, worked out again after each change.
+  mutable std::map<const TControl*, TColor> FColours;
+  mutable bool FColoursDue = true;
 };
+
+// The four edges of an outline drawn around a rectangle, each a pixel to either side.
+std::vector<TRect> OutlineEdges(const TRect& r);
+// A dashed outline of a popup's place, drawn only where the canvas's clip lets it: a repaint
+// of a piece of it costs that piece.
+void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour);
 
 // The kind of circle a tool draws.
 THighlightType CircleKind(TDesignTool tool);

@@ -238,15 +238,13 @@ void TDesignWindow::UpdateHost() {
   if (popup == FHostPopup) return;
   const TRect old = FHostPopup;
   FHostPopup = popup;
-  FBoardHost->InvalidateRect(Union(old, popup));
+  const std::vector<TRect> was = OutlineEdges(old), now = OutlineEdges(popup);
+  for (size_t i = 0; i < std::max(was.size(), now.size()); ++i)
+    FBoardHost->InvalidateRect(Union(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
 }
 
 void TDesignWindow::PaintHost(TCanvas& canvas) {
-  if (FHostPopup.IsEmpty()) return;
-  canvas.Brush().SetStyle(bsClear);
-  canvas.Pen().SetStyle(psDash);
-  canvas.Pen().SetColor(clNavy);
-  canvas.Rectangle(FHostPopup);
+  DrawDashedOutline(canvas, FHostPopup, clNavy);
 }
 
 void TDesignWindow::UpdateCaption() {
