@@ -12,6 +12,7 @@
 #include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   host->OnPaint = [this](TCanvas& canvas) { PaintHost(canvas); };
   host->SetParent(FBoardBox);
   FBoardHost = host;
+  FPanelPopup = new TForm(this);
+  // A tool window's frame is not mapped by every window manager here: a plain one is.
+  FPanelPopup->SetBorderStyle(bsSizeable);
+  FPanelPopup->SetPosition(poDefaultPosOnly);
+  FPanelPopup->SetDesigner(this);
+  FPanelLines = new TMemo(this);
+  FPanelLines->SetReadOnly(true);
+  FPanelLines->SetAlign(alBottom);
+  FPanelLines->SetParent(FPanelPopup);
+  auto* clip = new TPanel(this);
+  clip->SetBevelOuter(bvNone);
+  clip->SetAlign(alClient);
+  clip->SetParent(FPanelPopup);
+  FPanelHost = new TPanel(this);
+  FPanelHost->SetBevelOuter(bvNone);
+  FPanelHost->SetParent(clip);
   SetDesigner(this);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   FWatcher.OnChange = [this](const std::vector<std::string>&) { CheckDisk(); };
@@ -107,6 +124,8 @@ TDesignWindow::~TDesignWindow() {
   delete FTrial; // it reads the session's pictures
   FSession->OnChange = nullptr;
   FBoardSurface.reset();
+  ReleasePanel();
+  FPanelPopup->SetDesigner(nullptr);
   // The page goes with the session, its board out of the box it stood in.
   FSession.reset();
   SetDesigner(nullptr);
@@ -195,6 +214,7 @@ void TDesignWindow::SessionChanged() {
   ShowBoard();
   if (FBoardSurface) FBoardSurface->Invalidate();
   UpdateHost();
+  ShowPanel();
   UpdateCaption();
   UpdateMenu();
   UpdateStatus();
@@ -245,6 +265,57 @@ void TDesignWindow::UpdateHost() {
 
 void TDesignWindow::PaintHost(TCanvas& canvas) {
   DrawDashedOutline(canvas, FHostPopup, clNavy);
+}
+
+void TDesignWindow::ShowPanel() {
+  // The panel of the one thing selected: the panel itself, or what stands on it.
+  TRadioPanel* panel = nullptr;
+  const auto& selection = FSession->Selection();
+  if (selection.size() == 1)
+    for (auto* c = dynamic_cast<TControl*>(selection.front()); c && !panel; c = c->Parent())
+      if (auto* p = dynamic_cast<TRadioPanel*>(c); p && FSession->IndexOf(p) != TDesignSession::npos) panel = p;
+  if (panel != FPanel) {
+    ReleasePanel();
+    if (!panel) return;
+    FPanel = panel;
+    panel->FreeNotification(this);
+    panel->SetParent(FPanelHost);
+    FPanelSurface = std::make_unique<TDesignSurface>(*FSession, *panel);
+    FPanelSurface->OnStatus = [this] { UpdateStatus(); };
+    // Its first designed paint hides it, as on the page; shown here, it stays.
+    panel->Show();
+    TBitmap scratch(std::max(panel->Width(), 1), std::max(panel->Height(), 1));
+    panel->PaintWindow(scratch.Surface(), panel->ClientRect());
+    panel->Show();
+  }
+  if (!FPanel) return;
+  FPanelHost->SetBounds(-FPanel->Left(), -FPanel->Top(), FPanel->Left() + FPanel->Width(),
+                        FPanel->Top() + FPanel->Height());
+  FPanelLines->SetHeight(FPanel->MemoHeight());
+  FPanelLines->Lines().Assign(FPanel->Lines());
+  FPanelPopup->SetCaption(FPanel->Name());
+  FPanelPopup->SetClientWidth(FPanel->Width());
+  FPanelPopup->SetClientHeight(FPanel->Height() + FPanel->MemoHeight());
+  FPanelSurface->Invalidate();
+  FPanelPopup->Show();
+}
+
+void TDesignWindow::ReleasePanel() {
+  FPanelSurface.reset();
+  if (!FPanel) return;
+  TRadioPanel* panel = FPanel;
+  FPanel = nullptr;
+  panel->RemoveFreeNotification(this);
+  // Back on its page, hidden as a designed panel stands there.
+  panel->Hide();
+  panel->SetParent(&FSession->Page());
+  FPanelPopup->Hide();
+}
+
+TDesignSurface* TDesignWindow::SurfaceOf(const TControl* control) const {
+  if (FPanelSurface && FPanelSurface->Holds(control)) return FPanelSurface.get();
+  if (FBoardSurface && FBoardSurface->Holds(control)) return FBoardSurface.get();
+  return nullptr;
 }
 
 void TDesignWindow::UpdateCaption() {
@@ -374,10 +445,16 @@ void TDesignWindow::FormClose(TObject*, TCloseAction& action) {
 void TDesignWindow::Notification(TComponent* component, TOperation operation) {
   TForm::Notification(component, operation);
   if (operation == opRemove && component == FTrial) FTrial = nullptr;
+  if (operation == opRemove && component == FPanel) {
+    // Freed by a command: nothing of it to put back.
+    FPanelSurface.reset();
+    FPanel = nullptr;
+    FPanelPopup->Hide();
+  }
 }
 
 bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
-  TDesignSurface* surface = FBoardSurface && FBoardSurface->Holds(Sender) ? FBoardSurface.get() : nullptr;
+  TDesignSurface* surface = SurfaceOf(Sender);
   if (!surface) return false;
   const unsigned msg = Message.Msg;
   if (msg == WM_KEYDOWN) {
@@ -412,4 +489,5 @@ bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
 
 void TDesignWindow::PaintOver(TWinControl* Sender, TCanvas& Canvas) {
   if (FBoardSurface && Sender == &FBoardSurface->Container()) FBoardSurface->Paint(Canvas);
+  if (FPanelSurface && Sender == &FPanelSurface->Container()) FPanelSurface->Paint(Canvas);
 }

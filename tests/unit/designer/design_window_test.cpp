@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -380,6 +381,67 @@ TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
   Application->ProcessMessages();
   EXPECT_EQ(window.Trial(), nullptr);
   EXPECT_EQ(Read(path), original);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
+  TDialogs dialogs;
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  auto* panel = Find<TRadioPanel>(s, "TermoutPanel");
+  auto* jumper = Find<TControl>(s, "TermoutJumper");
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  // Its jumper selected, the panel shows in the popup, at its own Left and Top.
+  s.Select(jumper);
+  ASSERT_EQ(window.ShownPanel(), panel);
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->GetParentForm(), &window.PanelPopup());
+  EXPECT_EQ(panel->BoundsRect(), Bounds(560, 400, 225, 65));
+  EXPECT_EQ(panel->ClientToScreen({0, 0}), window.PanelPopup().ClientToScreen({0, 0}));
+  EXPECT_EQ(window.PanelPopup().ClientHeight(), 65 + panel->MemoHeight());
+  // The pointer on the panel: a click on its label selects it, a drag of the jumper moves it.
+  auto* label = Find<TControl>(s, "TermoutLabel");
+  panel->WindowMouseDown(mbLeft, Centre(*label));
+  panel->WindowMouseUp(mbLeft, Centre(*label));
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutLabel"});
+  const TPoint at = Centre(*jumper);
+  panel->WindowMouseDown(mbLeft, at);
+  panel->WindowMouseMove({at.X - 10, at.Y + 4}, ssLeft);
+  panel->WindowMouseUp(mbLeft, {at.X - 10, at.Y + 4});
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutJumper"});
+  EXPECT_EQ(jumper->BoundsRect(), Bounds(167, 26, 18, 34));
+  EXPECT_EQ(s.Document().Text(), Replaced(original, {{"Left = 177\n      Top = 22", "Left = 167\n      Top = 26"}}));
+  // The list's window takes the pointer for the designer too.
+  auto* list = Find<TWinControl>(s, "TermoutBox");
+  list->WindowMouseDown(mbLeft, {3, 3});
+  list->WindowMouseUp(mbLeft, {3, 3});
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutBox"});
+  EXPECT_TRUE(dialogs.Boxes.empty());
+  // Something off the panel selected: the panel goes back to its page, hidden.
+  s.Select(Find(s, "ClockHighlight1"));
+  EXPECT_EQ(window.ShownPanel(), nullptr);
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  EXPECT_EQ(panel->Parent(), &s.Page());
+  EXPECT_FALSE(panel->Visible());
+  // A panel taken away while shown, and brought back by undo.
+  s.Select(panel);
+  s.DeleteSelection();
+  EXPECT_EQ(window.ShownPanel(), nullptr);
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  s.Undo();
+  s.Select(Find(s, "TermoutPanel"));
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  // A panel added from the palette is shown at once, its kind's jumper and list on it.
+  window.AddPanel(1);
+  ASSERT_TRUE(window.ShownPanel());
+  EXPECT_EQ(window.ShownPanel(), s.Selection().front());
+  EXPECT_EQ(window.PanelPopup().Caption(), window.ShownPanel()->Name());
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
 }
 
 } // namespace
