@@ -19,13 +19,6 @@ constexpr TColor GroupColors[] = {TColor(0x000080FF), TColor(0x00FF8000), TColor
                                   TColor(0x00C000C0), TColor(0x00C0C000), TColor(0x000000FF),
                                   TColor(0x00808000), TColor(0x00008080)};
 
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom));
-}
-
 TRect Inflated(const TRect& r, int by) {
   return Rect(r.Left - by, r.Top - by, r.Right + by, r.Bottom + by);
 }
@@ -34,6 +27,13 @@ TRect Inflated(const TRect& r, int by) {
 constexpr int NameGap = 2, NameHeight = 16, NameCharWidth = 9;
 
 } // namespace
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+              std::max(a.Bottom, b.Bottom));
+}
 
 std::vector<TRect> OutlineEdges(const TRect& r) {
   if (r.IsEmpty()) return {};
@@ -96,7 +96,7 @@ std::vector<TControl*> TDesignSurface::DesignedChildren() const {
 TRect TDesignSurface::OverlayArea(const TControl& child) const {
   const TRect r = child.BoundsRect();
   const int nameWidth = int(child.Name().size()) * NameCharWidth + 4;
-  return Union(Inflated(r, HandleSize),
+  return UnionRect(Inflated(r, HandleSize),
                Rect(r.Left - 1, r.Bottom, r.Left + nameWidth, r.Bottom + NameGap + NameHeight));
 }
 
@@ -177,12 +177,12 @@ void TDesignSurface::MouseMove(TPoint point, TShiftState shift) {
     // Each area with where it was: a step of a drag repaints the little between.
     const std::vector<TRect> after = SelectionAreas();
     for (size_t i = 0; i < std::max(before.size(), after.size()); ++i)
-      InvalidateArea(Union(i < before.size() ? before[i] : TRect{}, i < after.size() ? after[i] : TRect{}));
+      InvalidateArea(UnionRect(i < before.size() ? before[i] : TRect{}, i < after.size() ? after[i] : TRect{}));
     break;
   }
   case TDrag::Band:
   case TDrag::Draw:
-    InvalidateArea(Inflated(Union(drawnBefore, DrawnRect()), 1));
+    InvalidateArea(Inflated(UnionRect(drawnBefore, DrawnRect()), 1));
     break;
   default:
     break;

@@ -55,13 +55,6 @@ public:
   }
 };
 
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom));
-}
-
 // Room left around the board and its popups on the host.
 constexpr int HostMargin = 16;
 
@@ -97,7 +90,7 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   host->SetParent(FBoardBox);
   FBoardHost = host;
   FPanelPopup = new TForm(this);
-  // A tool window's frame is not mapped by every window manager here: a plain one is.
+  // Under openbox a tool window's frame never showed; a plain one does.
   FPanelPopup->SetBorderStyle(bsSizeable);
   FPanelPopup->SetPosition(poDefaultPosOnly);
   FPanelPopup->SetDesigner(this);
@@ -251,7 +244,7 @@ TRect TDesignWindow::PopupOnHost() const {
 
 void TDesignWindow::UpdateHost() {
   const TRect popup = PopupOnHost();
-  TRect room = Union(FBoard ? FBoard->BoundsRect() : TRect{}, popup);
+  TRect room = UnionRect(FBoard ? FBoard->BoundsRect() : TRect{}, popup);
   const int width = std::max(room.Right + HostMargin, FBoardHost->Width());
   const int height = std::max(room.Bottom + HostMargin, FBoardHost->Height());
   if (width != FBoardHost->Width() || height != FBoardHost->Height()) FBoardHost->SetBounds(0, 0, width, height);
@@ -260,7 +253,7 @@ void TDesignWindow::UpdateHost() {
   FHostPopup = popup;
   const std::vector<TRect> was = OutlineEdges(old), now = OutlineEdges(popup);
   for (size_t i = 0; i < std::max(was.size(), now.size()); ++i)
-    FBoardHost->InvalidateRect(Union(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
+    FBoardHost->InvalidateRect(UnionRect(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
 }
 
 void TDesignWindow::PaintHost(TCanvas& canvas) {
@@ -474,7 +467,8 @@ bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
     break;
   case WM_MOUSEMOVE:
     Run([&] { surface->MouseMove(point, shift); });
-    FBoardBox->SetCursor(surface->CursorAt(point));
+    // On what the container stands on, which is ours: the container is the page's.
+    if (TWinControl* stand = surface->Container().Parent()) stand->SetCursor(surface->CursorAt(point));
     break;
   case WM_LBUTTONUP:
     Run([&] { surface->MouseUp(point, shift); });

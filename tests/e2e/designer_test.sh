@@ -13,6 +13,12 @@ source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
 work=$X11_WORK
 
+# The designer goes with no other mode.
+status=0
+env -u DISPLAY "$program" --design "$card" --card "$card" >/dev/null 2>"$work/err" || status=$?
+[[ $status -eq 2 && $(head -n 1 "$work/err") == "jumper-setup: option '--design' goes with no other option of the program" ]] ||
+  { echo "--design with --card: status $status" >&2; cat "$work/err" >&2; exit 1; }
+
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 mkdir "$work/card"
