@@ -13,6 +13,7 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 #include "setupctrls/radio_panel.h"
+#include "setupctrls/setup_supporter.h"
 
 namespace {
 
@@ -380,10 +381,37 @@ void TDesignWindow::TryIt() {
     auto trial = std::make_unique<TCardForm>(nullptr, FSession->Document().Text(), FSession->Pictures());
     trial->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     trial->FreeNotification(this);
+    FOwnedBeforeTrial.clear();
+    for (int i = 0; i < ComponentCount(); ++i) FOwnedBeforeTrial.push_back(Components(i));
+    for (int i = 0; i < trial->ComponentCount(); ++i)
+      if (auto* supporter = dynamic_cast<TSetupSupporter*>(trial->Components(i)))
+        supporter->OnReady = [this](TObject*) { TrialReady(); };
     trial->AfterConstruction();
     FTrial = trial.release();
     FTrial->Show();
   });
+}
+
+std::vector<TComponent*> TDesignWindow::TrialsLeftovers() const {
+  std::vector<TComponent*> made;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (std::find(FOwnedBeforeTrial.begin(), FOwnedBeforeTrial.end(), Components(i)) == FOwnedBeforeTrial.end())
+      made.push_back(Components(i));
+  return made;
+}
+
+void TDesignWindow::TrialReady() {
+  if (!FTrial) return;
+  for (TComponent* c : TrialsLeftovers())
+    if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent() == this) control->SetParent(FTrial);
+}
+
+void TDesignWindow::TrialGone() {
+  FTrial = nullptr;
+  // Newest first: a window made last may refer to one made before it.
+  const std::vector<TComponent*> made = TrialsLeftovers();
+  FOwnedBeforeTrial.clear();
+  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
 }
 
 void TDesignWindow::AddPanel(int kind) {
@@ -437,7 +465,7 @@ void TDesignWindow::FormClose(TObject*, TCloseAction& action) {
 
 void TDesignWindow::Notification(TComponent* component, TOperation operation) {
   TForm::Notification(component, operation);
-  if (operation == opRemove && component == FTrial) FTrial = nullptr;
+  if (operation == opRemove && component == FTrial) TrialGone();
   if (operation == opRemove && component == FPanel) {
     // Freed by a command: nothing of it to put back.
     FPanelSurface.reset();

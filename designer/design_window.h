@@ -101,6 +101,11 @@ private:
   void Run(const std::function<void()>& command);
   void ShowError(const std::string& message);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The tried page's supporter has built on this window: its title moves onto the page.
+  void TrialReady();
+  // The tried page went: so do the windows its supporter made here.
+  void TrialGone();
+  std::vector<TComponent*> TrialsLeftovers() const;
 
   std::unique_ptr<TDesignSession> FSession;
   std::vector<IDesignView*> FViews;
@@ -126,6 +131,9 @@ private:
   TRadioPanel* FPanel = nullptr;
   std::unique_ptr<TDesignSurface> FPanelSurface;
   TCardForm* FTrial = nullptr;
+  // What the window owned before the tried page's supporter, which builds its title and windows
+  // on the application's main window (this one), made its own here: those go with the page.
+  std::vector<TComponent*> FOwnedBeforeTrial;
   TFileWatcher FWatcher;
   bool FAsking = false; // a question about the disk is open
 };

@@ -10,6 +10,7 @@
 
 #include "designer_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/menus.h"
 #include "platform/messages.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
@@ -363,13 +364,29 @@ TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
 }
 
 TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
-  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDialogs dialogs; // a fault shows here rather than waiting for an answer
+  // The program's main window, as --design makes it: the tried page's supporter builds on it.
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TDesignWindow* made = nullptr;
+  Application->CreateForm(made, std::make_unique<TDesignSession>(path));
+  std::unique_ptr<TDesignWindow> owner(made);
+  TDesignWindow& window = *made;
   TDesignSession& s = window.Session();
   s.Select(Find(s, "ClockHighlight1"));
   s.MoveSelection(7, 0);
+  const int owned = window.ComponentCount(), children = window.ControlCount(), forms = Screen->FormCount();
   window.TryIt();
   TCardForm* trial = window.Trial();
   ASSERT_TRUE(trial);
+  // Its supporter builds at the first idle moment, on the main window: the title goes onto the
+  // tried page, and its windows are there until the page closes.
+  Application->Idle();
+  EXPECT_GT(Screen->FormCount(), forms + 1);
+  EXPECT_EQ(window.ControlCount(), children);
+  EXPECT_TRUE(trial->FindComponent("HeaderLabel") == nullptr);
+  bool titled = false;
+  for (int i = 0; i < trial->ControlCount(); ++i) titled = titled || trial->Controls(i)->Name() == "HeaderLabel";
+  EXPECT_TRUE(titled);
   EXPECT_FALSE(trial->IsDesigning());
   EXPECT_TRUE(trial->Visible());
   auto* clock = dynamic_cast<TControl*>(trial->FindComponent("ClockHighlight1"));
@@ -380,7 +397,10 @@ TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
   trial->Close();
   Application->ProcessMessages();
   EXPECT_EQ(window.Trial(), nullptr);
+  EXPECT_EQ(window.ComponentCount(), owned);
+  EXPECT_EQ(Screen->FormCount(), forms);
   EXPECT_EQ(Read(path), original);
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
 }
 
 } // namespace
@@ -442,6 +462,53 @@ TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
   EXPECT_EQ(window.PanelPopup().Caption(), window.ShownPanel()->Name());
   EXPECT_TRUE(window.PanelPopup().Visible());
   EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+}
+
+} // namespace
+
+namespace {
+
+// The Edit menu's item whose caption begins with `caption`.
+TMenuItem* EditItem(TDesignWindow& window, const std::string& caption) {
+  TMenuItem* edit = window.Menu()->Items()->Items(1);
+  for (int i = 0; i < edit->Count(); ++i)
+    if (edit->Items(i)->Caption().rfind(caption, 0) == 0) return edit->Items(i);
+  ADD_FAILURE() << "no " << caption;
+  return nullptr;
+}
+
+TEST_F(DesignWindow, TheEditMenuRunsTheCommandsAndNamesWhatUndoAndRedoWouldDo) {
+  TDialogs dialogs;
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  ASSERT_EQ(window.Menu()->Items()->Items(1)->Caption(), "&Edit");
+  EXPECT_FALSE(EditItem(window, "&Undo")->Enabled());
+  EXPECT_EQ(EditItem(window, "&Undo")->ShortCut(), ShortCut('Z', ssCtrl));
+  EXPECT_EQ(EditItem(window, "&Redo")->ShortCut(), ShortCut('Z', ssCtrl | ssShift));
+  EXPECT_EQ(EditItem(window, "D&uplicate")->ShortCut(), ShortCut('D', ssCtrl));
+  EXPECT_EQ(EditItem(window, "&Delete")->ShortCut(), ShortCut(VK_DELETE, 0));
+  s.Select(Find(s, "ClockHighlight1"));
+  EditItem(window, "D&uplicate")->Click();
+  ASSERT_EQ(s.Selection().size(), 1u);
+  EXPECT_NE(s.Selection().front()->Name(), "ClockHighlight1");
+  EXPECT_EQ(EditItem(window, "&Undo")->Caption(), "&Undo " + s.UndoName());
+  EXPECT_TRUE(EditItem(window, "&Undo")->Enabled());
+  EditItem(window, "&Undo")->Click();
+  EXPECT_EQ(s.Document().Text(), original);
+  EXPECT_EQ(EditItem(window, "&Redo")->Caption(), "&Redo " + s.RedoName());
+  EditItem(window, "&Redo")->Click();
+  EXPECT_TRUE(s.Modified());
+  EditItem(window, "&Undo")->Click();
+  s.Select(Find(s, "ClockHighlight1"));
+  EditItem(window, "&Delete")->Click();
+  EXPECT_EQ(s.Page().FindComponent("ClockHighlight1"), nullptr);
+  EditItem(window, "&Undo")->Click();
+  // Select All takes every circle of the board.
+  EditItem(window, "Select &All")->Click();
+  EXPECT_EQ(int(s.Selection().size()), s.Board()->ControlCount());
+  EXPECT_EQ(s.Selection().size(), 16u);
+  EXPECT_EQ(s.Document().Text(), original);
+  EXPECT_TRUE(dialogs.Boxes.empty());
 }
 
 } // namespace
