@@ -133,17 +133,21 @@ void TDesignWindow::BuildMenu() {
   AddItem(this, file, "&Try It", ShortCut(VK_F9, 0), [this] { TryIt(); });
   AddItem(this, file, "&Close", 0, [this] { Close(); });
   auto* edit = AddItem(this, menu->Items(), "&Edit");
-  FUndoItem = AddItem(this, edit, "&Undo", ShortCut('Z', ssCtrl), [this] { Run([this] { FSession->Undo(); }); });
+  FUndoItem = AddItem(this, edit, "&Undo", ShortCut('Z', ssCtrl),
+                      [this] { Run([this] { FSession->Undo(); }); });
   FRedoItem = AddItem(this, edit, "&Redo", ShortCut('Z', ssCtrl | ssShift),
                       [this] { Run([this] { FSession->Redo(); }); });
-  AddItem(this, edit, "D&uplicate", ShortCut('D', ssCtrl), [this] { Run([this] { FSession->DuplicateSelection(); }); });
-  AddItem(this, edit, "&Delete", ShortCut(VK_DELETE, 0), [this] { Run([this] { FSession->DeleteSelection(); }); });
+  AddItem(this, edit, "D&uplicate", ShortCut('D', ssCtrl),
+          [this] { Run([this] { FSession->DuplicateSelection(); }); });
+  AddItem(this, edit, "&Delete", ShortCut(VK_DELETE, 0),
+          [this] { Run([this] { FSession->DeleteSelection(); }); });
   AddItem(this, edit, "Select &All", ShortCut('A', ssCtrl), [this] {
     // The board's circles: what a rectangle over the whole photograph would take.
     std::vector<TComponent*> all;
     if (TBoardImage* board = FSession->Board())
       for (int i = 0; i < board->ControlCount(); ++i)
-        if (FSession->IndexOf(board->Controls(i)) != TDesignSession::npos) all.push_back(board->Controls(i));
+        if (FSession->IndexOf(board->Controls(i)) != TDesignSession::npos)
+          all.push_back(board->Controls(i));
     Run([&] { FSession->SelectAll(all); });
   });
   SetMenu(menu);
@@ -214,7 +218,8 @@ void TDesignWindow::SessionChanged() {
   UpdateStatus();
   if (FWatcher.Files() != FSession->WatchedFiles()) FWatcher.SetFiles(FSession->WatchedFiles());
   // A copy: a pane may take itself away while it is told.
-  for (IDesignView* view : std::vector<IDesignView*>(FViews)) view->SessionChanged();
+  for (IDesignView* view : std::vector<IDesignView*>(FViews))
+    view->SessionChanged();
 }
 
 void TDesignWindow::ShowBoard() {
@@ -236,7 +241,8 @@ void TDesignWindow::ShowBoard() {
 
 TRect TDesignWindow::PopupOnHost() const {
   const auto& selection = FSession->Selection();
-  auto* circle = selection.size() == 1 ? dynamic_cast<TBoardHighlight*>(selection.front()) : nullptr;
+  auto* circle =
+      selection.size() == 1 ? dynamic_cast<TBoardHighlight*>(selection.front()) : nullptr;
   if (!circle || !FBoard || circle->Parent() != FBoard) return {};
   const TRect r = PopupOutline(*circle).Rect;
   return Rect(r.Left + FBoard->Left(), r.Top + FBoard->Top(), r.Right + FBoard->Left(),
@@ -248,13 +254,15 @@ void TDesignWindow::UpdateHost() {
   TRect room = UnionRect(FBoard ? FBoard->BoundsRect() : TRect{}, popup);
   const int width = std::max(room.Right + HostMargin, FBoardHost->Width());
   const int height = std::max(room.Bottom + HostMargin, FBoardHost->Height());
-  if (width != FBoardHost->Width() || height != FBoardHost->Height()) FBoardHost->SetBounds(0, 0, width, height);
+  if (width != FBoardHost->Width() || height != FBoardHost->Height())
+    FBoardHost->SetBounds(0, 0, width, height);
   if (popup == FHostPopup) return;
   const TRect old = FHostPopup;
   FHostPopup = popup;
   const std::vector<TRect> was = OutlineEdges(old), now = OutlineEdges(popup);
   for (size_t i = 0; i < std::max(was.size(), now.size()); ++i)
-    FBoardHost->InvalidateRect(UnionRect(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
+    FBoardHost->InvalidateRect(
+        UnionRect(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
 }
 
 void TDesignWindow::PaintHost(TCanvas& canvas) {
@@ -267,7 +275,9 @@ void TDesignWindow::ShowPanel() {
   const auto& selection = FSession->Selection();
   if (selection.size() == 1)
     for (auto* c = dynamic_cast<TControl*>(selection.front()); c && !panel; c = c->Parent())
-      if (auto* p = dynamic_cast<TRadioPanel*>(c); p && FSession->IndexOf(p) != TDesignSession::npos) panel = p;
+      if (auto* p = dynamic_cast<TRadioPanel*>(c);
+          p && FSession->IndexOf(p) != TDesignSession::npos)
+        panel = p;
   if (panel != FPanel) {
     ReleasePanel();
     if (!panel) return;
@@ -313,7 +323,8 @@ TDesignSurface* TDesignWindow::SurfaceOf(const TControl* control) const {
 }
 
 void TDesignWindow::UpdateCaption() {
-  SetCaption((FSession->Modified() ? "*" : "") + FileNameOf(FSession->Path()) + " \u2014 " + WindowName);
+  SetCaption((FSession->Modified() ? "*" : "") + FileNameOf(FSession->Path()) + " \u2014 " +
+             WindowName);
 }
 
 void TDesignWindow::UpdateMenu() {
@@ -335,8 +346,9 @@ std::string TDesignWindow::SelectionText() const {
   if (selection.size() > 1) return std::to_string(selection.size()) + " selected";
   std::string text = selection.front()->Name();
   if (auto* control = dynamic_cast<TControl*>(selection.front()))
-    text += "  at " + std::to_string(control->Left()) + ", " + std::to_string(control->Top()) + "  size " +
-            std::to_string(control->Width()) + " \u00d7 " + std::to_string(control->Height());
+    text += "  at " + std::to_string(control->Left()) + ", " + std::to_string(control->Top()) +
+            "  size " + std::to_string(control->Width()) + " \u00d7 " +
+            std::to_string(control->Height());
   return text;
 }
 
@@ -378,11 +390,13 @@ void TDesignWindow::TryIt() {
     return;
   }
   Run([this] {
-    auto trial = std::make_unique<TCardForm>(nullptr, FSession->Document().Text(), FSession->Pictures());
+    auto trial =
+        std::make_unique<TCardForm>(nullptr, FSession->Document().Text(), FSession->Pictures());
     trial->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     trial->FreeNotification(this);
     FOwnedBeforeTrial.clear();
-    for (int i = 0; i < ComponentCount(); ++i) FOwnedBeforeTrial.push_back(Components(i));
+    for (int i = 0; i < ComponentCount(); ++i)
+      FOwnedBeforeTrial.push_back(Components(i));
     for (int i = 0; i < trial->ComponentCount(); ++i)
       if (auto* supporter = dynamic_cast<TSetupSupporter*>(trial->Components(i)))
         supporter->OnReady = [this](TObject*) { TrialReady(); };
@@ -395,7 +409,8 @@ void TDesignWindow::TryIt() {
 std::vector<TComponent*> TDesignWindow::TrialsLeftovers() const {
   std::vector<TComponent*> made;
   for (int i = 0; i < ComponentCount(); ++i)
-    if (std::find(FOwnedBeforeTrial.begin(), FOwnedBeforeTrial.end(), Components(i)) == FOwnedBeforeTrial.end())
+    if (std::find(FOwnedBeforeTrial.begin(), FOwnedBeforeTrial.end(), Components(i)) ==
+        FOwnedBeforeTrial.end())
       made.push_back(Components(i));
   return made;
 }
@@ -403,7 +418,8 @@ std::vector<TComponent*> TDesignWindow::TrialsLeftovers() const {
 void TDesignWindow::TrialReady() {
   if (!FTrial) return;
   for (TComponent* c : TrialsLeftovers())
-    if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent() == this) control->SetParent(FTrial);
+    if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent() == this)
+      control->SetParent(FTrial);
 }
 
 void TDesignWindow::TrialGone() {
@@ -411,11 +427,14 @@ void TDesignWindow::TrialGone() {
   // Newest first: a window made last may refer to one made before it.
   const std::vector<TComponent*> made = TrialsLeftovers();
   FOwnedBeforeTrial.clear();
-  for (auto it = made.rbegin(); it != made.rend(); ++it) delete *it;
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    delete *it;
 }
 
 void TDesignWindow::AddPanel(int kind) {
-  Run([this, kind] { FSession->AddPanel(kind == 0 ? TPanelKind::TwoPinOnOff : TPanelKind::ThreePinLeftRight); });
+  Run([this, kind] {
+    FSession->AddPanel(kind == 0 ? TPanelKind::TwoPinOnOff : TPanelKind::ThreePinLeftRight);
+  });
 }
 
 void TDesignWindow::CheckDisk() {
@@ -446,8 +465,8 @@ void TDesignWindow::CheckDisk() {
 
 void TDesignWindow::FormClose(TObject*, TCloseAction& action) {
   if (!FSession->Modified()) return;
-  switch (Application->MessageBox("Save changes to " + FileNameOf(FSession->Path()) + "?", WindowName,
-                                  MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (Application->MessageBox("Save changes to " + FileNameOf(FSession->Path()) + "?",
+                                  WindowName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
   case mrYes:
     try {
       FSession->Save();
@@ -496,7 +515,8 @@ bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
   case WM_MOUSEMOVE:
     Run([&] { surface->MouseMove(point, shift); });
     // On what the container stands on, which is ours: the container is the page's.
-    if (TWinControl* stand = surface->Container().Parent()) stand->SetCursor(surface->CursorAt(point));
+    if (TWinControl* stand = surface->Container().Parent())
+      stand->SetCursor(surface->CursorAt(point));
     break;
   case WM_LBUTTONUP:
     Run([&] { surface->MouseUp(point, shift); });
