@@ -301,7 +301,8 @@ void TDesignWindow::ShowPanel() {
   FPanelPopup->SetClientWidth(FPanel->Width());
   FPanelPopup->SetClientHeight(FPanel->Height() + FPanel->MemoHeight());
   FPanelSurface->Invalidate();
-  FPanelPopup->Show();
+  // Shown once: showing again would take the keyboard from where the user is at each change.
+  if (!FPanelPopup->Visible()) FPanelPopup->Show();
 }
 
 void TDesignWindow::ReleasePanel() {
