@@ -131,6 +131,12 @@ int Show(const TCardProgram& program, const TPageClass& page, const TOptions& op
   return 0;
 }
 
+const TCardMode* ChosenMode(const TCardProgram& program) {
+  for (const TCardMode& mode : program.Modes)
+    if (mode.Chosen && mode.Chosen()) return &mode;
+  return nullptr;
+}
+
 } // namespace
 
 std::string FindOwnDescription(const std::string& ProgramName, const std::string& Description) {
@@ -217,7 +223,15 @@ int RunCardProgram(int argc, char** argv, const TCardProgram& Program, const TPa
     if (options.WarningsAsErrors && options.Check.empty())
       return misuse("option '--warnings-as-errors' goes with '--check FILE'");
     if (options.Watch && options.Card.empty()) return misuse("option '--watch' needs '--card FILE'");
-    status = options.Check.empty() ? Show(Program, Page, options) : Check(Program, Page, options);
+    const TCardMode* mode = ChosenMode(Program);
+    if (mode && (!options.Check.empty() || !options.Card.empty()))
+      return misuse("option '--" + mode->Option + "' goes with no other option of the program");
+    if (mode) {
+      Application->Initialize();
+      status = mode->Run();
+    } else {
+      status = options.Check.empty() ? Show(Program, Page, options) : Check(Program, Page, options);
+    }
   } catch (const std::exception& e) {
     std::cerr << name << ": " << PrintableText(e.what()) << '\n';
     status = 1;

@@ -27,6 +27,15 @@
 #include "platform/command_line.h"
 #include "setupctrls/card_form.h"
 
+// A mode of the program's own, such as a tool of its own, chosen by one of its Options: it goes
+// with none of the kit's options, and runs in place of showing a page once the application is
+// initialised; its status ends the program.
+struct TCardMode {
+  std::string Option{};          // the option that chooses it, for the message that refuses it
+  std::function<bool()> Chosen{}; // whether the command line chose it
+  std::function<int()> Run{};
+};
+
 // Every member may be left out.
 struct TCardProgram {
   // The program's name, version and summary for --help, its desktop file and icons.
@@ -40,6 +49,8 @@ struct TCardProgram {
   std::function<void()> Register{};
   // Options of the program's own, after the kit's.
   std::vector<TCommandOption> Options{};
+  // The modes those options choose.
+  std::vector<TCardMode> Modes{};
   // Called with the page once it is read, before it shows: a status ends the program there.
   std::function<std::optional<int>(TForm& Page)> Started{};
   // Makes the program's own page in place of reading Description, for a program whose page is
