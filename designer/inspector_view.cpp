@@ -427,6 +427,10 @@ void TInspectorView::MakeEditor(TField& f) {
     list->Items().SetItems(items);
     list->OnKeyDown = typedKeys;
     list->OnExit = leave;
+    // A name chosen from the list is taken at once; one typed, when the user is done.
+    list->OnSelect = [this, index](TObject* sender) {
+      if (Live(index, sender)) Commit(index, Typed(*FFields[index]));
+    };
     f.Editor = list;
     if (row.Kind == TPropKind::Color) {
       f.Colour = new TButton(nullptr);

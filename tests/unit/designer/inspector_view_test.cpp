@@ -6,6 +6,7 @@
 #include "designer/inspector_view.h"
 
 #include <QAccessible>
+#include <QComboBox>
 
 #include <optional>
 #include <string>
@@ -42,7 +43,7 @@ std::string Shown(TWinControl* field) {
   return "?";
 }
 
-enum TAction { Type, Space, Down, Lines, Dialog };
+enum TAction { Type, Space, Down, Lines, Dialog, Choose };
 
 TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
   SetColorDialogFunc([](TColor) { return std::optional<TColor>(TColor(0x00FF8000)); });
@@ -65,6 +66,9 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
       {"TermoutPanel", "Lines.Strings", Lines, "one\ntwo", "(\n      'one'\n      'two')", "one\ntwo\n"},
       {"BoardImage1", "First", Type, "clockhighlight2", "ClockHighlight2", "ClockHighlight2"},
       {"BoardImage1", "Picture", Type, "other.jpg", "'other.jpg'", "other.jpg"},
+      // Chosen from the list: taken at once, with no Enter.
+      {"BoardImage1", "Picture", Choose, "board.jpg", "'board.jpg'", "board.jpg"},
+      {"ClockHighlight1", "RadioPanel", Choose, "", "", ""},
       {"ClockBox", "OnChange", Type, "JumperClick", "JumperClick", "JumperClick"},
       {"ClockBox", "OnChange", Type, "", "", ""},
   };
@@ -100,6 +104,15 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
       }
       Key(Qt::Key_Tab); // leaving the lines takes them
       break;
+    case Choose: {
+      auto* list = dynamic_cast<TComboBox*>(field);
+      ASSERT_NE(list, nullptr);
+      Focus(field);
+      QComboBox* box = WidgetOf<QComboBox>(field);
+      box->setCurrentIndex(list->Items().IndexOf(c.Text));
+      emit box->activated(box->currentIndex());
+      break;
+    }
     case Dialog:
       Focus(inspector->ColourButton(c.Property));
       Key(Qt::Key_Space);
@@ -335,6 +348,29 @@ TEST_F(Panes, TabWalksTheFieldsAndAScreenReaderHearsEachByItsPropertyAndType) {
     EXPECT_EQ(field->AccessibleName(), f.Name);
     EXPECT_EQ(field->AccessibleDescription(), f.Description);
   }
+}
+
+TEST_F(Panes, ACollectionIsShownButNotEdited) {
+  TearDown();
+  std::string text = Read(FixturePath("card.desc"));
+  text.insert(text.find("  object MainMenu1: TMainMenu\n"),
+              "  object Status: TStatusBar\n    Left = 0\n    Top = 440\n    Width = 900\n    Height = 19\n"
+              "    Panels = <\n      item\n        Text = 'one'\n      end\n      item\n        Text = 'two'\n"
+              "      end>\n  end\n");
+  Open(WriteCard(folder, text, "status.desc"));
+  session->Select(C("Status"));
+  TWinControl* field = inspector->Field("Panels");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(Shown(field), "2 items");
+  EXPECT_EQ(inspector->TypeOf("Panels"), "collection");
+  EXPECT_EQ(inspector->ResetButton("Panels"), nullptr);
+  Focus(field);
+  Keys("9");
+  Key(Qt::Key_Return);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Shown(field), "2 items");
+  EXPECT_FALSE(session->CanUndo());
+  EXPECT_EQ(inspector->MessageOf("Panels"), "");
 }
 
 } // namespace
