@@ -11,7 +11,8 @@ TStructureView::TStructureView(TDesignSession& session, TWinControl& dock)
   FTree->SetParent(&dock);
   FTree->SetAlign(alClient);
   FTree->SetCaption("Structure");
-  FTree->OnChange = [this](TObject*, TTreeNode* node) { NodeChosen(node); };
+  FTree->SetMultiSelect(true);
+  FTree->OnChange = [this](TObject*, TTreeNode*) { NodeChosen(); };
   SessionChanged();
 }
 
@@ -58,17 +59,33 @@ void TStructureView::Rebuild() {
 }
 
 void TStructureView::ShowSelection() {
-  const std::vector<TComponent*>& selection = FSession.Selection();
-  // The tree chooses one node: the first selected, or the page when nothing is.
-  const size_t index = selection.empty() ? 0 : FSession.IndexOf(selection.front());
-  TTreeNode* node = NodeOf(index);
-  FTree->SetSelected(node);
-  if (node) node->MakeVisible();
+  // The user's own choice shows already, as the user made it: choosing again from here would
+  // move the place a Shift+click reaches from.
+  if (FChoosing) return;
+  // The page's node stands for nothing selected.
+  std::vector<TTreeNode*> nodes;
+  for (TComponent* c : FSession.Selection())
+    if (TTreeNode* node = NodeOf(FSession.IndexOf(c))) nodes.push_back(node);
+  if (nodes.empty() && NodeOf(0)) nodes.push_back(NodeOf(0));
+  FTree->Select(nodes);
+  if (!nodes.empty()) nodes.front()->MakeVisible();
 }
 
-void TStructureView::NodeChosen(TTreeNode* node) {
-  const size_t index = node ? reinterpret_cast<size_t>(node->Data()) : 0;
+void TStructureView::NodeChosen() {
   const std::vector<TComponent*>& components = FSession.Components();
-  if (index == 0 || index >= components.size()) FSession.Select(nullptr);
-  else FSession.Select(components[index]);
+  std::vector<TComponent*> chosen;
+  for (TTreeNode* node : FTree->Selections()) {
+    const size_t index = reinterpret_cast<size_t>(node->Data());
+    if (index > 0 && index < components.size()) chosen.push_back(components[index]);
+  }
+  FChoosing = true;
+  try {
+    if (chosen.size() == 1) FSession.Select(chosen.front());
+    else if (chosen.empty()) FSession.Select(nullptr);
+    else FSession.SelectAll(chosen);
+  } catch (...) {
+    FChoosing = false;
+    throw;
+  }
+  FChoosing = false;
 }

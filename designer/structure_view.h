@@ -1,8 +1,9 @@
 #pragma once
 // The designer's structure tree: every component of the page as the description nests it, in
 // the order it writes them (the page, the board and its circles, the panels with what they hold,
-// the menu with its items, the supporter). Choosing a node selects its component; the session's
-// selection shows in the tree. It keeps no component between changes: its nodes hold places in
+// the menu with its items, the supporter). Choosing nodes (Ctrl and Shift with a click for
+// several) selects their components, the page's node nothing; the session's selection shows in
+// the tree. It keeps no component between changes: its nodes hold places in
 // the description, read again at each change.
 
 #include <string>
@@ -35,11 +36,12 @@ private:
   static std::string TextOf(const TComponent& component);
   void Rebuild();
   void ShowSelection();
-  void NodeChosen(TTreeNode* node);
+  void NodeChosen();
 
   TDesignSession& FSession;
   TTreeView* FTree;
   std::vector<TTreeNode*> FNodes; // by index in Components()
   // What the nodes were made from: each component's text and its parent's index.
   std::vector<std::pair<std::string, size_t>> FShape;
+  bool FChoosing = false;
 };

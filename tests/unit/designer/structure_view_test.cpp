@@ -4,6 +4,7 @@
 #include "designer/structure_view.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <string>
 #include <vector>
@@ -132,21 +133,56 @@ TEST_F(Panes, ChoosingANodeSelectsItsComponentAndTheSelectionShowsInTheTree) {
   // The session's selection, made elsewhere (the board), shows in the tree.
   const struct {
     std::function<void(TDesignSession&)> Do;
-    const char* Shown;
+    std::vector<std::string> Shown;
   } cases[] = {
-      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("ClockBox")); }, "ClockBox: TComboBox"},
-      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("Exit1")); }, "ClockBox: TComboBox"},
-      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("ClockBox")); }, "Exit1: TMenuItem"},
-      {[](TDesignSession& s) { s.Select(nullptr); }, "CardForm: TCardForm"},
-      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("SetSup")); }, "SetSup: TSetupSupporter"},
+      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("ClockBox")); }, {"ClockBox: TComboBox"}},
+      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("Exit1")); },
+       {"ClockBox: TComboBox", "Exit1: TMenuItem"}},
+      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("ClockBox")); }, {"Exit1: TMenuItem"}},
+      {[](TDesignSession& s) { s.Select(nullptr); }, {"CardForm: TCardForm"}},
+      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("SetSup")); }, {"SetSup: TSetupSupporter"}},
   };
+  auto* widget = WidgetOf<QTreeWidget>(&tree);
   for (const auto& c : cases) {
     c.Do(*session);
-    EXPECT_EQ(SelectedText(tree), c.Shown);
-    auto* widget = WidgetOf<QTreeWidget>(&tree);
-    ASSERT_NE(widget->currentItem(), nullptr);
-    EXPECT_EQ(widget->currentItem()->text(0).toStdString(), c.Shown);
+    std::vector<std::string> chosen, items;
+    for (TTreeNode* n : tree.Selections()) chosen.push_back(n->Text());
+    for (QTreeWidgetItem* item : widget->selectedItems()) items.push_back(item->text(0).toStdString());
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(chosen, c.Shown);
+    EXPECT_EQ(items, c.Shown);
   }
+  // Ctrl and Shift with a click choose several, and the session selects them all; the page's
+  // node among them stands for nothing.
+  auto click = [&](const std::string& name, Qt::KeyboardModifiers keys) {
+    TTreeNode* node = structure->NodeOf(session->IndexOf(C(name)));
+    ASSERT_NE(node, nullptr);
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(widget); *it; ++it)
+      if ((*it)->text(0).toStdString() == node->Text()) item = *it;
+    ASSERT_NE(item, nullptr);
+    widget->scrollToItem(item);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys, widget->visualItemRect(item).center());
+  };
+  const struct {
+    const char* Name;
+    Qt::KeyboardModifiers Keys;
+    std::vector<std::string> Selected;
+  } clicks[] = {
+      {"ClockHighlight1", Qt::NoModifier, {"ClockHighlight1"}},
+      {"ClockHighlight2", Qt::ControlModifier, {"ClockHighlight1", "ClockHighlight2"}},
+      {"CardForm", Qt::ControlModifier, {"ClockHighlight1", "ClockHighlight2"}},
+      {"ClockHighlight1", Qt::ControlModifier, {"ClockHighlight2"}},
+      {"ClockHighlight2", Qt::NoModifier, {"ClockHighlight2"}},
+      {"StatusLedHighlight2", Qt::ShiftModifier, {"ClockHighlight2", "TxModeHighlight2", "StatusLedHighlight2"}},
+  };
+  for (const auto& c : clicks) {
+    click(c.Name, c.Keys);
+    std::vector<std::string> selected;
+    for (TComponent* s : session->Selection()) selected.push_back(s->Name());
+    EXPECT_EQ(selected, c.Selected) << c.Name;
+  }
+  EXPECT_EQ(inspector->Heading(), "3 components");
   // A selected component deleted: the tree neither keeps its node nor its choice.
   session->Select(C("ClockBox"));
   session->DeleteSelection();
