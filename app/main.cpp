@@ -1,12 +1,16 @@
 // Program entry: the application object, the main window from its description, the loop.
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/card_watch.h"
 #include "app/template.h"
+#include "designer/design_session.h"
+#include "designer/design_window.h"
 #include "platform/application.h"
+#include "platform/dialogs.h"
 #include "platform/command_line.h"
 #include "platform/utf8.h"
 #include "setupctrls/card_form.h"
@@ -38,6 +42,19 @@ int Check(const std::string& file) {
   return status;
 }
 
+// --design: the page of FILE open for designing, or a new card begun from a photograph the user
+// chooses when FILE does not exist yet. Null when the user chose none.
+std::unique_ptr<TDesignSession> OpenForDesign(const std::string& file) {
+  std::error_code error;
+  if (std::filesystem::exists(file, error)) return std::make_unique<TDesignSession>(file);
+  TOpenDialog dialog(nullptr);
+  dialog.SetTitle("The Card's Photograph");
+  dialog.SetFilter("JPEG pictures|*.jpg;*.jpeg|All files|*");
+  dialog.SetOptions(ofFileMustExist);
+  if (!dialog.Execute()) return nullptr;
+  return TDesignSession::NewCard(file, dialog.FileName());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +65,7 @@ int main(int argc, char** argv) {
       .DesktopFileName = JUMPER_SETUP_APP_ID,
       .IconResources = {"icon-48.png"},
   });
-  std::string cardFile, checkFile;
+  std::string cardFile, checkFile, designFile;
   bool watch = false;
   commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the built-in one",
                    [&](const std::string& value) { cardFile = value; }});
@@ -59,15 +76,29 @@ int main(int argc, char** argv) {
                    "read the card description FILE and its pictures without showing them, print "
                    "each fault as FILE:LINE:COLUMN: error: message, and exit",
                    [&](const std::string& value) { checkFile = value; }});
+  commandLine.Add({"design", "FILE",
+                   "open the card description FILE in the card designer; a FILE that does not "
+                   "exist yet is a new card, begun from a photograph",
+                   [&](const std::string& value) { designFile = value; }});
   if (auto status = commandLine.Parse(argc, argv)) return *status;
-  if (!checkFile.empty() && (!cardFile.empty() || watch))
+  if (!checkFile.empty() && (!cardFile.empty() || watch || !designFile.empty()))
     return Misuse("option '--check' goes with no other option of the program");
+  if (!designFile.empty() && (!cardFile.empty() || watch))
+    return Misuse("option '--design' goes with no other option of the program");
   if (!checkFile.empty()) return Check(checkFile);
   if (watch && cardFile.empty()) return Misuse("option '--watch' needs '--card FILE'");
   Application->Initialize();
   std::unique_ptr<TCardWatch> cardWatch;
   try {
-    if (cardFile.empty()) {
+    if (!designFile.empty()) {
+      std::unique_ptr<TDesignSession> session = OpenForDesign(designFile);
+      if (!session) {
+        DoneApplication();
+        return 0;
+      }
+      TDesignWindow* designer = nullptr;
+      Application->CreateForm(designer, std::move(session));
+    } else if (cardFile.empty()) {
       Application->CreateForm(MainForm);
     } else {
       TCardForm* cardForm = nullptr;

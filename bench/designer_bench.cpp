@@ -1,7 +1,8 @@
 // The designer's commands on generated cards of 12, 48 and 192 circles, each against reading the
 // same card's description once (what opening it costs), timed side by side in one loop. What a
 // card maker waits for after each arrow key or drag is a command and its undo; what each pointer
-// move during a drag costs before its repaint is the preview.
+// move during a drag costs before its repaint is the preview; what the window does for one,
+// through to its pixels, is timed against a repaint of the whole board shown.
 
 #include <benchmark/benchmark.h>
 
@@ -12,8 +13,10 @@
 
 #include "board_layout.h"
 #include "designer/design_session.h"
+#include "designer/design_window.h"
 #include "platform/application.h"
 #include "scale/scale_card.h"
+#include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 
 namespace {
@@ -93,8 +96,46 @@ void DragPreview(benchmark::State& state) {
   });
 }
 
+// A drag in the designer's window, shown: each pointer move through the window's designer (the
+// preview and the overlays' areas repainted), against the whole board invalidated and repainted
+// in the same loop. Both end with the window's pixels painted.
+void WindowDrag(benchmark::State& state) {
+  TCard card(int(state.range(0)));
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(card.Path()));
+  TDesignSession& s = window.Session();
+  auto* circle = dynamic_cast<TControl*>(s.Page().FindComponent("Circle0"));
+  TBoardImage* board = s.Board();
+  if (!circle || !board) {
+    state.SkipWithError("no Circle0 on the board");
+    return;
+  }
+  window.Show();
+  Application->ProcessMessages();
+  const TPoint from{circle->Left() + circle->Width() / 2, circle->Top() + circle->Height() / 2};
+  board->WindowMouseDown(mbLeft, from);
+  Clock::duration repainting{}, moving{};
+  int step = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    board->Invalidate();
+    Application->ProcessMessages();
+    const auto t1 = Clock::now();
+    step = step % 40 + 1;
+    board->WindowMouseMove({from.X + 3 + step, from.Y + step / 2}, ssLeft);
+    Application->ProcessMessages();
+    moving += Clock::now() - t1;
+    repainting += t1 - t0;
+  }
+  board->WindowMouseUp(mbLeft, from);
+  const double n = double(state.iterations());
+  state.counters["repaint_ms"] = std::chrono::duration<double, std::milli>(repainting).count() / n;
+  state.counters["move_ms"] = std::chrono::duration<double, std::milli>(moving).count() / n;
+  state.counters["ratio"] = Ratio(moving, repainting);
+}
+
 } // namespace
 
+BENCHMARK(WindowDrag)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetTitleAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddCircleAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);

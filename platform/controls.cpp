@@ -889,6 +889,7 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip, int sc
     child->Paint();
   }
   PaintOverChildren(canvas);
+  if (IDesignerHook* designer = FindDesigner()) designer->PaintOver(this, canvas);
 }
 
 void TWinControl::PaintChildrenAhead() {

@@ -29,6 +29,12 @@ public:
   virtual ~IDesignerHook() = default;
   // True when the designer took the message; it may set Message.Result.
   virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+  // Draws over a designed windowed control after it and its graphic children painted (the
+  // designer's outlines and handles), on its canvas in its client coordinates.
+  virtual void PaintOver(TWinControl* Sender, TCanvas& Canvas) {
+    (void)Sender;
+    (void)Canvas;
+  }
 };
 
 class TForm : public TCustomControl {

@@ -361,6 +361,15 @@ void TCanvas::DrawBrokenOutline(const TRect& bounds, int top, const TSpans& shap
     double Angle;
     int X, Y;
   };
+  // A repaint inside a large frame (a designed board's) touches none of its ring: nothing to walk.
+  const TRect clip = ClipRect();
+  bool touches = false;
+  for (int y = std::max(clip.Top, top); !touches && y < std::min(clip.Bottom, top + int(shape.size())); ++y) {
+    const size_t j = size_t(y - top);
+    const int l = std::max(clip.Left, bounds.Left + shape[j].L), r = std::min(clip.Right, bounds.Left + shape[j].R);
+    touches = l < r && (inner[j].L >= inner[j].R || l < bounds.Left + inner[j].L || r > bounds.Left + inner[j].R);
+  }
+  if (!touches) return;
   const double cx = bounds.Width() / 2.0, cy = bounds.Height() / 2.0;
   const double start = std::atan2(-cy, -cx);
   std::vector<TRingPixel> ring;

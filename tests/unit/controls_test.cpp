@@ -710,6 +710,43 @@ TEST(Controls, InTheDesignStateTheFormsDesignerHearsEachMessageFirstAndKeepsWhat
   panel->SetParent(&form);
 }
 
+namespace {
+
+// A designer that marks a pixel of each control it is asked to paint over.
+class TMarkingDesigner : public IDesignerHook {
+public:
+  std::vector<std::string> Painted;
+  bool IsDesignMsg(TControl*, TMessage&) override { return false; }
+  void PaintOver(TWinControl* Sender, TCanvas& Canvas) override {
+    Painted.push_back(Sender->Name());
+    Canvas.SetPixel(12, 12, clLime);
+  }
+};
+
+} // namespace
+
+TEST(Controls, ADesignedControlsDesignerPaintsOverItsGraphicChildren) {
+  TForm form(nullptr);
+  TMarkingDesigner designer;
+  form.SetDesigner(&designer);
+  auto* panel = new TTestPanel(&form);
+  panel->SetName("Panel");
+  panel->SetBounds(0, 0, 40, 30);
+  panel->SetParent(&form);
+  new TSpot(panel, "Spot", Bounds(10, 10, 10, 10), clRed);
+  TBitmap surface;
+  surface.SetSize(40, 30);
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing);
+    form.SetDesigning(designing);
+    designer.Painted.clear();
+    panel->PaintWindow(surface.Surface(), Rect(0, 0, 40, 30));
+    EXPECT_EQ(designer.Painted, designing ? std::vector<std::string>{"Panel"} : std::vector<std::string>{});
+    EXPECT_EQ(surface.Canvas().Pixels(12, 12), designing ? clLime : clRed);
+  }
+  form.SetDesigner(nullptr);
+}
+
 TEST(Messages, APointTravelsInAnLParamWithItsSignAndIsHeldAtTheLimit) {
   const struct {
     TPoint given, read;

@@ -405,6 +405,36 @@ TEST(CanvasShapes, DottedLineHasShorterRunsThanDashed) {
   EXPECT_GT(runs(psDot), 2 * runs(psDash));
 }
 
+TEST(CanvasShapes, ABrokenOutlineDrawnInPiecesIsTheOneDrawnWhole) {
+  // A frame repainted piece by piece, as a window repaints the parts it was told of: every piece
+  // the same as that part of the frame drawn at once, those inside it and those across its edge.
+  const TRect frame = Rect(3, 2, 60, 41);
+  for (const TPenStyle style : {psDash, psDot}) {
+    TBitmap whole;
+    whole.SetSize(64, 44);
+    whole.Canvas().Pen().SetStyle(style);
+    whole.Canvas().Pen().SetColor(clRed);
+    whole.Canvas().Brush().SetStyle(bsClear);
+    whole.Canvas().Rectangle(frame);
+    const TRect pieces[] = {Rect(10, 10, 50, 30), Rect(0, 0, 64, 3), Rect(55, 20, 64, 25),
+                            Rect(20, 39, 30, 44), Rect(4, 3, 59, 40), Rect(2, 15, 4, 16)};
+    for (const TRect& piece : pieces) {
+      SCOPED_TRACE(std::to_string(piece.Left) + "," + std::to_string(piece.Top));
+      TBitmap part;
+      part.SetSize(64, 44);
+      TCanvas c;
+      c.Attach(part.Surface(), {0, 0}, piece);
+      c.Pen().SetStyle(style);
+      c.Pen().SetColor(clRed);
+      c.Brush().SetStyle(bsClear);
+      c.Rectangle(frame);
+      for (int y = piece.Top; y < piece.Bottom; ++y)
+        for (int x = piece.Left; x < piece.Right; ++x)
+          ASSERT_EQ(part.Canvas().Pixels(x, y), whole.Canvas().Pixels(x, y)) << x << "," << y;
+    }
+  }
+}
+
 TEST(Canvas, OriginAndClipConfineEveryWrite) {
   const TPoint origin{10, 5};
   const TRect clip = Rect(12, 7, 20, 15); // surface coordinates

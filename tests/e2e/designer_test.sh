@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The card designer under a real X server and window manager, with the real pointer and keys: a
+# copy of the eight-port card opened with --design, a circle dragged by a known distance and
+# moved on with the arrows, Ctrl+S (the file differs from the original only in that circle's
+# Left and Top, by exactly that distance, and passes --check), then every change undone and
+# saved again: the file byte for byte the original.
+set -euo pipefail
+program=$1
+card=$2
+ping=$3
+artifacts=${4:-.}
+source "$(dirname "$0")/x11.sh"
+source "$(dirname "$0")/board.sh"
+work=$X11_WORK
+
+x11_start 1280x800
+export QT_QPA_PLATFORM=xcb
+mkdir "$work/card"
+desc=$work/card/card.desc
+photo=$(dirname "$card")/board.jpg
+cp "$card" "$photo" "$work/card/"
+
+"$program" --design "$desc" >"$work/err" 2>&1 &
+pid=$!
+X11_PIDS+=("$pid")
+fail() {
+  echo "designer test: $*" >&2
+  cat "$work/err" >&2 || true
+  x11_screenshot "$artifacts/designer_test_failed.png" || true
+  exit 1
+}
+
+window=$(x11_window 'card\.desc .* Card Designer') || fail "no designer window"
+x11_wait_active "$window"
+"$ping" "$window"
+
+# The board is where a piece of the photograph with no circle over it shows: looked for in the
+# part of the window right of the structure's dock and below the menu and the palette.
+read -r _ _ _ _ cx cy _ < <(frame_of "$window")
+patch_x=250 patch_y=230
+convert "$photo" -crop "100x50+$patch_x+$patch_y" +repage "$work/patch.png"
+area_x=$((cx + 200 + patch_x)) area_y=$((cy + patch_y))
+x11_screenshot "$work/shot.png"
+convert "$work/shot.png" -crop "260x260+$area_x+$area_y" +repage "$work/area.png"
+# compare ends its answer without a newline.
+read -r distance at < <(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/area.png" \
+  "$work/patch.png" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)) @ \(.*\)/\1 \2/p' || true) || true
+awk -v d="${distance:-1}" 'BEGIN {exit !(d < 0.05)}' || fail "board not found: ${distance:-?} at ${at:-?}"
+bx=$((area_x + ${at%,*} - patch_x))
+by=$((area_y + ${at#*,} - patch_y))
+
+# ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
+# arrows: Right, Right, Down, and Shift+Right by ten.
+x=$((bx + 486)) y=$((by + 79))
+xdotool mousemove "$x" "$y"
+"$ping" "$window"
+xdotool mousedown 1
+"$ping" "$window"
+for step in "5 3" "12 6" "23 11"; do
+  read -r dx dy <<<"$step"
+  xdotool mousemove $((x + dx)) $((y + dy))
+  "$ping" "$window"
+done
+xdotool mouseup 1
+"$ping" "$window"
+xdotool key Right Right Down shift+Right
+"$ping" "$window"
+x11_window '\*card\.desc .* Card Designer' >/dev/null || fail "the title does not show the change"
+# Pointed at, a designed circle opens no popup.
+[[ -z $(x11_visible "Clock Rate") ]] || fail "the circle opened its popup"
+x11_screenshot "$artifacts/designer_test.png"
+
+# Waits until the description is the given file, byte for byte.
+await_file() {
+  local i
+  for i in $(seq 100); do
+    cmp -s "$desc" "$1" && return 0
+    sleep 0.1
+  done
+  diff "$1" "$desc" >&2 || true
+  fail "$2"
+}
+
+sed '/object ClockHighlight1:/,/end/{s/Left = 470$/Left = 505/;s/Top = 70$/Top = 82/}' "$card" >"$work/expected.desc"
+[[ $(diff "$card" "$work/expected.desc" | grep -c '^>') -eq 2 ]] || fail "the expected file is not two lines apart"
+xdotool key ctrl+s
+await_file "$work/expected.desc" "the saved file is not the original with the circle moved by 35, 12"
+x11_window 'card\.desc .* Card Designer' >/dev/null || fail "the title still shows a change after saving"
+status=0
+env -u DISPLAY "$program" --check "$desc" >"$work/check" 2>&1 || status=$?
+[[ $status -eq 0 && ! -s $work/check ]] || { cat "$work/check" >&2; fail "--check failed with status $status"; }
+
+# The drag and the four keys are five steps of undo.
+xdotool key ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+"$ping" "$window"
+xdotool key ctrl+s
+await_file "$card" "undone and saved, the file is not the original"
+
+wmctrl -i -c "$window"
+x11_wait_exit "$pid" 10 || fail "the designer did not close"
+[[ $X11_STATUS -eq 0 ]] || fail "ended with status $X11_STATUS"
+echo "designer test passed"

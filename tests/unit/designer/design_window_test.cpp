@@ -1,0 +1,385 @@
+#include "designer/design_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "designer_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/messages.h"
+#include "setupctrls/board_image.h"
+#include "setupctrls/card_form.h"
+
+namespace {
+
+using namespace designer_test;
+
+class DesignWindow : public testing::Test {
+protected:
+  TFolder folder;
+  std::string path = CopyEightPort(folder);
+  std::string original = Read(path);
+};
+
+std::vector<std::string> SelectedNames(const TDesignSession& s) {
+  std::vector<std::string> names;
+  for (TComponent* c : s.Selection()) names.push_back(c->Name());
+  return names;
+}
+
+TPoint Centre(const TControl& c) {
+  return {c.Left() + c.Width() / 2, c.Top() + c.Height() / 2};
+}
+
+// A pane that writes down what it saw of the window each time it was told.
+struct TRecordingView : IDesignView {
+  TDesignWindow* Window = nullptr;
+  std::vector<std::string> Seen;
+  void SessionChanged() override { Seen.push_back(Window->Caption()); }
+};
+
+TEST_F(DesignWindow, PanesAreToldOfEveryChangeAfterTheWindowShowsIt) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TRecordingView first, second;
+  first.Window = second.Window = &window;
+  window.AddView(first);
+  window.AddView(second);
+  window.AddView(first); // once only
+  window.Session().Select(Find(window.Session(), "ClockHighlight1"));
+  window.Session().MoveSelection(3, 0);
+  window.RemoveView(second);
+  window.Session().Undo();
+  const std::vector<std::string> expected = {"card.desc \u2014 Card Designer",
+                                             "card.desc \u2014 Card Designer",
+                                             "*card.desc \u2014 Card Designer",
+                                             "card.desc \u2014 Card Designer"};
+  EXPECT_EQ(first.Seen, expected);
+  EXPECT_EQ(second.Seen, std::vector<std::string>(expected.begin(), expected.end() - 1));
+}
+
+TEST_F(DesignWindow, TheDocksStandEitherSideOfTheBoard) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  EXPECT_EQ(window.StructureDock().Align(), alLeft);
+  EXPECT_EQ(window.InspectorDock().Align(), alRight);
+  EXPECT_LT(window.StructureDock().Left() + window.StructureDock().Width(),
+            window.InspectorDock().Left());
+}
+
+// What the pointer and the keys do on the board, through the messages the board hears.
+TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
+  struct TAct {
+    enum { Down, Move, Up, Key } Kind;
+    std::string On; // a circle whose centre the point is taken from; empty: the point itself
+    int X = 0, Y = 0;
+    TShiftState Shift = 0;
+    unsigned KeyCode = 0;
+  };
+  using TBounds = std::map<std::string, TRect>; // the change of each circle's Left, Top, Width, Height
+  const std::string c1 = "ClockHighlight1", t1 = "TxModeHighlight1", led = "StatusLedHighlight1";
+  const TPoint corner{502, 88}; // ClockHighlight1's bottom right, where its handle is
+  const struct Row {
+    const char* What;
+    std::vector<std::string> Before;
+    std::vector<TAct> Acts;
+    std::vector<std::string> After;
+    TBounds Changed; // an empty map: nothing changed
+  } rows[] = {
+      {"a click selects a circle alone", {t1}, {{TAct::Down, c1}, {TAct::Up, c1}}, {c1}, {}},
+      {"Shift+click adds", {c1}, {{TAct::Down, t1, 0, 0, ssShift}, {TAct::Up, t1, 0, 0, ssShift}}, {c1, t1}, {}},
+      {"Shift+click takes out", {c1, t1}, {{TAct::Down, c1, 0, 0, ssShift}, {TAct::Up, c1}}, {t1}, {}},
+      {"a drag moves the selection",
+       {c1, t1},
+       {{TAct::Down, c1}, {TAct::Move, c1, 5, 2}, {TAct::Move, c1, 15, 7}, {TAct::Up, c1, 15, 7}},
+       {c1, t1},
+       {{c1, {15, 7, 0, 0}}, {t1, {15, 7, 0, 0}}}},
+      {"a drag of an unselected circle selects and moves it alone",
+       {t1},
+       {{TAct::Down, c1}, {TAct::Move, c1, -4, 0}, {TAct::Up, c1, -4, 0}},
+       {c1},
+       {{c1, {-4, 0, 0, 0}}}},
+      {"a press that moves less than a drag is a click",
+       {},
+       {{TAct::Down, c1}, {TAct::Move, c1, 2, 1}, {TAct::Up, c1, 2, 1}},
+       {c1},
+       {}},
+      {"a handle resizes",
+       {c1},
+       {{TAct::Down, "", corner.X, corner.Y}, {TAct::Move, "", corner.X + 6, corner.Y + 4},
+        {TAct::Up, "", corner.X + 6, corner.Y + 4}},
+       {c1},
+       {{c1, {0, 0, 6, 4}}}},
+      {"a drag on empty photograph selects what it meets",
+       {led},
+       {{TAct::Down, "", 465, 65}, {TAct::Move, "", 480, 100}, {TAct::Up, "", 505, 200}},
+       {c1, t1},
+       {}},
+      {"with Shift it adds to the selection",
+       {led},
+       {{TAct::Down, "", 465, 65, ssShift}, {TAct::Up, "", 505, 100, ssShift}},
+       {led, c1},
+       {}},
+      {"a click on empty photograph selects nothing", {c1}, {{TAct::Down, "", 300, 150}, {TAct::Up, "", 300, 150}}, {}, {}},
+      {"Esc puts a drag back",
+       {c1},
+       {{TAct::Down, c1}, {TAct::Move, c1, 30, 30}, {TAct::Key, "", 0, 0, 0, VK_ESCAPE}, {TAct::Up, c1, 30, 30}},
+       {c1},
+       {}},
+      {"an arrow moves by a pixel", {c1}, {{TAct::Key, "", 0, 0, 0, VK_LEFT}}, {c1}, {{c1, {-1, 0, 0, 0}}}},
+      {"Shift+arrow by ten", {c1, t1}, {{TAct::Key, "", 0, 0, ssShift, VK_DOWN}}, {c1, t1},
+       {{c1, {0, 10, 0, 0}}, {t1, {0, 10, 0, 0}}}},
+      {"Ctrl+Right widens", {c1}, {{TAct::Key, "", 0, 0, ssCtrl, VK_RIGHT}}, {c1}, {{c1, {0, 0, 1, 0}}}},
+      {"Ctrl+Up lowers", {c1}, {{TAct::Key, "", 0, 0, ssCtrl, VK_UP}}, {c1}, {{c1, {0, 0, 0, -1}}}},
+      {"an arrow with nothing selected changes nothing", {}, {{TAct::Key, "", 0, 0, 0, VK_RIGHT}}, {}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    TDialogs dialogs; // a refusal would show here
+    TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+    TDesignSession& s = window.Session();
+    TBoardImage& board = *s.Board();
+    std::vector<TComponent*> before;
+    for (const std::string& name : row.Before) before.push_back(Find(s, name));
+    s.SelectAll(before);
+    std::map<std::string, TRect> was;
+    for (const std::string& name : {c1, t1, led}) was[name] = Find<TControl>(s, name)->BoundsRect();
+    // The centres of the circles as they were: a drag's points stay where the press began.
+    auto at = [&](const TAct& act) {
+      if (act.On.empty()) return TPoint{act.X, act.Y};
+      const TRect r = was.at(act.On);
+      return TPoint{(r.Left + r.Right) / 2 + act.X, (r.Top + r.Bottom) / 2 + act.Y};
+    };
+    for (const TAct& act : row.Acts) {
+      switch (act.Kind) {
+      case TAct::Down: board.WindowMouseDown(mbLeft, at(act), act.Shift); break;
+      case TAct::Move: board.WindowMouseMove(at(act), act.Shift | ssLeft); break;
+      case TAct::Up: board.WindowMouseUp(mbLeft, at(act), act.Shift); break;
+      case TAct::Key: EXPECT_TRUE(board.WindowKeyDown(act.KeyCode, act.Shift)); break;
+      }
+    }
+    EXPECT_EQ(SelectedNames(s), row.After);
+    EXPECT_TRUE(dialogs.Boxes.empty());
+    for (const auto& [name, r] : was) {
+      const TRect now = Find<TControl>(s, name)->BoundsRect();
+      const auto change = row.Changed.find(name);
+      const TRect d = change == row.Changed.end() ? TRect{} : change->second;
+      EXPECT_EQ(now, Bounds(r.Left + d.Left, r.Top + d.Top, r.Width() + d.Right, r.Height() + d.Bottom))
+          << name;
+    }
+    // Each gesture is one step of undo at most, and undoing it gives the file's text back.
+    EXPECT_EQ(s.Modified(), !row.Changed.empty());
+    if (s.CanUndo()) s.Undo();
+    EXPECT_FALSE(s.CanUndo());
+    EXPECT_EQ(s.Document().Text(), original);
+  }
+}
+
+TEST_F(DesignWindow, ADragIsShownAsItGoesAndWrittenOnlyWhenItEnds) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  auto* clock = Find<TControl>(s, "ClockHighlight1");
+  const TPoint c = Centre(*clock);
+  s.Board()->WindowMouseDown(mbLeft, c);
+  s.Board()->WindowMouseMove({c.X + 20, c.Y + 10}, ssLeft);
+  EXPECT_EQ(clock->Left(), 490);
+  EXPECT_EQ(window.SelectionText(), "ClockHighlight1  at 490, 80  size 32 \u00d7 18");
+  EXPECT_EQ(window.PointerText(), std::to_string(c.X + 20) + ", " + std::to_string(c.Y + 10));
+  EXPECT_EQ(s.Document().Text(), original);
+  s.Board()->WindowMouseUp(mbLeft, {c.X + 20, c.Y + 10});
+  EXPECT_EQ(s.UndoName(), "Move");
+  EXPECT_EQ(window.Caption(), "*card.desc \u2014 Card Designer");
+}
+
+TEST_F(DesignWindow, ACircleToolMakesACircleFromTheRectangleDrawnAndGoesBackToSelecting) {
+  const struct {
+    TDesignTool Tool;
+    THighlightType Kind;
+  } rows[] = {{TDesignTool::SettingsCircle, htSettings},
+              {TDesignTool::OptionsCircle, htOptions},
+              {TDesignTool::CalibrationCircle, htCalibration}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(int(row.Tool));
+    TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+    TDesignSession& s = window.Session();
+    window.SetTool(row.Tool);
+    // Drawn from its bottom right, over a circle: the tool draws, it does not select.
+    s.Board()->WindowMouseDown(mbLeft, {520, 100});
+    s.Board()->WindowMouseMove({480, 80}, ssLeft);
+    s.Board()->WindowMouseUp(mbLeft, {480, 80});
+    ASSERT_EQ(s.Selection().size(), 1u);
+    auto* circle = dynamic_cast<TBoardHighlight*>(s.Selection().front());
+    ASSERT_TRUE(circle);
+    EXPECT_EQ(circle->BoundsRect(), Rect(480, 80, 520, 100));
+    EXPECT_EQ(circle->HighlightType(), row.Kind);
+    EXPECT_EQ(window.BoardSurface()->Tool(), TDesignTool::Select);
+  }
+}
+
+// The board painted as the window shows it, into a bitmap.
+std::unique_ptr<TBitmap> Painted(TBoardImage& board) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(board.Width(), board.Height());
+  board.PaintWindow(bitmap->Surface(), board.ClientRect());
+  return bitmap;
+}
+
+TEST_F(DesignWindow, TheOverlaysMarkGroupsAlikeAndTheSelectionWithHandlesAndItsPopupsPlace) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  TBoardImage& board = *s.Board();
+  auto* clock1 = Find<TBoardHighlight>(s, "ClockHighlight1");
+  auto* clock2 = Find<TBoardHighlight>(s, "ClockHighlight2");
+  auto* tx1 = Find<TBoardHighlight>(s, "TxModeHighlight1");
+  // A point of a circle's outline, just outside its top edge, clear of the handles.
+  auto outline = [](const TControl& c) { return TPoint{c.Left() + c.Width() / 4, c.Top() - 1}; };
+  {
+    const auto shown = Painted(board);
+    const auto pixel = [&](TPoint p) { return shown->Canvas().Pixels(p.X, p.Y); };
+    EXPECT_EQ(pixel(outline(*clock1)), pixel(outline(*clock2)));
+    EXPECT_NE(pixel(outline(*clock1)), pixel(outline(*tx1)));
+  }
+  s.Select(clock1);
+  const auto painted = Painted(board);
+  TCanvas& shown = painted->Canvas();
+  const TRect handle = HandleRects(*clock1)[hdBottomRight];
+  EXPECT_EQ(shown.Pixels(handle.Left, handle.Top), clBlack);
+  EXPECT_EQ(shown.Pixels(handle.Left + HandleSize / 2, handle.Top + HandleSize / 2), clWhite);
+  EXPECT_NE(shown.Pixels(HandleRects(*clock2)[hdBottomRight].Left + 3,
+                                  HandleRects(*clock2)[hdBottomRight].Top + 3),
+            clWhite);
+  // The popup's place, dashed, where it lies: on the board, or beyond it on what the board
+  // stands on (this one opens below the board).
+  TWinControl& host = window.BoardHost();
+  TRect popup = PopupOutline(*clock1).Rect;
+  popup = Rect(popup.Left + board.Left(), popup.Top + board.Top(), popup.Right + board.Left(),
+               popup.Bottom + board.Top());
+  ASSERT_GE(host.Width(), popup.Right);
+  ASSERT_GE(host.Height(), popup.Bottom);
+  auto paintedHost = std::make_unique<TBitmap>();
+  paintedHost->SetSize(host.Width(), host.Height());
+  host.PaintWindow(paintedHost->Surface(), host.ClientRect());
+  const auto navyOnEdges = [&](const TCanvas& canvas) {
+    int navy = 0;
+    for (int x = popup.Left; x < popup.Right; ++x)
+      navy += (canvas.Pixels(x, popup.Top) == clNavy) + (canvas.Pixels(x, popup.Bottom - 1) == clNavy);
+    return navy;
+  };
+  EXPECT_GT(navyOnEdges(paintedHost->Canvas()), popup.Width() / 2);
+  s.Select(nullptr);
+  Application->ProcessMessages();
+  host.PaintWindow(paintedHost->Surface(), host.ClientRect());
+  EXPECT_EQ(navyOnEdges(paintedHost->Canvas()), 0);
+}
+
+TEST_F(DesignWindow, ARefusedCommandIsShownAndLosesNothing) {
+  TDialogs dialogs;
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  s.Select(Find(s, "ClockHighlight1"));
+  s.MoveSelection(1, 0);
+  const std::string edited = s.Document().Text();
+  SetFileDialogFunc([&](const TFileDialogRequest&) {
+    return std::optional<TFileDialogAnswer>(TFileDialogAnswer{(folder / "no/such/folder/card.desc"), 1});
+  });
+  window.SaveAs();
+  SetFileDialogFunc({});
+  ASSERT_EQ(dialogs.Boxes.size(), 1u);
+  EXPECT_NE(dialogs.Boxes[0].Text.find("no/such/folder"), std::string::npos) << dialogs.Boxes[0].Text;
+  EXPECT_EQ(s.Path(), path);
+  EXPECT_EQ(s.Document().Text(), edited);
+  EXPECT_TRUE(s.Modified());
+}
+
+TEST_F(DesignWindow, ClosingWithUnsavedChangesAsks) {
+  const struct {
+    bool Edited;
+    int Answer;
+    bool Asked, Closed, Saved;
+  } rows[] = {
+      {false, mrCancel, false, true, false},
+      {true, mrYes, true, true, true},
+      {true, mrNo, true, true, false},
+      {true, mrCancel, true, false, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Edited) + " " + std::to_string(row.Answer));
+    Write(path, original);
+    TDialogs dialogs;
+    dialogs.Answer = row.Answer;
+    TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+    window.Show();
+    if (row.Edited) {
+      window.Session().Select(Find(window.Session(), "ClockHighlight1"));
+      window.Session().MoveSelection(0, 2);
+    }
+    window.Close();
+    EXPECT_EQ(dialogs.Texts(), row.Asked ? std::vector<std::string>{"Save changes to card.desc?"}
+                                         : std::vector<std::string>{});
+    EXPECT_EQ(window.Visible(), !row.Closed);
+    EXPECT_EQ(Read(path) != original, row.Saved);
+  }
+}
+
+TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
+  const std::string changed = Replaced(original, {{"Left = 470\n      Top = 70", "Left = 470\n      Top = 71"}});
+  const struct {
+    const char* What;
+    bool Edited;
+    std::string OnDisk;
+    int Answer;
+    std::vector<std::string> Shown; // the beginnings of the messages shown
+    bool ReadAgain;
+  } rows[] = {
+      {"nothing unsaved: read again unasked", false, changed, mrYes, {}, true},
+      {"unsaved, and the answer is to read it again", true, changed, mrYes, {"card.desc changed on disk."}, true},
+      {"unsaved, and the answer is to keep mine", true, changed, mrNo, {"card.desc changed on disk."}, false},
+      {"a text that does not read is shown", false, "object CardForm: TCardForm\n", mrYes, {""}, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    Write(path, original);
+    TDialogs dialogs;
+    dialogs.Answer = row.Answer;
+    TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+    if (row.Edited) {
+      window.Session().Select(Find(window.Session(), "TxModeHighlight1"));
+      window.Session().MoveSelection(5, 0);
+    }
+    Write(path, row.OnDisk);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    window.CheckDisk();
+    ASSERT_EQ(dialogs.Boxes.size(), row.Shown.size());
+    for (size_t i = 0; i < row.Shown.size(); ++i)
+      EXPECT_EQ(dialogs.Boxes[i].Text.rfind(row.Shown[i], 0), 0u) << dialogs.Boxes[i].Text;
+    EXPECT_EQ(window.Session().Document().Text() == row.OnDisk, row.ReadAgain);
+    // The board shown is the page's, after a reload too, and takes the pointer.
+    ASSERT_TRUE(window.BoardSurface());
+    EXPECT_EQ(&window.BoardSurface()->Container(), window.Session().Board());
+  }
+}
+
+TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  s.Select(Find(s, "ClockHighlight1"));
+  s.MoveSelection(7, 0);
+  window.TryIt();
+  TCardForm* trial = window.Trial();
+  ASSERT_TRUE(trial);
+  EXPECT_FALSE(trial->IsDesigning());
+  EXPECT_TRUE(trial->Visible());
+  auto* clock = dynamic_cast<TControl*>(trial->FindComponent("ClockHighlight1"));
+  ASSERT_TRUE(clock);
+  EXPECT_EQ(clock->Left(), 477);
+  window.TryIt(); // again: the same window
+  EXPECT_EQ(window.Trial(), trial);
+  trial->Close();
+  Application->ProcessMessages();
+  EXPECT_EQ(window.Trial(), nullptr);
+  EXPECT_EQ(Read(path), original);
+}
+
+} // namespace
