@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "designer/design_session.h"
+#include "designer/inspector_view.h"
+#include "designer/structure_view.h"
 #include "platform/application.h"
 #include "platform/comctrls.h"
 #include "platform/dialogs.h"
@@ -100,12 +102,21 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   FWatcher.OnChange = [this](const std::vector<std::string>&) { CheckDisk(); };
   FSession->OnChange = [this] { SessionChanged(); };
   SessionChanged();
+  FStructure = std::make_unique<TStructureView>(*FSession, *FStructureDock);
+  FInspector = std::make_unique<TInspectorView>(*FSession, *FInspectorDock);
+  AddView(*FStructure);
+  AddView(*FInspector);
 }
 
 TDesignWindow::~TDesignWindow() {
   FWatcher.OnChange = nullptr;
   delete FTrial; // it reads the session's pictures
   FSession->OnChange = nullptr;
+  // The panes go before their docks and the session they show.
+  RemoveView(*FInspector);
+  RemoveView(*FStructure);
+  FInspector.reset();
+  FStructure.reset();
   FBoardSurface.reset();
   // The page goes with the session, its board out of the box it stood in.
   FSession.reset();

@@ -17,6 +17,8 @@
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
+class TInspectorView;
+class TStructureView;
 class TMenuItem;
 class TPanel;
 class TScrollBox;
@@ -38,6 +40,9 @@ public:
   // beside a splitter: a pane aligns itself in one of them.
   TWinControl& StructureDock() const;
   TWinControl& InspectorDock() const;
+  // The panes the window makes in them.
+  TStructureView& Structure() const { return *FStructure; }
+  TInspectorView& Inspector() const { return *FInspector; }
   // A pane that shows the session: after each change the window shows it again first, then
   // tells every pane, in the order added. Not owned; it must outlive the window or be taken
   // away by RemoveView before it goes.
@@ -93,6 +98,9 @@ private:
 
   std::unique_ptr<TDesignSession> FSession;
   std::vector<IDesignView*> FViews;
+  // The window's own panes, in its docks.
+  std::unique_ptr<TStructureView> FStructure;
+  std::unique_ptr<TInspectorView> FInspector;
   TPanel* FStructureDock = nullptr;
   TPanel* FInspectorDock = nullptr;
   TSplitter* FStructureSplitter = nullptr;
