@@ -525,9 +525,19 @@ void TInspectorView::ShowName() {
 void TInspectorView::Layout() {
   const int width = std::max(FGrid->ClientWidth(), 2 * CaptionWidth);
   const int left = Margin + CaptionWidth;
-  auto line = [&](TControl* c, int top, int height) { c->SetBounds(left, top, width - left - Margin, height); };
+  // The fields stretch, and the buttons stay at the right edge, as the part shown narrows for a
+  // scroll bar that comes, or widens with the dock.
+  auto stretch = [&](TControl* c, int l, int top, int w, int height) {
+    c->SetAnchors(akLeft | akTop | akRight);
+    c->SetBounds(l, top, w, height);
+  };
+  auto atRight = [&](TControl* c, int l, int top, int w, int height) {
+    c->SetAnchors(akTop | akRight);
+    c->SetBounds(l, top, w, height);
+  };
+  auto line = [&](TControl* c, int top, int height) { stretch(c, left, top, width - left - Margin, height); };
   int y = Margin;
-  FHeading->SetBounds(Margin, y, width - 2 * Margin, NoteHeight);
+  stretch(FHeading, Margin, y, width - 2 * Margin, NoteHeight);
   y += NoteHeight + Margin;
   FNameLabel->SetBounds(Margin, y + 3, CaptionWidth - Margin, NoteHeight);
   line(FNameEdit, y, RowHeight);
@@ -539,7 +549,7 @@ void TInspectorView::Layout() {
   }
   FComponentWarnings->SetVisible(!FComponentWarnings->Caption().empty());
   if (FComponentWarnings->Visible()) {
-    FComponentWarnings->SetBounds(Margin, y, width - 2 * Margin, NoteHeight);
+    stretch(FComponentWarnings, Margin, y, width - 2 * Margin, NoteHeight);
     y += NoteHeight;
   }
   y += Margin;
@@ -547,22 +557,22 @@ void TInspectorView::Layout() {
     f->Caption->SetBounds(Margin, y + 3, CaptionWidth - Margin, NoteHeight);
     int right = width - Margin;
     if (f->Reset) {
-      f->Reset->SetBounds(right - ResetWidth, y, ResetWidth, RowHeight);
+      atRight(f->Reset, right - ResetWidth, y, ResetWidth, RowHeight);
       right -= ResetWidth + Margin;
     }
     if (f->Colour) {
-      f->Colour->SetBounds(right - ColourButtonWidth, y, ColourButtonWidth, RowHeight);
+      atRight(f->Colour, right - ColourButtonWidth, y, ColourButtonWidth, RowHeight);
       right -= ColourButtonWidth + Margin;
     }
     const int editorWidth = std::max(right - left, 40);
     if (!f->Elements.empty()) {
       for (TCheckBox* box : f->Elements) {
-        box->SetBounds(left, y, editorWidth, ElementHeight);
+        stretch(box, left, y, editorWidth, ElementHeight);
         y += ElementHeight;
       }
     } else if (f->Editor) {
       const int height = dynamic_cast<TMemo*>(f->Editor) ? MemoHeight : RowHeight;
-      f->Editor->SetBounds(left, y, editorWidth, height);
+      stretch(f->Editor, left, y, editorWidth, height);
       y += height;
     } else {
       y += RowHeight;
