@@ -101,9 +101,6 @@ struct TInspectorView::TField {
   // The reader's message for what the field holds, kept until the field takes a value or
   // Escape puts the value back.
   std::string Refusal;
-  bool Typing() const { return dynamic_cast<TEdit*>(Editor) || dynamic_cast<TMemo*>(Editor) || Colour ||
-                               (dynamic_cast<TComboBox*>(Editor) &&
-                                static_cast<TComboBox*>(Editor)->Style() == csDropDown); }
 };
 
 TInspectorView::TInspectorView(TDesignSession& session, TWinControl& dock)
@@ -221,10 +218,8 @@ std::string TInspectorView::AccessibleNameOf(const TControl& control) const {
   if (!f) return {};
   if (&control == f->Reset) return "Reset " + f->Row.Name;
   if (&control == f->Colour) return "Choose " + f->Row.Name;
-  if (&control != f->Editor || !f->Elements.empty()) {
-    for (TCheckBox* box : f->Elements)
-      if (box == &control) return f->Row.Name + " " + box->Caption();
-  }
+  for (TCheckBox* box : f->Elements)
+    if (box == &control) return f->Row.Name + " " + box->Caption();
   return f->Row.Name;
 }
 

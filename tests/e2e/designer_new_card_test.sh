@@ -42,19 +42,7 @@ window=$(x11_window '\*new\.desc .* Card Designer') || fail "no designer window"
 x11_wait_active "$window"
 "$ping" "$window"
 
-# The board, found as the other designer test finds it: a piece of the photograph, right of the
-# structure's dock and below the menu and the palette.
-read -r _ _ _ _ cx cy _ < <(frame_of "$window")
-patch_x=250 patch_y=230
-convert "$photo" -crop "100x50+$patch_x+$patch_y" +repage "$work/patch.png"
-area_x=$((cx + 200 + patch_x)) area_y=$((cy + patch_y))
-x11_screenshot "$work/shot.png"
-convert "$work/shot.png" -crop "260x260+$area_x+$area_y" +repage "$work/area.png"
-read -r distance at < <(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/area.png" \
-  "$work/patch.png" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)) @ \(.*\)/\1 \2/p' || true) || true
-awk -v d="${distance:-1}" 'BEGIN {exit !(d < 0.05)}' || fail "board not found: ${distance:-?} at ${at:-?}"
-bx=$((area_x + ${at%,*} - patch_x))
-by=$((area_y + ${at#*,} - patch_y))
+find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
 # A palette's button by the keyboard: Shift+F11 gives the structure tree the keyboard, and
 # Shift+Tab goes back from it through the palette's buttons, the last first.
