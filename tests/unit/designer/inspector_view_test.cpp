@@ -301,6 +301,20 @@ TEST_F(Panes, SeveralSelectedShowWhatTheyShareAndTakeAValueTogether) {
   session->Undo();
   EXPECT_EQ(Written("ClockHighlight1", "Top"), "70");
   EXPECT_NE(Written("TermoutPanel", "Top"), "100");
+  // Lines go to both panels, as one step of undo.
+  session->Select(C("TermoutPanel"));
+  session->ToggleSelected(C("TerminPanel"));
+  EXPECT_EQ(Shown(inspector->Field("Lines.Strings")), ""); // they differ
+  Focus(inspector->Field("Lines.Strings"));
+  Keys("both");
+  Key(Qt::Key_Tab);
+  const std::string both = "(\n      'both')";
+  EXPECT_EQ(Written("TermoutPanel", "Lines.Strings"), both);
+  EXPECT_EQ(Written("TerminPanel", "Lines.Strings"), both);
+  EXPECT_EQ(Shown(inspector->Field("Lines.Strings")), "both\n");
+  session->Undo();
+  EXPECT_NE(Written("TermoutPanel", "Lines.Strings"), both);
+  EXPECT_NE(Written("TerminPanel", "Lines.Strings"), both);
   // Two circles share every property.
   session->Select(C("ClockHighlight1"));
   session->ToggleSelected(C("ClockHighlight2"));
