@@ -44,6 +44,10 @@ void TStructureView::SessionChanged() {
 }
 
 void TStructureView::Rebuild() {
+  // What the user closed stays closed, known by its text: a node's component may be gone.
+  std::vector<std::string> closed;
+  for (TTreeNode* node : FNodes)
+    if (node && node->HasChildren() && !node->Expanded()) closed.push_back(node->Text());
   TTreeNodes& items = FTree->Items();
   items.BeginUpdate();
   items.Clear();
@@ -54,7 +58,8 @@ void TStructureView::Rebuild() {
     FNodes[i] = items.AddChildObject(under, FShape[i].first, reinterpret_cast<void*>(i));
   }
   for (TTreeNode* node : FNodes)
-    if (node->HasChildren()) node->SetExpanded(true);
+    if (node->HasChildren())
+      node->SetExpanded(std::find(closed.begin(), closed.end(), node->Text()) == closed.end());
   items.EndUpdate();
 }
 

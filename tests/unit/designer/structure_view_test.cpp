@@ -105,6 +105,16 @@ TEST_F(Panes, TheTreeFollowsCommandsAndUndo) {
       EXPECT_EQ(std::find(outline.begin(), outline.end(), step.Absent), outline.end());
     }
   }
+  // A branch the user closed stays closed as the tree is made anew.
+  TTreeNode* menu = structure->NodeOf(session->IndexOf(C("MainMenu1")));
+  Focus(&structure->Tree());
+  session->Select(C("MainMenu1"));
+  Key(Qt::Key_Left);
+  ASSERT_FALSE(menu->Expanded());
+  session->AddCircle(htSettings, TRect{50, 50, 70, 70});
+  EXPECT_FALSE(structure->NodeOf(session->IndexOf(C("MainMenu1")))->Expanded());
+  EXPECT_TRUE(structure->NodeOf(session->IndexOf(C("File1")))->Expanded());
+  EXPECT_TRUE(structure->NodeOf(session->IndexOf(C("BoardImage1")))->Expanded());
   while (session->CanUndo()) {
     session->Undo();
     EXPECT_EQ(Outline(structure->Tree()), DocumentOutline(*session)) << session->RedoName();
