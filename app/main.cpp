@@ -10,8 +10,8 @@
 #include "designer/design_session.h"
 #include "designer/design_window.h"
 #include "platform/application.h"
-#include "platform/dialogs.h"
 #include "platform/command_line.h"
+#include "platform/dialogs.h"
 #include "platform/utf8.h"
 #include "setupctrls/card_form.h"
 

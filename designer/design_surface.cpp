@@ -19,13 +19,6 @@ constexpr TColor GroupColors[] = {TColor(0x000080FF), TColor(0x00FF8000), TColor
                                   TColor(0x00C000C0), TColor(0x00C0C000), TColor(0x000000FF),
                                   TColor(0x00808000), TColor(0x00008080)};
 
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom));
-}
-
 TRect Inflated(const TRect& r, int by) {
   return Rect(r.Left - by, r.Top - by, r.Right + by, r.Bottom + by);
 }
@@ -35,10 +28,19 @@ constexpr int NameGap = 2, NameHeight = 16, NameCharWidth = 9;
 
 } // namespace
 
+TRect UnionRect(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+              std::max(a.Bottom, b.Bottom));
+}
+
 std::vector<TRect> OutlineEdges(const TRect& r) {
   if (r.IsEmpty()) return {};
-  return {Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Top + 1), Rect(r.Left - 1, r.Bottom - 1, r.Right + 1, r.Bottom + 1),
-          Rect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 1), Rect(r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 1)};
+  return {Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Top + 1),
+          Rect(r.Left - 1, r.Bottom - 1, r.Right + 1, r.Bottom + 1),
+          Rect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 1),
+          Rect(r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 1)};
 }
 
 void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour) {
@@ -49,8 +51,9 @@ void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour) {
   auto run = [&](int from, int to, auto piece) {
     for (int at = from; at < to; at += period) {
       const TRect dash = piece(at, std::min(at + on, to));
-      const TRect shown = Rect(std::max(dash.Left, clip.Left), std::max(dash.Top, clip.Top),
-                               std::min(dash.Right, clip.Right), std::min(dash.Bottom, clip.Bottom));
+      const TRect shown =
+          Rect(std::max(dash.Left, clip.Left), std::max(dash.Top, clip.Top),
+               std::min(dash.Right, clip.Right), std::min(dash.Bottom, clip.Bottom));
       if (!shown.IsEmpty()) canvas.FillRect(shown);
     }
   };
@@ -63,9 +66,12 @@ void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour) {
 
 THighlightType CircleKind(TDesignTool tool) {
   switch (tool) {
-  case TDesignTool::OptionsCircle: return htOptions;
-  case TDesignTool::CalibrationCircle: return htCalibration;
-  default: return htSettings;
+  case TDesignTool::OptionsCircle:
+    return htOptions;
+  case TDesignTool::CalibrationCircle:
+    return htCalibration;
+  default:
+    return htSettings;
   }
 }
 
@@ -96,8 +102,8 @@ std::vector<TControl*> TDesignSurface::DesignedChildren() const {
 TRect TDesignSurface::OverlayArea(const TControl& child) const {
   const TRect r = child.BoundsRect();
   const int nameWidth = int(child.Name().size()) * NameCharWidth + 4;
-  return Union(Inflated(r, HandleSize),
-               Rect(r.Left - 1, r.Bottom, r.Left + nameWidth, r.Bottom + NameGap + NameHeight));
+  return UnionRect(Inflated(r, HandleSize),
+                   Rect(r.Left - 1, r.Bottom, r.Left + nameWidth, r.Bottom + NameGap + NameHeight));
 }
 
 std::vector<TRect> TDesignSurface::SelectionAreas() const {
@@ -106,8 +112,10 @@ std::vector<TRect> TDesignSurface::SelectionAreas() const {
     auto* control = dynamic_cast<TControl*>(c);
     if (!control || control->Parent() != &FContainer) continue;
     areas.push_back(OverlayArea(*control));
-    if (auto* circle = dynamic_cast<TBoardHighlight*>(control); circle && FSession.Selection().size() == 1)
-      for (const TRect& edge : OutlineEdges(PopupOutline(*circle).Rect)) areas.push_back(edge);
+    if (auto* circle = dynamic_cast<TBoardHighlight*>(control);
+        circle && FSession.Selection().size() == 1)
+      for (const TRect& edge : OutlineEdges(PopupOutline(*circle).Rect))
+        areas.push_back(edge);
   }
   return areas;
 }
@@ -145,14 +153,16 @@ void TDesignSurface::MouseDown(TPoint point, TShiftState shift) {
   }
   if (hit.Control && FSession.IndexOf(hit.Control) != TDesignSession::npos) {
     const auto& selection = FSession.Selection();
-    const bool selected = std::find(selection.begin(), selection.end(), hit.Control) != selection.end();
+    const bool selected =
+        std::find(selection.begin(), selection.end(), hit.Control) != selection.end();
     if (shift & ssShift)
       FSession.ToggleSelected(hit.Control);
     else if (!selected)
       FSession.Select(hit.Control);
     // A drag moves what is selected now; a Shift+click that took the control out moves nothing.
     const auto& now = FSession.Selection();
-    FDrag = std::find(now.begin(), now.end(), hit.Control) != now.end() ? TDrag::Pending : TDrag::None;
+    FDrag =
+        std::find(now.begin(), now.end(), hit.Control) != now.end() ? TDrag::Pending : TDrag::None;
     return;
   }
   FDrag = TDrag::Band;
@@ -177,12 +187,13 @@ void TDesignSurface::MouseMove(TPoint point, TShiftState shift) {
     // Each area with where it was: a step of a drag repaints the little between.
     const std::vector<TRect> after = SelectionAreas();
     for (size_t i = 0; i < std::max(before.size(), after.size()); ++i)
-      InvalidateArea(Union(i < before.size() ? before[i] : TRect{}, i < after.size() ? after[i] : TRect{}));
+      InvalidateArea(UnionRect(i < before.size() ? before[i] : TRect{},
+                               i < after.size() ? after[i] : TRect{}));
     break;
   }
   case TDrag::Band:
   case TDrag::Draw:
-    InvalidateArea(Inflated(Union(drawnBefore, DrawnRect()), 1));
+    InvalidateArea(Inflated(UnionRect(drawnBefore, DrawnRect()), 1));
     break;
   default:
     break;
@@ -239,15 +250,24 @@ void TDesignSurface::CancelDrag() {
 bool TDesignSurface::KeyDown(unsigned key, TShiftState shift) {
   int x = 0, y = 0;
   switch (key) {
-  case VK_LEFT: x = -1; break;
-  case VK_RIGHT: x = 1; break;
-  case VK_UP: y = -1; break;
-  case VK_DOWN: y = 1; break;
+  case VK_LEFT:
+    x = -1;
+    break;
+  case VK_RIGHT:
+    x = 1;
+    break;
+  case VK_UP:
+    y = -1;
+    break;
+  case VK_DOWN:
+    y = 1;
+    break;
   case VK_ESCAPE:
     if (!Dragging()) return false;
     CancelDrag();
     return true;
-  default: return false;
+  default:
+    return false;
   }
   if (Dragging() || FSession.Selection().empty()) return true;
   if (shift & ssCtrl) {
@@ -264,14 +284,19 @@ TCursor TDesignSurface::CursorAt(TPoint point) const {
   if (FTool != TDesignTool::Select) return crCross;
   switch (HitTest(FContainer, point, FSession.Selection()).Handle) {
   case hdTopLeft:
-  case hdBottomRight: return crSizeNWSE;
+  case hdBottomRight:
+    return crSizeNWSE;
   case hdTopRight:
-  case hdBottomLeft: return crSizeNESW;
+  case hdBottomLeft:
+    return crSizeNESW;
   case hdTop:
-  case hdBottom: return crSizeNS;
+  case hdBottom:
+    return crSizeNS;
   case hdLeft:
-  case hdRight: return crSizeWE;
-  default: return crDefault;
+  case hdRight:
+    return crSizeWE;
+  default:
+    return crDefault;
   }
 }
 
@@ -317,7 +342,8 @@ void TDesignSurface::Paint(TCanvas& canvas) const {
     canvas.Pen().SetColor(clBlack);
     canvas.Brush().SetStyle(bsSolid);
     canvas.Brush().SetColor(clWhite);
-    for (const TRect& h : HandleRects(*control)) canvas.Rectangle(h);
+    for (const TRect& h : HandleRects(*control))
+      canvas.Rectangle(h);
   }
   if (FDrag == TDrag::Band || FDrag == TDrag::Draw) {
     canvas.Brush().SetStyle(bsClear);

@@ -86,6 +86,8 @@ private:
   mutable bool FColoursDue = true;
 };
 
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect UnionRect(const TRect& a, const TRect& b);
 // The four edges of an outline drawn around a rectangle, each a pixel to either side.
 std::vector<TRect> OutlineEdges(const TRect& r);
 // A dashed outline of a popup's place, drawn only where the canvas's clip lets it: a repaint

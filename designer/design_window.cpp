@@ -14,6 +14,8 @@
 #include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
+#include "setupctrls/radio_panel.h"
+#include "setupctrls/setup_supporter.h"
 
 namespace {
 
@@ -56,13 +58,6 @@ public:
   }
 };
 
-TRect Union(const TRect& a, const TRect& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-              std::max(a.Bottom, b.Bottom));
-}
-
 // Room left around the board and its popups on the host.
 constexpr int HostMargin = 16;
 
@@ -97,6 +92,22 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   host->OnPaint = [this](TCanvas& canvas) { PaintHost(canvas); };
   host->SetParent(FBoardBox);
   FBoardHost = host;
+  FPanelPopup = new TForm(this);
+  // Under openbox a tool window's frame never showed; a plain one does.
+  FPanelPopup->SetBorderStyle(bsSizeable);
+  FPanelPopup->SetPosition(poDefaultPosOnly);
+  FPanelPopup->SetDesigner(this);
+  FPanelLines = new TMemo(this);
+  FPanelLines->SetReadOnly(true);
+  FPanelLines->SetAlign(alBottom);
+  FPanelLines->SetParent(FPanelPopup);
+  auto* clip = new TPanel(this);
+  clip->SetBevelOuter(bvNone);
+  clip->SetAlign(alClient);
+  clip->SetParent(FPanelPopup);
+  FPanelHost = new TPanel(this);
+  FPanelHost->SetBevelOuter(bvNone);
+  FPanelHost->SetParent(clip);
   SetDesigner(this);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   FWatcher.OnChange = [this](const std::vector<std::string>&) { CheckDisk(); };
@@ -122,6 +133,8 @@ TDesignWindow::~TDesignWindow() {
   FInspector.reset();
   FStructure.reset();
   FBoardSurface.reset();
+  ReleasePanel();
+  FPanelPopup->SetDesigner(nullptr);
   // The page goes with the session, its board out of the box it stood in.
   FSession.reset();
   SetDesigner(nullptr);
@@ -135,17 +148,21 @@ void TDesignWindow::BuildMenu() {
   AddItem(this, file, "&Try It", ShortCut(VK_F9, 0), [this] { TryIt(); });
   AddItem(this, file, "&Close", 0, [this] { Close(); });
   auto* edit = AddItem(this, menu->Items(), "&Edit");
-  FUndoItem = AddItem(this, edit, "&Undo", ShortCut('Z', ssCtrl), [this] { Run([this] { FSession->Undo(); }); });
+  FUndoItem = AddItem(this, edit, "&Undo", ShortCut('Z', ssCtrl),
+                      [this] { Run([this] { FSession->Undo(); }); });
   FRedoItem = AddItem(this, edit, "&Redo", ShortCut('Z', ssCtrl | ssShift),
                       [this] { Run([this] { FSession->Redo(); }); });
-  AddItem(this, edit, "D&uplicate", ShortCut('D', ssCtrl), [this] { Run([this] { FSession->DuplicateSelection(); }); });
-  AddItem(this, edit, "&Delete", ShortCut(VK_DELETE, 0), [this] { Run([this] { FSession->DeleteSelection(); }); });
+  AddItem(this, edit, "D&uplicate", ShortCut('D', ssCtrl),
+          [this] { Run([this] { FSession->DuplicateSelection(); }); });
+  AddItem(this, edit, "&Delete", ShortCut(VK_DELETE, 0),
+          [this] { Run([this] { FSession->DeleteSelection(); }); });
   AddItem(this, edit, "Select &All", ShortCut('A', ssCtrl), [this] {
     // The board's circles: what a rectangle over the whole photograph would take.
     std::vector<TComponent*> all;
     if (TBoardImage* board = FSession->Board())
       for (int i = 0; i < board->ControlCount(); ++i)
-        if (FSession->IndexOf(board->Controls(i)) != TDesignSession::npos) all.push_back(board->Controls(i));
+        if (FSession->IndexOf(board->Controls(i)) != TDesignSession::npos)
+          all.push_back(board->Controls(i));
     Run([&] { FSession->SelectAll(all); });
   });
   SetMenu(menu);
@@ -210,12 +227,14 @@ void TDesignWindow::SessionChanged() {
   ShowBoard();
   if (FBoardSurface) FBoardSurface->Invalidate();
   UpdateHost();
+  ShowPanel();
   UpdateCaption();
   UpdateMenu();
   UpdateStatus();
   if (FWatcher.Files() != FSession->WatchedFiles()) FWatcher.SetFiles(FSession->WatchedFiles());
   // A copy: a pane may take itself away while it is told.
-  for (IDesignView* view : std::vector<IDesignView*>(FViews)) view->SessionChanged();
+  for (IDesignView* view : std::vector<IDesignView*>(FViews))
+    view->SessionChanged();
 }
 
 void TDesignWindow::ShowBoard() {
@@ -237,7 +256,8 @@ void TDesignWindow::ShowBoard() {
 
 TRect TDesignWindow::PopupOnHost() const {
   const auto& selection = FSession->Selection();
-  auto* circle = selection.size() == 1 ? dynamic_cast<TBoardHighlight*>(selection.front()) : nullptr;
+  auto* circle =
+      selection.size() == 1 ? dynamic_cast<TBoardHighlight*>(selection.front()) : nullptr;
   if (!circle || !FBoard || circle->Parent() != FBoard) return {};
   const TRect r = PopupOutline(*circle).Rect;
   return Rect(r.Left + FBoard->Left(), r.Top + FBoard->Top(), r.Right + FBoard->Left(),
@@ -246,24 +266,81 @@ TRect TDesignWindow::PopupOnHost() const {
 
 void TDesignWindow::UpdateHost() {
   const TRect popup = PopupOnHost();
-  TRect room = Union(FBoard ? FBoard->BoundsRect() : TRect{}, popup);
+  TRect room = UnionRect(FBoard ? FBoard->BoundsRect() : TRect{}, popup);
   const int width = std::max(room.Right + HostMargin, FBoardHost->Width());
   const int height = std::max(room.Bottom + HostMargin, FBoardHost->Height());
-  if (width != FBoardHost->Width() || height != FBoardHost->Height()) FBoardHost->SetBounds(0, 0, width, height);
+  if (width != FBoardHost->Width() || height != FBoardHost->Height())
+    FBoardHost->SetBounds(0, 0, width, height);
   if (popup == FHostPopup) return;
   const TRect old = FHostPopup;
   FHostPopup = popup;
   const std::vector<TRect> was = OutlineEdges(old), now = OutlineEdges(popup);
   for (size_t i = 0; i < std::max(was.size(), now.size()); ++i)
-    FBoardHost->InvalidateRect(Union(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
+    FBoardHost->InvalidateRect(
+        UnionRect(i < was.size() ? was[i] : TRect{}, i < now.size() ? now[i] : TRect{}));
 }
 
 void TDesignWindow::PaintHost(TCanvas& canvas) {
   DrawDashedOutline(canvas, FHostPopup, clNavy);
 }
 
+void TDesignWindow::ShowPanel() {
+  // The panel of the one thing selected: the panel itself, or what stands on it.
+  TRadioPanel* panel = nullptr;
+  const auto& selection = FSession->Selection();
+  if (selection.size() == 1)
+    for (auto* c = dynamic_cast<TControl*>(selection.front()); c && !panel; c = c->Parent())
+      if (auto* p = dynamic_cast<TRadioPanel*>(c);
+          p && FSession->IndexOf(p) != TDesignSession::npos)
+        panel = p;
+  if (panel != FPanel) {
+    ReleasePanel();
+    if (!panel) return;
+    FPanel = panel;
+    panel->FreeNotification(this);
+    panel->SetParent(FPanelHost);
+    FPanelSurface = std::make_unique<TDesignSurface>(*FSession, *panel);
+    FPanelSurface->OnStatus = [this] { UpdateStatus(); };
+    // Its first designed paint hides it, as on the page; shown here, it stays.
+    panel->Show();
+    TBitmap scratch(std::max(panel->Width(), 1), std::max(panel->Height(), 1));
+    panel->PaintWindow(scratch.Surface(), panel->ClientRect());
+    panel->Show();
+  }
+  if (!FPanel) return;
+  FPanelHost->SetBounds(-FPanel->Left(), -FPanel->Top(), FPanel->Left() + FPanel->Width(),
+                        FPanel->Top() + FPanel->Height());
+  FPanelLines->SetHeight(FPanel->MemoHeight());
+  FPanelLines->Lines().Assign(FPanel->Lines());
+  FPanelPopup->SetCaption(FPanel->Name());
+  FPanelPopup->SetClientWidth(FPanel->Width());
+  FPanelPopup->SetClientHeight(FPanel->Height() + FPanel->MemoHeight());
+  FPanelSurface->Invalidate();
+  // Shown once: showing again would take the keyboard from where the user is at each change.
+  if (!FPanelPopup->Visible()) FPanelPopup->Show();
+}
+
+void TDesignWindow::ReleasePanel() {
+  FPanelSurface.reset();
+  if (!FPanel) return;
+  TRadioPanel* panel = FPanel;
+  FPanel = nullptr;
+  panel->RemoveFreeNotification(this);
+  // Back on its page, hidden as a designed panel stands there.
+  panel->Hide();
+  panel->SetParent(&FSession->Page());
+  FPanelPopup->Hide();
+}
+
+TDesignSurface* TDesignWindow::SurfaceOf(const TControl* control) const {
+  if (FPanelSurface && FPanelSurface->Holds(control)) return FPanelSurface.get();
+  if (FBoardSurface && FBoardSurface->Holds(control)) return FBoardSurface.get();
+  return nullptr;
+}
+
 void TDesignWindow::UpdateCaption() {
-  SetCaption((FSession->Modified() ? "*" : "") + FileNameOf(FSession->Path()) + " \u2014 " + WindowName);
+  SetCaption((FSession->Modified() ? "*" : "") + FileNameOf(FSession->Path()) + " \u2014 " +
+             WindowName);
 }
 
 void TDesignWindow::UpdateMenu() {
@@ -285,8 +362,9 @@ std::string TDesignWindow::SelectionText() const {
   if (selection.size() > 1) return std::to_string(selection.size()) + " selected";
   std::string text = selection.front()->Name();
   if (auto* control = dynamic_cast<TControl*>(selection.front()))
-    text += "  at " + std::to_string(control->Left()) + ", " + std::to_string(control->Top()) + "  size " +
-            std::to_string(control->Width()) + " \u00d7 " + std::to_string(control->Height());
+    text += "  at " + std::to_string(control->Left()) + ", " + std::to_string(control->Top()) +
+            "  size " + std::to_string(control->Width()) + " \u00d7 " +
+            std::to_string(control->Height());
   return text;
 }
 
@@ -328,17 +406,51 @@ void TDesignWindow::TryIt() {
     return;
   }
   Run([this] {
-    auto trial = std::make_unique<TCardForm>(nullptr, FSession->Document().Text(), FSession->Pictures());
+    auto trial =
+        std::make_unique<TCardForm>(nullptr, FSession->Document().Text(), FSession->Pictures());
     trial->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
     trial->FreeNotification(this);
+    FOwnedBeforeTrial.clear();
+    for (int i = 0; i < ComponentCount(); ++i)
+      FOwnedBeforeTrial.push_back(Components(i));
+    for (int i = 0; i < trial->ComponentCount(); ++i)
+      if (auto* supporter = dynamic_cast<TSetupSupporter*>(trial->Components(i)))
+        supporter->OnReady = [this](TObject*) { TrialReady(); };
     trial->AfterConstruction();
     FTrial = trial.release();
     FTrial->Show();
   });
 }
 
+std::vector<TComponent*> TDesignWindow::TrialsLeftovers() const {
+  std::vector<TComponent*> made;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (std::find(FOwnedBeforeTrial.begin(), FOwnedBeforeTrial.end(), Components(i)) ==
+        FOwnedBeforeTrial.end())
+      made.push_back(Components(i));
+  return made;
+}
+
+void TDesignWindow::TrialReady() {
+  if (!FTrial) return;
+  for (TComponent* c : TrialsLeftovers())
+    if (auto* control = dynamic_cast<TControl*>(c); control && control->Parent() == this)
+      control->SetParent(FTrial);
+}
+
+void TDesignWindow::TrialGone() {
+  FTrial = nullptr;
+  // Newest first: a window made last may refer to one made before it.
+  const std::vector<TComponent*> made = TrialsLeftovers();
+  FOwnedBeforeTrial.clear();
+  for (auto it = made.rbegin(); it != made.rend(); ++it)
+    delete *it;
+}
+
 void TDesignWindow::AddPanel(int kind) {
-  Run([this, kind] { FSession->AddPanel(kind == 0 ? TPanelKind::TwoPinOnOff : TPanelKind::ThreePinLeftRight); });
+  Run([this, kind] {
+    FSession->AddPanel(kind == 0 ? TPanelKind::TwoPinOnOff : TPanelKind::ThreePinLeftRight);
+  });
 }
 
 void TDesignWindow::CheckDisk() {
@@ -369,8 +481,8 @@ void TDesignWindow::CheckDisk() {
 
 void TDesignWindow::FormClose(TObject*, TCloseAction& action) {
   if (!FSession->Modified()) return;
-  switch (Application->MessageBox("Save changes to " + FileNameOf(FSession->Path()) + "?", WindowName,
-                                  MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (Application->MessageBox("Save changes to " + FileNameOf(FSession->Path()) + "?",
+                                  WindowName, MB_YESNOCANCEL | MB_ICONQUESTION)) {
   case mrYes:
     try {
       FSession->Save();
@@ -388,11 +500,17 @@ void TDesignWindow::FormClose(TObject*, TCloseAction& action) {
 
 void TDesignWindow::Notification(TComponent* component, TOperation operation) {
   TForm::Notification(component, operation);
-  if (operation == opRemove && component == FTrial) FTrial = nullptr;
+  if (operation == opRemove && component == FTrial) TrialGone();
+  if (operation == opRemove && component == FPanel) {
+    // Freed by a command: nothing of it to put back.
+    FPanelSurface.reset();
+    FPanel = nullptr;
+    FPanelPopup->Hide();
+  }
 }
 
 bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
-  TDesignSurface* surface = FBoardSurface && FBoardSurface->Holds(Sender) ? FBoardSurface.get() : nullptr;
+  TDesignSurface* surface = SurfaceOf(Sender);
   if (!surface) return false;
   const unsigned msg = Message.Msg;
   if (msg == WM_KEYDOWN) {
@@ -412,7 +530,9 @@ bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
     break;
   case WM_MOUSEMOVE:
     Run([&] { surface->MouseMove(point, shift); });
-    FBoardBox->SetCursor(surface->CursorAt(point));
+    // On what the container stands on, which is ours: the container is the page's.
+    if (TWinControl* stand = surface->Container().Parent())
+      stand->SetCursor(surface->CursorAt(point));
     break;
   case WM_LBUTTONUP:
     Run([&] { surface->MouseUp(point, shift); });
@@ -427,4 +547,5 @@ bool TDesignWindow::IsDesignMsg(TControl* Sender, TMessage& Message) {
 
 void TDesignWindow::PaintOver(TWinControl* Sender, TCanvas& Canvas) {
   if (FBoardSurface && Sender == &FBoardSurface->Container()) FBoardSurface->Paint(Canvas);
+  if (FPanelSurface && Sender == &FPanelSurface->Container()) FPanelSurface->Paint(Canvas);
 }

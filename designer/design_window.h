@@ -18,12 +18,14 @@ class TBoardImage;
 class TCardForm;
 class TDesignSession;
 class TInspectorView;
-class TStructureView;
+class TMemo;
 class TMenuItem;
 class TPanel;
+class TRadioPanel;
 class TScrollBox;
 class TSplitter;
 class TStatusBar;
+class TStructureView;
 class TToolBar;
 class TToolButton;
 
@@ -54,6 +56,11 @@ public:
   TWinControl& BoardHost() const;
   // The board's pointer, keys and overlays; null on a page without a board.
   TDesignSurface* BoardSurface() const { return FBoardSurface.get(); }
+  // The panel shown as its popup, while it or a control on it is the selection, with its
+  // pointer, keys and overlays; null otherwise.
+  TRadioPanel* ShownPanel() const { return FPanel; }
+  TDesignSurface* PanelSurface() const { return FPanelSurface.get(); }
+  TForm& PanelPopup() const { return *FPanelPopup; }
   // The palette's tool for the board.
   void SetTool(TDesignTool tool);
   // The status line's texts: the pointer in photograph pixels, the selection.
@@ -90,11 +97,20 @@ private:
   TRect PopupOnHost() const;
   // The host's size and its popup's place follow the board and the selection.
   void UpdateHost();
+  // Shows the panel of the selection in the popup, or puts the one shown back on its page.
+  void ShowPanel();
+  void ReleasePanel();
+  TDesignSurface* SurfaceOf(const TControl* control) const;
   void PaintHost(TCanvas& canvas);
   // Runs a command, showing its refusal.
   void Run(const std::function<void()>& command);
   void ShowError(const std::string& message);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  // The tried page's supporter has built on this window: its title moves onto the page.
+  void TrialReady();
+  // The tried page went: so do the windows its supporter made here.
+  void TrialGone();
+  std::vector<TComponent*> TrialsLeftovers() const;
 
   std::unique_ptr<TDesignSession> FSession;
   std::vector<IDesignView*> FViews;
@@ -115,7 +131,17 @@ private:
   TMenuItem* FRedoItem = nullptr;
   TBoardImage* FBoard = nullptr; // the board shown; compared with the session's, never followed
   std::unique_ptr<TDesignSurface> FBoardSurface;
+  // The popup of a panel: the panel stands in a host offset by its place, so that its Left and
+  // Top stay as the description has them, above the explanation the popup shows under it.
+  TForm* FPanelPopup = nullptr;
+  TPanel* FPanelHost = nullptr;
+  TMemo* FPanelLines = nullptr;
+  TRadioPanel* FPanel = nullptr;
+  std::unique_ptr<TDesignSurface> FPanelSurface;
   TCardForm* FTrial = nullptr;
+  // What the window owned before the tried page's supporter, which builds its title and windows
+  // on the application's main window (this one), made its own here: those go with the page.
+  std::vector<TComponent*> FOwnedBeforeTrial;
   TFileWatcher FWatcher;
   bool FAsking = false; // a question about the disk is open
 };

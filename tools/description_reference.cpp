@@ -201,6 +201,10 @@ height; a fault in it is the photograph's fault, at the photograph's line.
 - `jumper-setup --card FILE --watch` shows the card and shows it anew whenever FILE or one of its
   pictures is saved. A save that cannot be read leaves the last good card on screen and shows the
   fault in the window's status line until the next good save.
+- `jumper-setup --design FILE` opens the description in the card designer: the circles placed,
+  moved and sized by pointing at the photograph, panels added and edited as their popups show
+  them, and the description saved with only what changed; a FILE that does not exist yet is a
+  new card, begun from a photograph.
 
 ## Writing a description
 

@@ -13,6 +13,12 @@ source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/board.sh"
 work=$X11_WORK
 
+# The designer goes with no other mode.
+status=0
+env -u DISPLAY "$program" --design "$card" --card "$card" >/dev/null 2>"$work/err" || status=$?
+[[ $status -eq 2 && $(head -n 1 "$work/err") == "jumper-setup: option '--design' goes with no other option of the program" ]] ||
+  { echo "--design with --card: status $status" >&2; cat "$work/err" >&2; exit 1; }
+
 x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 mkdir "$work/card"
@@ -33,6 +39,9 @@ fail() {
 window=$(x11_window 'card\.desc .* Card Designer') || fail "no designer window"
 x11_wait_active "$window"
 "$ping" "$window"
+# Designed, the card's supporter shows no help window at start.
+help="Instructions for Settings utility"
+[[ -z $(x11_visible "$help") ]] || fail "the designed page showed its help window"
 
 find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
@@ -82,6 +91,16 @@ xdotool key ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
 "$ping" "$window"
 xdotool key ctrl+s
 await_file "$card" "undone and saved, the file is not the original"
+
+# Try It: the page as it runs, its help window too, in windows of its own; the page closed, both
+# go and the designer goes on.
+xdotool key F9
+x11_window "Eight-Port Setup" >/dev/null || fail "Try It showed no page"
+x11_window "$help" >/dev/null || fail "the tried page showed no help window"
+x11_close "Eight-Port Setup" || fail "the tried page did not close"
+x11_wait_gone "$help" || fail "the tried page's help window stayed"
+x11_wait_active "$window"
+kill -0 "$pid" || fail "closing the tried page ended the designer"
 
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10 || fail "the designer did not close"

@@ -10,9 +10,11 @@
 
 #include "designer_fixture.h"
 #include "platform/dialogs.h"
+#include "platform/menus.h"
 #include "platform/messages.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
+#include "setupctrls/radio_panel.h"
 
 namespace {
 
@@ -27,7 +29,8 @@ protected:
 
 std::vector<std::string> SelectedNames(const TDesignSession& s) {
   std::vector<std::string> names;
-  for (TComponent* c : s.Selection()) names.push_back(c->Name());
+  for (TComponent* c : s.Selection())
+    names.push_back(c->Name());
   return names;
 }
 
@@ -53,10 +56,9 @@ TEST_F(DesignWindow, PanesAreToldOfEveryChangeAfterTheWindowShowsIt) {
   window.Session().MoveSelection(3, 0);
   window.RemoveView(second);
   window.Session().Undo();
-  const std::vector<std::string> expected = {"card.desc \u2014 Card Designer",
-                                             "card.desc \u2014 Card Designer",
-                                             "*card.desc \u2014 Card Designer",
-                                             "card.desc \u2014 Card Designer"};
+  const std::vector<std::string> expected = {
+      "card.desc \u2014 Card Designer", "card.desc \u2014 Card Designer",
+      "*card.desc \u2014 Card Designer", "card.desc \u2014 Card Designer"};
   EXPECT_EQ(first.Seen, expected);
   EXPECT_EQ(second.Seen, std::vector<std::string>(expected.begin(), expected.end() - 1));
 }
@@ -78,7 +80,8 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
     TShiftState Shift = 0;
     unsigned KeyCode = 0;
   };
-  using TBounds = std::map<std::string, TRect>; // the change of each circle's Left, Top, Width, Height
+  // The change of each circle's Left, Top, Width and Height.
+  using TBounds = std::map<std::string, TRect>;
   const std::string c1 = "ClockHighlight1", t1 = "TxModeHighlight1", led = "StatusLedHighlight1";
   const TPoint corner{502, 88}; // ClockHighlight1's bottom right, where its handle is
   const struct Row {
@@ -89,8 +92,16 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
     TBounds Changed; // an empty map: nothing changed
   } rows[] = {
       {"a click selects a circle alone", {t1}, {{TAct::Down, c1}, {TAct::Up, c1}}, {c1}, {}},
-      {"Shift+click adds", {c1}, {{TAct::Down, t1, 0, 0, ssShift}, {TAct::Up, t1, 0, 0, ssShift}}, {c1, t1}, {}},
-      {"Shift+click takes out", {c1, t1}, {{TAct::Down, c1, 0, 0, ssShift}, {TAct::Up, c1}}, {t1}, {}},
+      {"Shift+click adds",
+       {c1},
+       {{TAct::Down, t1, 0, 0, ssShift}, {TAct::Up, t1, 0, 0, ssShift}},
+       {c1, t1},
+       {}},
+      {"Shift+click takes out",
+       {c1, t1},
+       {{TAct::Down, c1, 0, 0, ssShift}, {TAct::Up, c1}},
+       {t1},
+       {}},
       {"a drag moves the selection",
        {c1, t1},
        {{TAct::Down, c1}, {TAct::Move, c1, 5, 2}, {TAct::Move, c1, 15, 7}, {TAct::Up, c1, 15, 7}},
@@ -108,7 +119,8 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
        {}},
       {"a handle resizes",
        {c1},
-       {{TAct::Down, "", corner.X, corner.Y}, {TAct::Move, "", corner.X + 6, corner.Y + 4},
+       {{TAct::Down, "", corner.X, corner.Y},
+        {TAct::Move, "", corner.X + 6, corner.Y + 4},
         {TAct::Up, "", corner.X + 6, corner.Y + 4}},
        {c1},
        {{c1, {0, 0, 6, 4}}}},
@@ -122,18 +134,40 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
        {{TAct::Down, "", 465, 65, ssShift}, {TAct::Up, "", 505, 100, ssShift}},
        {led, c1},
        {}},
-      {"a click on empty photograph selects nothing", {c1}, {{TAct::Down, "", 300, 150}, {TAct::Up, "", 300, 150}}, {}, {}},
+      {"a click on empty photograph selects nothing",
+       {c1},
+       {{TAct::Down, "", 300, 150}, {TAct::Up, "", 300, 150}},
+       {},
+       {}},
       {"Esc puts a drag back",
        {c1},
-       {{TAct::Down, c1}, {TAct::Move, c1, 30, 30}, {TAct::Key, "", 0, 0, 0, VK_ESCAPE}, {TAct::Up, c1, 30, 30}},
+       {{TAct::Down, c1},
+        {TAct::Move, c1, 30, 30},
+        {TAct::Key, "", 0, 0, 0, VK_ESCAPE},
+        {TAct::Up, c1, 30, 30}},
        {c1},
        {}},
-      {"an arrow moves by a pixel", {c1}, {{TAct::Key, "", 0, 0, 0, VK_LEFT}}, {c1}, {{c1, {-1, 0, 0, 0}}}},
-      {"Shift+arrow by ten", {c1, t1}, {{TAct::Key, "", 0, 0, ssShift, VK_DOWN}}, {c1, t1},
+      {"an arrow moves by a pixel",
+       {c1},
+       {{TAct::Key, "", 0, 0, 0, VK_LEFT}},
+       {c1},
+       {{c1, {-1, 0, 0, 0}}}},
+      {"Shift+arrow by ten",
+       {c1, t1},
+       {{TAct::Key, "", 0, 0, ssShift, VK_DOWN}},
+       {c1, t1},
        {{c1, {0, 10, 0, 0}}, {t1, {0, 10, 0, 0}}}},
-      {"Ctrl+Right widens", {c1}, {{TAct::Key, "", 0, 0, ssCtrl, VK_RIGHT}}, {c1}, {{c1, {0, 0, 1, 0}}}},
+      {"Ctrl+Right widens",
+       {c1},
+       {{TAct::Key, "", 0, 0, ssCtrl, VK_RIGHT}},
+       {c1},
+       {{c1, {0, 0, 1, 0}}}},
       {"Ctrl+Up lowers", {c1}, {{TAct::Key, "", 0, 0, ssCtrl, VK_UP}}, {c1}, {{c1, {0, 0, 0, -1}}}},
-      {"an arrow with nothing selected changes nothing", {}, {{TAct::Key, "", 0, 0, 0, VK_RIGHT}}, {}, {}},
+      {"an arrow with nothing selected changes nothing",
+       {},
+       {{TAct::Key, "", 0, 0, 0, VK_RIGHT}},
+       {},
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.What);
@@ -142,10 +176,12 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
     TDesignSession& s = window.Session();
     TBoardImage& board = *s.Board();
     std::vector<TComponent*> before;
-    for (const std::string& name : row.Before) before.push_back(Find(s, name));
+    for (const std::string& name : row.Before)
+      before.push_back(Find(s, name));
     s.SelectAll(before);
     std::map<std::string, TRect> was;
-    for (const std::string& name : {c1, t1, led}) was[name] = Find<TControl>(s, name)->BoundsRect();
+    for (const std::string& name : {c1, t1, led})
+      was[name] = Find<TControl>(s, name)->BoundsRect();
     // The centres of the circles as they were: a drag's points stay where the press began.
     auto at = [&](const TAct& act) {
       if (act.On.empty()) return TPoint{act.X, act.Y};
@@ -154,10 +190,18 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
     };
     for (const TAct& act : row.Acts) {
       switch (act.Kind) {
-      case TAct::Down: board.WindowMouseDown(mbLeft, at(act), act.Shift); break;
-      case TAct::Move: board.WindowMouseMove(at(act), act.Shift | ssLeft); break;
-      case TAct::Up: board.WindowMouseUp(mbLeft, at(act), act.Shift); break;
-      case TAct::Key: EXPECT_TRUE(board.WindowKeyDown(act.KeyCode, act.Shift)); break;
+      case TAct::Down:
+        board.WindowMouseDown(mbLeft, at(act), act.Shift);
+        break;
+      case TAct::Move:
+        board.WindowMouseMove(at(act), act.Shift | ssLeft);
+        break;
+      case TAct::Up:
+        board.WindowMouseUp(mbLeft, at(act), act.Shift);
+        break;
+      case TAct::Key:
+        EXPECT_TRUE(board.WindowKeyDown(act.KeyCode, act.Shift));
+        break;
       }
     }
     EXPECT_EQ(SelectedNames(s), row.After);
@@ -166,7 +210,8 @@ TEST_F(DesignWindow, ThePointerAndTheKeysEditTheBoard) {
       const TRect now = Find<TControl>(s, name)->BoundsRect();
       const auto change = row.Changed.find(name);
       const TRect d = change == row.Changed.end() ? TRect{} : change->second;
-      EXPECT_EQ(now, Bounds(r.Left + d.Left, r.Top + d.Top, r.Width() + d.Right, r.Height() + d.Bottom))
+      EXPECT_EQ(now,
+                Bounds(r.Left + d.Left, r.Top + d.Top, r.Width() + d.Right, r.Height() + d.Bottom))
           << name;
     }
     // Each gesture is one step of undo at most, and undoing it gives the file's text back.
@@ -248,7 +293,7 @@ TEST_F(DesignWindow, TheOverlaysMarkGroupsAlikeAndTheSelectionWithHandlesAndItsP
   EXPECT_EQ(shown.Pixels(handle.Left, handle.Top), clBlack);
   EXPECT_EQ(shown.Pixels(handle.Left + HandleSize / 2, handle.Top + HandleSize / 2), clWhite);
   EXPECT_NE(shown.Pixels(HandleRects(*clock2)[hdBottomRight].Left + 3,
-                                  HandleRects(*clock2)[hdBottomRight].Top + 3),
+                         HandleRects(*clock2)[hdBottomRight].Top + 3),
             clWhite);
   // The popup's place, dashed, where it lies: on the board, or beyond it on what the board
   // stands on (this one opens below the board).
@@ -264,7 +309,8 @@ TEST_F(DesignWindow, TheOverlaysMarkGroupsAlikeAndTheSelectionWithHandlesAndItsP
   const auto navyOnEdges = [&](const TCanvas& canvas) {
     int navy = 0;
     for (int x = popup.Left; x < popup.Right; ++x)
-      navy += (canvas.Pixels(x, popup.Top) == clNavy) + (canvas.Pixels(x, popup.Bottom - 1) == clNavy);
+      navy +=
+          (canvas.Pixels(x, popup.Top) == clNavy) + (canvas.Pixels(x, popup.Bottom - 1) == clNavy);
     return navy;
   };
   EXPECT_GT(navyOnEdges(paintedHost->Canvas()), popup.Width() / 2);
@@ -282,12 +328,14 @@ TEST_F(DesignWindow, ARefusedCommandIsShownAndLosesNothing) {
   s.MoveSelection(1, 0);
   const std::string edited = s.Document().Text();
   SetFileDialogFunc([&](const TFileDialogRequest&) {
-    return std::optional<TFileDialogAnswer>(TFileDialogAnswer{(folder / "no/such/folder/card.desc"), 1});
+    return std::optional<TFileDialogAnswer>(
+        TFileDialogAnswer{(folder / "no/such/folder/card.desc"), 1});
   });
   window.SaveAs();
   SetFileDialogFunc({});
   ASSERT_EQ(dialogs.Boxes.size(), 1u);
-  EXPECT_NE(dialogs.Boxes[0].Text.find("no/such/folder"), std::string::npos) << dialogs.Boxes[0].Text;
+  EXPECT_NE(dialogs.Boxes[0].Text.find("no/such/folder"), std::string::npos)
+      << dialogs.Boxes[0].Text;
   EXPECT_EQ(s.Path(), path);
   EXPECT_EQ(s.Document().Text(), edited);
   EXPECT_TRUE(s.Modified());
@@ -324,7 +372,8 @@ TEST_F(DesignWindow, ClosingWithUnsavedChangesAsks) {
 }
 
 TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
-  const std::string changed = Replaced(original, {{"Left = 470\n      Top = 70", "Left = 470\n      Top = 71"}});
+  const std::string changed =
+      Replaced(original, {{"Left = 470\n      Top = 70", "Left = 470\n      Top = 71"}});
   const struct {
     const char* What;
     bool Edited;
@@ -334,9 +383,24 @@ TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
     bool ReadAgain;
   } rows[] = {
       {"nothing unsaved: read again unasked", false, changed, mrYes, {}, true},
-      {"unsaved, and the answer is to read it again", true, changed, mrYes, {"card.desc changed on disk."}, true},
-      {"unsaved, and the answer is to keep mine", true, changed, mrNo, {"card.desc changed on disk."}, false},
-      {"a text that does not read is shown", false, "object CardForm: TCardForm\n", mrYes, {""}, false},
+      {"unsaved, and the answer is to read it again",
+       true,
+       changed,
+       mrYes,
+       {"card.desc changed on disk."},
+       true},
+      {"unsaved, and the answer is to keep mine",
+       true,
+       changed,
+       mrNo,
+       {"card.desc changed on disk."},
+       false},
+      {"a text that does not read is shown",
+       false,
+       "object CardForm: TCardForm\n",
+       mrYes,
+       {""},
+       false},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.What);
@@ -349,7 +413,8 @@ TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
       window.Session().MoveSelection(5, 0);
     }
     Write(path, row.OnDisk);
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                               std::chrono::seconds(2));
     window.CheckDisk();
     ASSERT_EQ(dialogs.Boxes.size(), row.Shown.size());
     for (size_t i = 0; i < row.Shown.size(); ++i)
@@ -362,13 +427,31 @@ TEST_F(DesignWindow, AFileChangedOnDiskIsReadAgainOrAskedAbout) {
 }
 
 TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
-  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDialogs dialogs; // a fault shows here rather than waiting for an answer
+  // The program's main window, as --design makes it: the tried page's supporter builds on it.
+  ASSERT_EQ(Application->MainForm(), nullptr);
+  TDesignWindow* made = nullptr;
+  Application->CreateForm(made, std::make_unique<TDesignSession>(path));
+  std::unique_ptr<TDesignWindow> owner(made);
+  TDesignWindow& window = *made;
   TDesignSession& s = window.Session();
   s.Select(Find(s, "ClockHighlight1"));
   s.MoveSelection(7, 0);
+  const int owned = window.ComponentCount(), children = window.ControlCount(),
+            forms = Screen->FormCount();
   window.TryIt();
   TCardForm* trial = window.Trial();
   ASSERT_TRUE(trial);
+  // Its supporter builds at the first idle moment, on the main window: the title goes onto the
+  // tried page, and its windows are there until the page closes.
+  Application->Idle();
+  EXPECT_GT(Screen->FormCount(), forms + 1);
+  EXPECT_EQ(window.ControlCount(), children);
+  EXPECT_TRUE(trial->FindComponent("HeaderLabel") == nullptr);
+  bool titled = false;
+  for (int i = 0; i < trial->ControlCount(); ++i)
+    titled = titled || trial->Controls(i)->Name() == "HeaderLabel";
+  EXPECT_TRUE(titled);
   EXPECT_FALSE(trial->IsDesigning());
   EXPECT_TRUE(trial->Visible());
   auto* clock = dynamic_cast<TControl*>(trial->FindComponent("ClockHighlight1"));
@@ -379,7 +462,119 @@ TEST_F(DesignWindow, TryItShowsTheUnsavedPageAsItRunsUntilItsWindowCloses) {
   trial->Close();
   Application->ProcessMessages();
   EXPECT_EQ(window.Trial(), nullptr);
+  EXPECT_EQ(window.ComponentCount(), owned);
+  EXPECT_EQ(Screen->FormCount(), forms);
   EXPECT_EQ(Read(path), original);
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
+  TDialogs dialogs;
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  auto* panel = Find<TRadioPanel>(s, "TermoutPanel");
+  auto* jumper = Find<TControl>(s, "TermoutJumper");
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  // Its jumper selected, the panel shows in the popup, at its own Left and Top.
+  s.Select(jumper);
+  ASSERT_EQ(window.ShownPanel(), panel);
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_EQ(panel->GetParentForm(), &window.PanelPopup());
+  EXPECT_EQ(panel->BoundsRect(), Bounds(560, 400, 225, 65));
+  EXPECT_EQ(panel->ClientToScreen({0, 0}), window.PanelPopup().ClientToScreen({0, 0}));
+  EXPECT_EQ(window.PanelPopup().ClientHeight(), 65 + panel->MemoHeight());
+  // The pointer on the panel: a click on its label selects it, a drag of the jumper moves it.
+  auto* label = Find<TControl>(s, "TermoutLabel");
+  panel->WindowMouseDown(mbLeft, Centre(*label));
+  panel->WindowMouseUp(mbLeft, Centre(*label));
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutLabel"});
+  const TPoint at = Centre(*jumper);
+  panel->WindowMouseDown(mbLeft, at);
+  panel->WindowMouseMove({at.X - 10, at.Y + 4}, ssLeft);
+  panel->WindowMouseUp(mbLeft, {at.X - 10, at.Y + 4});
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutJumper"});
+  EXPECT_EQ(jumper->BoundsRect(), Bounds(167, 26, 18, 34));
+  EXPECT_EQ(s.Document().Text(),
+            Replaced(original, {{"Left = 177\n      Top = 22", "Left = 167\n      Top = 26"}}));
+  // The list's window takes the pointer for the designer too.
+  auto* list = Find<TWinControl>(s, "TermoutBox");
+  list->WindowMouseDown(mbLeft, {3, 3});
+  list->WindowMouseUp(mbLeft, {3, 3});
+  EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutBox"});
+  EXPECT_TRUE(dialogs.Boxes.empty());
+  // Something off the panel selected: the panel goes back to its page, hidden.
+  s.Select(Find(s, "ClockHighlight1"));
+  EXPECT_EQ(window.ShownPanel(), nullptr);
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  EXPECT_EQ(panel->Parent(), &s.Page());
+  EXPECT_FALSE(panel->Visible());
+  // A panel taken away while shown, and brought back by undo.
+  s.Select(panel);
+  s.DeleteSelection();
+  EXPECT_EQ(window.ShownPanel(), nullptr);
+  EXPECT_FALSE(window.PanelPopup().Visible());
+  s.Undo();
+  s.Select(Find(s, "TermoutPanel"));
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  // A panel added from the palette is shown at once, its kind's jumper and list on it.
+  window.AddPanel(1);
+  ASSERT_TRUE(window.ShownPanel());
+  EXPECT_EQ(window.ShownPanel(), s.Selection().front());
+  EXPECT_EQ(window.PanelPopup().Caption(), window.ShownPanel()->Name());
+  EXPECT_TRUE(window.PanelPopup().Visible());
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+}
+
+} // namespace
+
+namespace {
+
+// The Edit menu's item whose caption begins with `caption`.
+TMenuItem* EditItem(TDesignWindow& window, const std::string& caption) {
+  TMenuItem* edit = window.Menu()->Items()->Items(1);
+  for (int i = 0; i < edit->Count(); ++i)
+    if (edit->Items(i)->Caption().rfind(caption, 0) == 0) return edit->Items(i);
+  ADD_FAILURE() << "no " << caption;
+  return nullptr;
+}
+
+TEST_F(DesignWindow, TheEditMenuRunsTheCommandsAndNamesWhatUndoAndRedoWouldDo) {
+  TDialogs dialogs;
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  ASSERT_EQ(window.Menu()->Items()->Items(1)->Caption(), "&Edit");
+  EXPECT_FALSE(EditItem(window, "&Undo")->Enabled());
+  EXPECT_EQ(EditItem(window, "&Undo")->ShortCut(), ShortCut('Z', ssCtrl));
+  EXPECT_EQ(EditItem(window, "&Redo")->ShortCut(), ShortCut('Z', ssCtrl | ssShift));
+  EXPECT_EQ(EditItem(window, "D&uplicate")->ShortCut(), ShortCut('D', ssCtrl));
+  EXPECT_EQ(EditItem(window, "&Delete")->ShortCut(), ShortCut(VK_DELETE, 0));
+  s.Select(Find(s, "ClockHighlight1"));
+  EditItem(window, "D&uplicate")->Click();
+  ASSERT_EQ(s.Selection().size(), 1u);
+  EXPECT_NE(s.Selection().front()->Name(), "ClockHighlight1");
+  EXPECT_EQ(EditItem(window, "&Undo")->Caption(), "&Undo " + s.UndoName());
+  EXPECT_TRUE(EditItem(window, "&Undo")->Enabled());
+  EditItem(window, "&Undo")->Click();
+  EXPECT_EQ(s.Document().Text(), original);
+  EXPECT_EQ(EditItem(window, "&Redo")->Caption(), "&Redo " + s.RedoName());
+  EditItem(window, "&Redo")->Click();
+  EXPECT_TRUE(s.Modified());
+  EditItem(window, "&Undo")->Click();
+  s.Select(Find(s, "ClockHighlight1"));
+  EditItem(window, "&Delete")->Click();
+  EXPECT_EQ(s.Page().FindComponent("ClockHighlight1"), nullptr);
+  EditItem(window, "&Undo")->Click();
+  // Select All takes every circle of the board.
+  EditItem(window, "Select &All")->Click();
+  EXPECT_EQ(int(s.Selection().size()), s.Board()->ControlCount());
+  EXPECT_EQ(s.Selection().size(), 16u);
+  EXPECT_EQ(s.Document().Text(), original);
+  EXPECT_TRUE(dialogs.Boxes.empty());
 }
 
 } // namespace
