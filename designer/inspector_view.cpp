@@ -28,7 +28,9 @@ public:
   TInspectorGrid(const TInspectorView& view) : TScrollBox(nullptr), FView(view) {}
 
 protected:
-  std::string AccessibleNameOf(const TControl& child) const override { return FView.AccessibleNameOf(child); }
+  std::string AccessibleNameOf(const TControl& child) const override {
+    return FView.AccessibleNameOf(child);
+  }
   std::string AccessibleDescriptionOf(const TControl& child) const override {
     return FView.AccessibleDescriptionOf(child);
   }
@@ -77,7 +79,8 @@ TColor ColourOf(const std::string& text) {
   for (const auto& [name, value] : ColorNames())
     if (SameTextAscii(name, text)) return TColor(value);
   unsigned value = 0;
-  if (text.size() > 1 && text[0] == '$' && std::sscanf(text.c_str() + 1, "%x", &value) == 1) return TColor(value);
+  if (text.size() > 1 && text[0] == '$' && std::sscanf(text.c_str() + 1, "%x", &value) == 1)
+    return TColor(value);
   return clBlack;
 }
 
@@ -144,23 +147,29 @@ TInspectorView::TInspectorView(TDesignSession& session, TWinControl& dock)
 
 TInspectorView::~TInspectorView() {
   FGoing = true;
-  for (TControl* c : FGone) delete c;
+  for (TControl* c : FGone)
+    delete c;
   // The grid takes its children with it.
   delete FGrid;
 }
 
-TScrollBox& TInspectorView::Grid() const { return *FGrid; }
+TScrollBox& TInspectorView::Grid() const {
+  return *FGrid;
+}
 
 std::vector<TComponent*> TInspectorView::Targets() const {
   if (FSession.Selection().empty()) return {&FSession.Page()};
   return FSession.Selection();
 }
 
-std::string TInspectorView::Heading() const { return FHeading->Caption(); }
+std::string TInspectorView::Heading() const {
+  return FHeading->Caption();
+}
 
 std::vector<std::string> TInspectorView::Properties() const {
   std::vector<std::string> names;
-  for (const auto& f : FFields) names.push_back(f->Row.Name);
+  for (const auto& f : FFields)
+    names.push_back(f->Row.Name);
   return names;
 }
 
@@ -209,8 +218,12 @@ std::string TInspectorView::TypeOf(const std::string& property) const {
   return f ? f->Note->Caption() : std::string();
 }
 
-std::string TInspectorView::ComponentMessages() const { return FComponentWarnings->Caption(); }
-std::string TInspectorView::NameMessage() const { return FNameMessage->Caption(); }
+std::string TInspectorView::ComponentMessages() const {
+  return FComponentWarnings->Caption();
+}
+std::string TInspectorView::NameMessage() const {
+  return FNameMessage->Caption();
+}
 
 std::string TInspectorView::AccessibleNameOf(const TControl& control) const {
   if (&control == FNameEdit) return "Name";
@@ -267,10 +280,12 @@ std::vector<TPropertyRow> TInspectorView::SharedRows() const {
 void TInspectorView::SessionChanged() {
   const std::vector<TComponent*> targets = Targets();
   std::vector<size_t> indexes;
-  for (TComponent* c : targets) indexes.push_back(FSession.IndexOf(c));
+  for (TComponent* c : targets)
+    indexes.push_back(FSession.IndexOf(c));
   const std::vector<TPropertyRow> rows = SharedRows();
   std::vector<std::string> names;
-  for (const TPropertyRow& row : rows) names.push_back(row.Name);
+  for (const TPropertyRow& row : rows)
+    names.push_back(row.Name);
   // The fields are made anew only for other components or other properties, so that a field
   // keeps the keyboard and what it holds across the changes it makes.
   if (indexes != FTargetIndexes || names != FRowNames) {
@@ -290,7 +305,8 @@ void TInspectorView::SessionChanged() {
                            : std::to_string(targets.size()) + " components");
   std::vector<std::string> warnings;
   for (TComponent* c : targets)
-    for (const std::string& w : FInspector.ComponentWarnings(c)) warnings.push_back(w);
+    for (const std::string& w : FInspector.ComponentWarnings(c))
+      warnings.push_back(w);
   FComponentWarnings->SetCaption(Joined(warnings, "; "));
   ShowName();
   Layout();
@@ -322,7 +338,8 @@ void TInspectorView::Rebuild(const std::vector<TPropertyRow>& rows) {
   FFields.clear();
   Discard(std::move(old));
   if (FBusy == 0) {
-    for (TControl* c : FGone) delete c;
+    for (TControl* c : FGone)
+      delete c;
     FGone.clear();
   }
   for (const TPropertyRow& row : rows) {
@@ -334,8 +351,10 @@ void TInspectorView::Rebuild(const std::vector<TPropertyRow>& rows) {
     FFields.push_back(std::move(f));
     MakeEditor(*FFields.back());
     TField& made = *FFields.back();
-    if (!made.Elements.empty()) made.Caption->SetFocusControl(made.Elements.front());
-    else made.Caption->SetFocusControl(made.Editor);
+    if (!made.Elements.empty())
+      made.Caption->SetFocusControl(made.Elements.front());
+    else
+      made.Caption->SetFocusControl(made.Editor);
     made.Note = new TLabel(nullptr);
     made.Note->SetParent(FGrid);
     made.Note->Font().SetColor(clGrayText);
@@ -370,7 +389,8 @@ void TInspectorView::MakeEditor(TField& f) {
     TField& field = *live;
     if (auto* memo = dynamic_cast<TMemo*>(field.Editor)) {
       std::vector<std::string> lines;
-      for (int i = 0; i < memo->Lines().Count(); ++i) lines.push_back(memo->Lines()[i]);
+      for (int i = 0; i < memo->Lines().Count(); ++i)
+        lines.push_back(memo->Lines()[i]);
       if (lines != field.Row.Lines || !field.Refusal.empty()) CommitLines(index, lines);
     } else if (Typed(field) != field.Row.Value || !field.Refusal.empty()) {
       Commit(index, Typed(field));
@@ -381,7 +401,9 @@ void TInspectorView::MakeEditor(TField& f) {
     auto* box = new TCheckBox(nullptr);
     box->SetParent(FGrid);
     box->OnClick = [this, index](TObject* sender) {
-      if (Live(index, sender)) Commit(index, static_cast<TCheckBox*>(FFields[index]->Editor)->Checked() ? "True" : "False");
+      if (Live(index, sender))
+        Commit(index,
+               static_cast<TCheckBox*>(FFields[index]->Editor)->Checked() ? "True" : "False");
     };
     f.Editor = box;
     break;
@@ -464,9 +486,11 @@ void TInspectorView::MakeEditor(TField& f) {
       if (Live(index, sender)) Reset(index);
     };
   }
-  for (TWinControl* c : {f.Editor, static_cast<TWinControl*>(f.Colour), static_cast<TWinControl*>(f.Reset)})
+  for (TWinControl* c :
+       {f.Editor, static_cast<TWinControl*>(f.Colour), static_cast<TWinControl*>(f.Reset)})
     if (c) c->OnEnter = [this, c](TObject*) { FGrid->ScrollInView(c); };
-  for (TCheckBox* box : f.Elements) box->OnEnter = [this, box](TObject*) { FGrid->ScrollInView(box); };
+  for (TCheckBox* box : f.Elements)
+    box->OnEnter = [this, box](TObject*) { FGrid->ScrollInView(box); };
 }
 
 void TInspectorView::ShowValue(TField& f) {
@@ -503,7 +527,8 @@ void TInspectorView::ShowMessages(TField& f) {
 }
 
 void TInspectorView::Retell(TField& f, TAccessibleEvent event) {
-  for (TWinControl* c : {f.Editor, static_cast<TWinControl*>(f.Colour), static_cast<TWinControl*>(f.Reset)})
+  for (TWinControl* c :
+       {f.Editor, static_cast<TWinControl*>(f.Colour), static_cast<TWinControl*>(f.Reset)})
     if (c) c->NotifyAccessible(event);
   for (TCheckBox* box : f.Elements)
     if (box != f.Editor) box->NotifyAccessible(event);
@@ -530,7 +555,9 @@ void TInspectorView::Layout() {
     c->SetAnchors(akTop | akRight);
     c->SetBounds(l, top, w, height);
   };
-  auto line = [&](TControl* c, int top, int height) { stretch(c, left, top, width - left - Margin, height); };
+  auto line = [&](TControl* c, int top, int height) {
+    stretch(c, left, top, width - left - Margin, height);
+  };
   int y = Margin;
   stretch(FHeading, Margin, y, width - 2 * Margin, NoteHeight);
   y += NoteHeight + Margin;
@@ -633,7 +660,8 @@ void TInspectorView::CommitLines(size_t index, const std::vector<std::string>& l
     if (targets.size() == 1) {
       FInspector.SetLines(targets.front(), f.Row.Name, lines);
     } else {
-      const TPropInfo* prop = TClassRegistry::Instance().Property(targets.front()->ClassName(), f.Row.Name);
+      const TPropInfo* prop =
+          TClassRegistry::Instance().Property(targets.front()->ClassName(), f.Row.Name);
       FSession.SetProperty(targets, f.Row.Name, FormatValue(*prop, TPropValue(lines)));
     }
   });

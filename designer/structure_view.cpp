@@ -33,7 +33,8 @@ void TStructureView::SessionChanged() {
   std::vector<std::pair<std::string, size_t>> shape;
   shape.reserve(components.size());
   for (size_t i = 0; i < components.size(); ++i)
-    shape.emplace_back(TextOf(*components[i]), i == 0 ? TDesignSession::npos : FSession.Document().Parent(i));
+    shape.emplace_back(TextOf(*components[i]),
+                       i == 0 ? TDesignSession::npos : FSession.Document().Parent(i));
   // Nodes are made anew only when the tree's shape changed: a choice in the tree changes the
   // selection alone, and the node the user chose outlives the change it made.
   if (shape != FShape) {
@@ -85,9 +86,12 @@ void TStructureView::NodeChosen() {
   }
   FChoosing = true;
   try {
-    if (chosen.size() == 1) FSession.Select(chosen.front());
-    else if (chosen.empty()) FSession.Select(nullptr);
-    else FSession.SelectAll(chosen);
+    if (chosen.size() == 1)
+      FSession.Select(chosen.front());
+    else if (chosen.empty())
+      FSession.Select(nullptr);
+    else
+      FSession.SelectAll(chosen);
   } catch (...) {
     FChoosing = false;
     throw;

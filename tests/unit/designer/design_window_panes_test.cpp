@@ -29,7 +29,8 @@ TMenuItem* ItemOf(TMenuItem* menu, const std::string& caption) {
 TEST(DesignWindowPanes, ThePanesStandInTheDocksFollowTheBoardAndAreReachedByTheirKeys) {
   TFolder folder;
   TDialogs dialogs;
-  auto* window = new TDesignWindow(nullptr, std::make_unique<TDesignSession>(CopyEightPort(folder)));
+  auto* window =
+      new TDesignWindow(nullptr, std::make_unique<TDesignSession>(CopyEightPort(folder)));
   TDesignSession& s = window->Session();
   EXPECT_EQ(window->Structure().Tree().Parent(), &window->StructureDock());
   EXPECT_EQ(window->Inspector().Grid().Parent(), &window->InspectorDock());

@@ -36,7 +36,8 @@ std::string Shown(TWinControl* field) {
   if (auto* list = dynamic_cast<TComboBox*>(field)) return list->Text();
   if (auto* memo = dynamic_cast<TMemo*>(field)) {
     std::string lines;
-    for (int i = 0; i < memo->Lines().Count(); ++i) lines += memo->Lines()[i] + "\n";
+    for (int i = 0; i < memo->Lines().Count(); ++i)
+      lines += memo->Lines()[i] + "\n";
     return lines;
   }
   if (auto* box = dynamic_cast<TCheckBox*>(field)) return box->Checked() ? "checked" : "clear";
@@ -63,7 +64,8 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
       {"TermoutPanel", "FinalAnchors", Space, "akRight", "[akLeft, akTop, akRight]", "clear"},
       {"TermoutPanel", "Color", Type, "255", "clRed", "clRed"},
       {"TermoutPanel", "Color", Dialog, "", "$00FF8000", "$00FF8000"},
-      {"TermoutPanel", "Lines.Strings", Lines, "one\ntwo", "(\n      'one'\n      'two')", "one\ntwo\n"},
+      {"TermoutPanel", "Lines.Strings", Lines, "one\ntwo", "(\n      'one'\n      'two')",
+       "one\ntwo\n"},
       {"BoardImage1", "First", Type, "clockhighlight2", "ClockHighlight2", "ClockHighlight2"},
       {"BoardImage1", "Picture", Type, "other.jpg", "'other.jpg'", "other.jpg"},
       // Chosen from the list: taken at once, with no Enter.
@@ -99,8 +101,10 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
       Key(Qt::Key_A, Qt::ControlModifier);
       Key(Qt::Key_Delete);
       for (char ch : std::string(c.Text)) {
-        if (ch == '\n') Key(Qt::Key_Return);
-        else Keys(std::string(1, ch));
+        if (ch == '\n')
+          Key(Qt::Key_Return);
+        else
+          Keys(std::string(1, ch));
       }
       Key(Qt::Key_Tab); // leaving the lines takes them
       break;
@@ -128,7 +132,8 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
   EXPECT_TRUE(dialogs.Boxes.empty());
   // Each was one step of undo, and the fields follow undo.
   session->Select(C("ClockHighlight1"));
-  while (session->CanUndo()) session->Undo();
+  while (session->CanUndo())
+    session->Undo();
   EXPECT_EQ(Shown(inspector->Field("Left")), "470");
   EXPECT_EQ(Shown(inspector->Field("CreatePopup")), "checked");
   EXPECT_FALSE(session->Modified());
@@ -172,7 +177,8 @@ TEST_F(Panes, AValueTheReaderRefusesStaysInItsFieldWithTheReadersMessage) {
     // A screen reader hears the message with the field.
     QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(WidgetOf(field));
     ASSERT_NE(heard, nullptr);
-    EXPECT_NE(heard->text(QAccessible::Description).toStdString().find(expected), std::string::npos);
+    EXPECT_NE(heard->text(QAccessible::Description).toStdString().find(expected),
+              std::string::npos);
     // Another change elsewhere keeps what was typed too.
     session->SetProperty(C("SetSup"), "CallHow", "'anytime'");
     EXPECT_EQ(Shown(field), c.Typed);
@@ -219,7 +225,8 @@ TEST_F(Panes, TheFieldsAreThePublishedPropertiesWithTheirTypesDefaultsAndWarning
   session->Select(C("ClockHighlight1"));
   TPropertyInspector rows(*session);
   std::vector<std::string> names;
-  for (const TPropertyRow& row : rows.Rows(C("ClockHighlight1"))) names.push_back(row.Name);
+  for (const TPropertyRow& row : rows.Rows(C("ClockHighlight1")))
+    names.push_back(row.Name);
   EXPECT_EQ(inspector->Properties(), names);
   EXPECT_EQ(inspector->Heading(), "ClockHighlight1: TBoardHighlight");
   EXPECT_EQ(inspector->NameField().Text(), "ClockHighlight1");
@@ -318,7 +325,8 @@ TEST_F(Panes, SeveralSelectedShowWhatTheyShareAndTakeAValueTogether) {
   // Two circles share every property.
   session->Select(C("ClockHighlight1"));
   session->ToggleSelected(C("ClockHighlight2"));
-  EXPECT_EQ(inspector->Properties().size(), TPropertyInspector(*session).Rows(C("ClockHighlight1")).size());
+  EXPECT_EQ(inspector->Properties().size(),
+            TPropertyInspector(*session).Rows(C("ClockHighlight1")).size());
   EXPECT_EQ(Shown(inspector->Field("Title")), "Clock &Rate");
 }
 
@@ -330,12 +338,9 @@ TEST_F(Panes, TabWalksTheFieldsAndAScreenReaderHearsEachByItsPropertyAndType) {
     const char* Name;
     const char* Description;
   } walk[] = {
-      {"Name", "TBoardHighlight"},
-      {"Tag", "integer, default 0"},
-      {"Left", "integer"},
-      {"Reset Left", ""},
-      {"Top", "integer"},
-      {"Reset Top", ""},
+      {"Name", "TBoardHighlight"}, {"Tag", "integer, default 0"},
+      {"Left", "integer"},         {"Reset Left", ""},
+      {"Top", "integer"},          {"Reset Top", ""},
   };
   for (const auto& step : walk) {
     SCOPED_TRACE(step.Name);
@@ -367,10 +372,12 @@ TEST_F(Panes, TabWalksTheFieldsAndAScreenReaderHearsEachByItsPropertyAndType) {
 TEST_F(Panes, ACollectionIsShownButNotEdited) {
   TearDown();
   std::string text = Read(FixturePath("card.desc"));
-  text.insert(text.find("  object MainMenu1: TMainMenu\n"),
-              "  object Status: TStatusBar\n    Left = 0\n    Top = 440\n    Width = 900\n    Height = 19\n"
-              "    Panels = <\n      item\n        Text = 'one'\n      end\n      item\n        Text = 'two'\n"
-              "      end>\n  end\n");
+  text.insert(
+      text.find("  object MainMenu1: TMainMenu\n"),
+      "  object Status: TStatusBar\n    Left = 0\n    Top = 440\n    Width = 900\n    Height = 19\n"
+      "    Panels = <\n      item\n        Text = 'one'\n      end\n      item\n        Text = "
+      "'two'\n"
+      "      end>\n  end\n");
   Open(WriteCard(folder, text, "status.desc"));
   session->Select(C("Status"));
   TWinControl* field = inspector->Field("Panels");

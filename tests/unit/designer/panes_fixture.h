@@ -64,7 +64,8 @@ struct Panes : testing::Test {
   TComponent* C(const std::string& name) const { return Find(*session, name); }
   // The document's value of a property, as written; empty when it has no line.
   std::string Written(const std::string& component, const std::string& property) const {
-    const TSourceProperty* line = session->Document().FindProperty(session->IndexOf(C(component)), property);
+    const TSourceProperty* line =
+        session->Document().FindProperty(session->IndexOf(C(component)), property);
     return line ? std::string(session->Document().TextOf(line->ValueSpan)) : std::string();
   }
   // Gives a control the keyboard, through the real focus.

@@ -30,7 +30,8 @@ std::vector<std::string> DocumentOutline(const TDesignSession& s) {
   std::vector<std::string> lines;
   for (size_t i = 0; i < s.Document().ObjectCount(); ++i) {
     int depth = 0;
-    for (size_t p = i; p != 0; p = s.Document().Parent(p)) ++depth;
+    for (size_t p = i; p != 0; p = s.Document().Parent(p))
+      ++depth;
     lines.push_back(std::to_string(depth) + " " + s.Document().Object(i).Name + ": " +
                     s.Components()[i]->ClassName());
   }
@@ -45,7 +46,8 @@ TEST_F(Panes, TheTreeNestsThePagesComponentsAsTheDescriptionDoes) {
   const std::vector<std::string> outline = Outline(structure->Tree());
   EXPECT_EQ(outline, DocumentOutline(*session));
   const std::vector<std::string> expected[] = {
-      {"0 CardForm: TCardForm", "1 BoardImage1: TBoardImage", "2 StatusLedHighlight1: TBoardHighlight"},
+      {"0 CardForm: TCardForm", "1 BoardImage1: TBoardImage",
+       "2 StatusLedHighlight1: TBoardHighlight"},
       {"1 ClockPanel: TRadioPanel", "2 ClockJumper: TThreeJumper", "2 ClockLabelX1: TLabel"},
       {"1 MainMenu1: TMainMenu", "2 File1: TMenuItem", "3 Exit1: TMenuItem", "2 Help1: TMenuItem"},
       {"3 TechnicalSupport1: TMenuItem", "1 SetSup: TSetupSupporter"},
@@ -74,19 +76,27 @@ TEST_F(Panes, TheTreeFollowsCommandsAndUndo) {
     const char* Present; // a node there afterwards, empty for none
     const char* Absent;  // a node gone afterwards, empty for none
   } steps[] = {
-      {"a circle added", [](TDesignSession& s) { s.AddCircle(htOptions, TRect{10, 10, 40, 40}); },
+      {"a circle added",
+       [](TDesignSession& s) {
+         s.AddCircle(htOptions, TRect{10, 10, 40, 40});
+       },
        "", ""},
       {"a panel added", [](TDesignSession& s) { s.AddPanel(TPanelKind::TwoPinOnOff); }, "", ""},
-      {"renamed", [](TDesignSession& s) { s.Rename(s.Page().FindComponent("ClockPanel"), "RatePanel"); },
+      {"renamed",
+       [](TDesignSession& s) { s.Rename(s.Page().FindComponent("ClockPanel"), "RatePanel"); },
        "1 RatePanel: TRadioPanel", "1 ClockPanel: TRadioPanel"},
-      {"deleted", [](TDesignSession& s) {
+      {"deleted",
+       [](TDesignSession& s) {
          s.Select(s.Page().FindComponent("TxModePanel"));
          s.DeleteSelection();
-       }, "", "2 TxModeJumper: TThreeJumper"},
-      {"duplicated", [](TDesignSession& s) {
+       },
+       "", "2 TxModeJumper: TThreeJumper"},
+      {"duplicated",
+       [](TDesignSession& s) {
          s.Select(s.Page().FindComponent("ConnectorHighlight"));
          s.DuplicateSelection();
-       }, "", ""},
+       },
+       "", ""},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.What);
@@ -95,7 +105,8 @@ TEST_F(Panes, TheTreeFollowsCommandsAndUndo) {
     EXPECT_EQ(outline, DocumentOutline(*session));
     // What a command makes or keeps is selected, in the tree too, at its place; the page when
     // nothing is.
-    TComponent* chosen = session->Selection().empty() ? &session->Page() : session->Selection().front();
+    TComponent* chosen =
+        session->Selection().empty() ? &session->Page() : session->Selection().front();
     EXPECT_EQ(SelectedText(structure->Tree()), chosen->Name() + ": " + chosen->ClassName());
     EXPECT_EQ(structure->NodeOf(session->IndexOf(chosen)), structure->Tree().Selected());
     if (*step.Present) {
@@ -145,19 +156,24 @@ TEST_F(Panes, ChoosingANodeSelectsItsComponentAndTheSelectionShowsInTheTree) {
     std::function<void(TDesignSession&)> Do;
     std::vector<std::string> Shown;
   } cases[] = {
-      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("ClockBox")); }, {"ClockBox: TComboBox"}},
+      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("ClockBox")); },
+       {"ClockBox: TComboBox"}},
       {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("Exit1")); },
        {"ClockBox: TComboBox", "Exit1: TMenuItem"}},
-      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("ClockBox")); }, {"Exit1: TMenuItem"}},
+      {[](TDesignSession& s) { s.ToggleSelected(s.Page().FindComponent("ClockBox")); },
+       {"Exit1: TMenuItem"}},
       {[](TDesignSession& s) { s.Select(nullptr); }, {"CardForm: TCardForm"}},
-      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("SetSup")); }, {"SetSup: TSetupSupporter"}},
+      {[](TDesignSession& s) { s.Select(s.Page().FindComponent("SetSup")); },
+       {"SetSup: TSetupSupporter"}},
   };
   auto* widget = WidgetOf<QTreeWidget>(&tree);
   for (const auto& c : cases) {
     c.Do(*session);
     std::vector<std::string> chosen, items;
-    for (TTreeNode* n : tree.Selections()) chosen.push_back(n->Text());
-    for (QTreeWidgetItem* item : widget->selectedItems()) items.push_back(item->text(0).toStdString());
+    for (TTreeNode* n : tree.Selections())
+      chosen.push_back(n->Text());
+    for (QTreeWidgetItem* item : widget->selectedItems())
+      items.push_back(item->text(0).toStdString());
     std::sort(items.begin(), items.end());
     EXPECT_EQ(chosen, c.Shown);
     EXPECT_EQ(items, c.Shown);
@@ -172,7 +188,8 @@ TEST_F(Panes, ChoosingANodeSelectsItsComponentAndTheSelectionShowsInTheTree) {
       if ((*it)->text(0).toStdString() == node->Text()) item = *it;
     ASSERT_NE(item, nullptr);
     widget->scrollToItem(item);
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys, widget->visualItemRect(item).center());
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, keys,
+                      widget->visualItemRect(item).center());
   };
   const struct {
     const char* Name;
@@ -184,12 +201,15 @@ TEST_F(Panes, ChoosingANodeSelectsItsComponentAndTheSelectionShowsInTheTree) {
       {"CardForm", Qt::ControlModifier, {"ClockHighlight1", "ClockHighlight2"}},
       {"ClockHighlight1", Qt::ControlModifier, {"ClockHighlight2"}},
       {"ClockHighlight2", Qt::NoModifier, {"ClockHighlight2"}},
-      {"StatusLedHighlight2", Qt::ShiftModifier, {"ClockHighlight2", "TxModeHighlight2", "StatusLedHighlight2"}},
+      {"StatusLedHighlight2",
+       Qt::ShiftModifier,
+       {"ClockHighlight2", "TxModeHighlight2", "StatusLedHighlight2"}},
   };
   for (const auto& c : clicks) {
     click(c.Name, c.Keys);
     std::vector<std::string> selected;
-    for (TComponent* s : session->Selection()) selected.push_back(s->Name());
+    for (TComponent* s : session->Selection())
+      selected.push_back(s->Name());
     EXPECT_EQ(selected, c.Selected) << c.Name;
   }
   EXPECT_EQ(inspector->Heading(), "3 components");
