@@ -16,9 +16,9 @@
 #include "designer/design_window.h"
 #include "designer/inspector_view.h"
 #include "designer/structure_view.h"
+#include "platform/application.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
-#include "platform/application.h"
 #include "scale/scale_card.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
@@ -186,7 +186,8 @@ void PanesAfterMove(benchmark::State& state) {
     shown.OnChange = nullptr;
     const double n = double(state.iterations());
     state.counters["command_ms"] = std::chrono::duration<double, std::milli>(alone).count() / n;
-    state.counters["with_panes_ms"] = std::chrono::duration<double, std::milli>(withPanes).count() / n;
+    state.counters["with_panes_ms"] =
+        std::chrono::duration<double, std::milli>(withPanes).count() / n;
     state.counters["ratio"] = Ratio(withPanes, alone);
   }
 }

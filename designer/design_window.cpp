@@ -119,8 +119,10 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   AddView(*FInspector);
   // The panes within the keyboard's reach, by the keys form designers give them.
   auto* view = AddItem(this, Menu()->Items(), "&View");
-  AddItem(this, view, "&Structure", ShortCut(VK_F11, ssShift), [this] { FStructure->Tree().SetFocus(); });
-  AddItem(this, view, "&Properties", ShortCut(VK_F11, 0), [this] { FInspector->NameField().SetFocus(); });
+  AddItem(this, view, "&Structure", ShortCut(VK_F11, ssShift),
+          [this] { FStructure->Tree().SetFocus(); });
+  AddItem(this, view, "&Properties", ShortCut(VK_F11, 0),
+          [this] { FInspector->NameField().SetFocus(); });
 }
 
 TDesignWindow::~TDesignWindow() {

@@ -196,7 +196,8 @@ public:
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, &view] {
       if (m_setting) return;
       std::vector<TTreeNode*> chosen;
-      for (QTreeWidgetItem* item : Typed()->selectedItems()) chosen.push_back(NodeOf(item));
+      for (QTreeWidgetItem* item : Typed()->selectedItems())
+        chosen.push_back(NodeOf(item));
       Guarded(&view, [&] { view.UserSelected(chosen); });
     });
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this, &view](QTreeWidgetItem* item) {
@@ -243,7 +244,8 @@ public:
       return;
     }
     tree->setCurrentItem(m_items.at(nodes.front())); // chosen, as the only one
-    for (size_t i = 1; i < nodes.size(); ++i) m_items.at(nodes[i])->setSelected(true);
+    for (size_t i = 1; i < nodes.size(); ++i)
+      m_items.at(nodes[i])->setSelected(true);
   }
   void SetMultiSelect(bool multiSelect) override {
     if (m_widget)

@@ -154,7 +154,8 @@ TEST(Accessibility, AStandardControlsNameAndDescriptionChangedWhileShownAreHeard
     const char* Name;
     const char* Description;
   } cases[] = {
-      {TAccessibleEvent::DescriptionChange, "Left", "Left|integer. not a number", "Left", "integer. not a number"},
+      {TAccessibleEvent::DescriptionChange, "Left", "Left|integer. not a number", "Left",
+       "integer. not a number"},
       {TAccessibleEvent::NameChange, "Top", "Top|integer", "Top", "integer"},
       // Focus tells no change of either: the widget keeps what it was told.
       {TAccessibleEvent::Focus, "Width", "Width|integer", "Top", "integer"},

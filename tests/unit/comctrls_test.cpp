@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
-#include <QTreeWidgetItemIterator>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <functional>
@@ -150,13 +150,15 @@ TEST_F(TreeFixture, WithMultiSelectCtrlAndShiftChooseSeveralNodes) {
   ShowAndFocus();
   auto texts = [](const std::vector<TTreeNode*>& nodes) {
     std::vector<std::string> all;
-    for (TTreeNode* n : nodes) all.push_back(n->Text());
+    for (TTreeNode* n : nodes)
+      all.push_back(n->Text());
     return all;
   };
   // The items the widget shows chosen, by their texts in order.
   auto shown = [&] {
     std::vector<std::string> items;
-    for (QTreeWidgetItem* item : Widget()->selectedItems()) items.push_back(item->text(0).toStdString());
+    for (QTreeWidgetItem* item : Widget()->selectedItems())
+      items.push_back(item->text(0).toStdString());
     std::sort(items.begin(), items.end());
     return items;
   };
@@ -165,7 +167,8 @@ TEST_F(TreeFixture, WithMultiSelectCtrlAndShiftChooseSeveralNodes) {
     for (QTreeWidgetItemIterator it(Widget()); *it; ++it)
       if ((*it)->text(0).toStdString() == node->Text()) item = *it;
     ASSERT_NE(item, nullptr);
-    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, keys, Widget()->visualItemRect(item).center());
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, keys,
+                      Widget()->visualItemRect(item).center());
   };
   const struct {
     TTreeNode* Node;
