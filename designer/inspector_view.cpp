@@ -25,7 +25,7 @@ constexpr int ColourButtonWidth = 24;
 // The grid asks the view what a screen reader hears of each of its controls.
 class TInspectorGrid : public TScrollBox {
 public:
-  TInspectorGrid(const TInspectorView& view) : TScrollBox(nullptr), FView(view) {}
+  explicit TInspectorGrid(const TInspectorView& view) : TScrollBox(nullptr), FView(view) {}
 
 protected:
   std::string AccessibleNameOf(const TControl& child) const override {

@@ -47,7 +47,11 @@ std::string Shown(TWinControl* field) {
 enum TAction { Type, Space, Down, Lines, Dialog, Choose };
 
 TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
-  SetColorDialogFunc([](TColor) { return std::optional<TColor>(TColor(0x00FF8000)); });
+  std::vector<TColor> proposed; // what the colour dialog was opened with
+  SetColorDialogFunc([&](TColor colour) {
+    proposed.push_back(colour);
+    return std::optional<TColor>(TColor(0x00FF8000));
+  });
   const struct {
     const char* Component;
     const char* Property;
@@ -129,6 +133,7 @@ TEST_F(Panes, EveryKindIsEditedByTheKeyboardAndReadBackFromTheDocument) {
     ExpectInStep(*session);
   }
   SetColorDialogFunc({});
+  EXPECT_EQ(proposed, std::vector<TColor>{clRed}); // the colour the field held
   EXPECT_TRUE(dialogs.Boxes.empty());
   // Each was one step of undo, and the fields follow undo.
   session->Select(C("ClockHighlight1"));
