@@ -537,7 +537,7 @@ void TInspectorView::Retell(TField& f, TAccessibleEvent event) {
 void TInspectorView::ShowName() {
   const std::vector<TComponent*> targets = Targets();
   const bool one = targets.size() == 1;
-  FNameEdit->SetReadOnly(!one || targets.front() == &FSession.Page());
+  FNameEdit->SetReadOnly(!one);
   if (FNameRefusal.empty()) FNameEdit->SetText(one ? targets.front()->Name() : std::string());
   FNameMessage->SetCaption(FNameRefusal);
 }
@@ -692,7 +692,7 @@ void TInspectorView::ChooseColour(size_t index) {
 
 void TInspectorView::CommitName() {
   const std::vector<TComponent*> targets = Targets();
-  if (targets.size() != 1 || targets.front() == &FSession.Page()) return;
+  if (targets.size() != 1) return;
   TComponent* component = targets.front();
   const std::string name = FNameEdit->Text();
   if (name == component->Name() && FNameRefusal.empty()) return;

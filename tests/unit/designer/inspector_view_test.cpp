@@ -277,7 +277,12 @@ TEST_F(Panes, TheFieldsAreThePublishedPropertiesWithTheirTypesDefaultsAndWarning
   session->Select(nullptr);
   EXPECT_EQ(inspector->Heading(), "CardForm: TCardForm");
   EXPECT_EQ(Shown(inspector->Field("Menu")), "MainMenu1");
-  EXPECT_TRUE(inspector->NameField().ReadOnly());
+  // The page is renamed as any component is.
+  TypeInto(&inspector->NameField(), "EightPortCard");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(session->Page().Name(), "EightPortCard");
+  EXPECT_EQ(inspector->Heading(), "EightPortCard: TCardForm");
+  EXPECT_EQ(structure->Tree().Selected()->Text(), "EightPortCard: TCardForm");
 }
 
 TEST_F(Panes, AWrittenPropertyIsResetAndTheDocumentLosesItsLine) {
