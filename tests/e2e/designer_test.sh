@@ -3,7 +3,8 @@
 # copy of the eight-port card opened with --design, a circle dragged by a known distance and
 # moved on with the arrows, Ctrl+S (the file differs from the original only in that circle's
 # Left and Top, by exactly that distance, and passes --check), then every change undone and
-# saved again: the file byte for byte the original.
+# saved again: the file byte for byte the original. Then a new card, begun from a photograph
+# chosen when asked, saved with it beside it.
 set -euo pipefail
 program=$1
 card=$2
@@ -105,4 +106,28 @@ kill -0 "$pid" || fail "closing the tried page ended the designer"
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10 || fail "the designer did not close"
 [[ $X11_STATUS -eq 0 ]] || fail "ended with status $X11_STATUS"
+# A new card: the designer asks for the photograph, which the first save copies beside the
+# description; what it saves passes --check.
+mkdir "$work/new" "$work/photos"
+cp "$photo" "$work/photos/card.jpg"
+"$program" --design "$work/new/new.desc" >"$work/err" 2>&1 &
+pid=$!
+X11_PIDS+=("$pid")
+x11_window "The Card's Photograph" >/dev/null || fail "no question for the photograph"
+xdotool type --delay 20 "$work/photos/card.jpg"
+xdotool key Return
+# Nothing of it is on disk yet: unsaved from the start.
+window=$(x11_window '\*new\.desc .* Card Designer') || fail "no designer window for the new card"
+x11_wait_active "$window"
+[[ ! -e $work/new/new.desc && ! -e $work/new/card.jpg ]] || fail "the new card was written before a save"
+xdotool key ctrl+s
+for i in $(seq 100); do [[ -s $work/new/new.desc ]] && break; sleep 0.1; done
+cmp -s "$work/photos/card.jpg" "$work/new/card.jpg" || fail "the photograph was not copied beside the new card"
+x11_window 'new\.desc .* Card Designer' >/dev/null || fail "the new card's title still shows a change after saving"
+status=0
+env -u DISPLAY "$program" --check "$work/new/new.desc" >"$work/check" 2>&1 || status=$?
+[[ $status -eq 0 && ! -s $work/check ]] || { cat "$work/check" >&2; fail "the new card fails --check: $status"; }
+wmctrl -i -c "$window"
+x11_wait_exit "$pid" 10 || fail "the designer of the new card did not close"
+
 echo "designer test passed"

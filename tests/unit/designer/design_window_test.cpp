@@ -578,3 +578,41 @@ TEST_F(DesignWindow, TheEditMenuRunsTheCommandsAndNamesWhatUndoAndRedoWouldDo) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignWindow, ThePointersShapeSaysWhatAPressThereWouldDo) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  auto* clock = Find<TControl>(s, "ClockHighlight1");
+  s.Select(clock);
+  const auto handles = HandleRects(*clock);
+  const auto middle = [](const TRect& r) {
+    return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+  };
+  const struct {
+    const char* What;
+    TDesignTool Tool;
+    TPoint At;
+    TCursor Shape;
+  } rows[] = {
+      {"top left handle", TDesignTool::Select, middle(handles[hdTopLeft]), crSizeNWSE},
+      {"bottom right handle", TDesignTool::Select, middle(handles[hdBottomRight]), crSizeNWSE},
+      {"top right handle", TDesignTool::Select, middle(handles[hdTopRight]), crSizeNESW},
+      {"bottom left handle", TDesignTool::Select, middle(handles[hdBottomLeft]), crSizeNESW},
+      {"top handle", TDesignTool::Select, middle(handles[hdTop]), crSizeNS},
+      {"bottom handle", TDesignTool::Select, middle(handles[hdBottom]), crSizeNS},
+      {"left handle", TDesignTool::Select, middle(handles[hdLeft]), crSizeWE},
+      {"right handle", TDesignTool::Select, middle(handles[hdRight]), crSizeWE},
+      {"the circle itself", TDesignTool::Select, Centre(*clock), crDefault},
+      {"a circle tool over a handle", TDesignTool::OptionsCircle, middle(handles[hdTop]), crCross},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.What);
+    window.SetTool(row.Tool);
+    s.Board()->WindowMouseMove(row.At);
+    EXPECT_EQ(window.BoardHost().Cursor(), row.Shape);
+  }
+}
+
+} // namespace
