@@ -14,7 +14,11 @@
 #include "board_layout.h"
 #include "designer/design_session.h"
 #include "designer/design_window.h"
+#include "designer/inspector_view.h"
+#include "designer/structure_view.h"
 #include "platform/application.h"
+#include "platform/extctrls.h"
+#include "platform/forms.h"
 #include "scale/scale_card.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
@@ -133,8 +137,64 @@ void WindowDrag(benchmark::State& state) {
   state.counters["ratio"] = Ratio(moving, repainting);
 }
 
+// An arrow key's move and its undo on a session whose structure tree and property inspector are
+// told of each change and shown again (the second argument: 1 with every circle selected, the
+// inspector showing what they share; 0 with one), against the same command and the same turn of
+// the event loop on a session that tells no pane.
+void PanesAfterMove(benchmark::State& state) {
+  TCard card(int(state.range(0)));
+  TDesignSession bare(card.Path()), shown(card.Path());
+  auto select = [&](TDesignSession& s) {
+    std::vector<TComponent*> chosen;
+    for (int i = 0; i < s.Board()->ControlCount(); ++i)
+      if (state.range(1) == 1 || i == 0) chosen.push_back(s.Board()->Controls(i));
+    s.SelectAll(chosen);
+  };
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 900, 700);
+  auto* left = new TPanel(&form);
+  left->SetAlign(alLeft);
+  left->SetWidth(220);
+  left->SetParent(&form);
+  auto* right = new TPanel(&form);
+  right->SetAlign(alClient);
+  right->SetParent(&form);
+  {
+    TStructureView structure(shown, *left);
+    TInspectorView inspector(shown, *right);
+    shown.OnChange = [&] {
+      structure.SessionChanged();
+      inspector.SessionChanged();
+    };
+    select(bare);
+    select(shown);
+    form.Show();
+    Application->ProcessMessages();
+    Clock::duration alone{}, withPanes{};
+    for (auto _ : state) {
+      const auto t0 = Clock::now();
+      bare.MoveSelection(1, 0);
+      bare.Undo();
+      Application->ProcessMessages();
+      const auto t1 = Clock::now();
+      shown.MoveSelection(1, 0);
+      shown.Undo();
+      Application->ProcessMessages();
+      withPanes += Clock::now() - t1;
+      alone += t1 - t0;
+    }
+    shown.OnChange = nullptr;
+    const double n = double(state.iterations());
+    state.counters["command_ms"] = std::chrono::duration<double, std::milli>(alone).count() / n;
+    state.counters["with_panes_ms"] =
+        std::chrono::duration<double, std::milli>(withPanes).count() / n;
+    state.counters["ratio"] = Ratio(withPanes, alone);
+  }
+}
+
 } // namespace
 
+BENCHMARK(PanesAfterMove)->ArgsProduct({{12, 48, 192}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowDrag)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetTitleAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);

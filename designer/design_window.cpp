@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "designer/design_session.h"
+#include "designer/inspector_view.h"
+#include "designer/structure_view.h"
 #include "platform/application.h"
 #include "platform/comctrls.h"
 #include "platform/dialogs.h"
@@ -111,12 +113,27 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   FWatcher.OnChange = [this](const std::vector<std::string>&) { CheckDisk(); };
   FSession->OnChange = [this] { SessionChanged(); };
   SessionChanged();
+  FStructure = std::make_unique<TStructureView>(*FSession, *FStructureDock);
+  FInspector = std::make_unique<TInspectorView>(*FSession, *FInspectorDock);
+  AddView(*FStructure);
+  AddView(*FInspector);
+  // The panes within the keyboard's reach, by the keys form designers give them.
+  auto* view = AddItem(this, Menu()->Items(), "&View");
+  AddItem(this, view, "&Structure", ShortCut(VK_F11, ssShift),
+          [this] { FStructure->Tree().SetFocus(); });
+  AddItem(this, view, "&Properties", ShortCut(VK_F11, 0),
+          [this] { FInspector->NameField().SetFocus(); });
 }
 
 TDesignWindow::~TDesignWindow() {
   FWatcher.OnChange = nullptr;
   delete FTrial; // it reads the session's pictures
   FSession->OnChange = nullptr;
+  // The panes go before their docks and the session they show.
+  RemoveView(*FInspector);
+  RemoveView(*FStructure);
+  FInspector.reset();
+  FStructure.reset();
   FBoardSurface.reset();
   ReleasePanel();
   FPanelPopup->SetDesigner(nullptr);

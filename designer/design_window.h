@@ -17,6 +17,7 @@
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
+class TInspectorView;
 class TMemo;
 class TMenuItem;
 class TPanel;
@@ -24,6 +25,7 @@ class TRadioPanel;
 class TScrollBox;
 class TSplitter;
 class TStatusBar;
+class TStructureView;
 class TToolBar;
 class TToolButton;
 
@@ -40,6 +42,9 @@ public:
   // beside a splitter: a pane aligns itself in one of them.
   TWinControl& StructureDock() const;
   TWinControl& InspectorDock() const;
+  // The panes the window makes in them.
+  TStructureView& Structure() const { return *FStructure; }
+  TInspectorView& Inspector() const { return *FInspector; }
   // A pane that shows the session: after each change the window shows it again first, then
   // tells every pane, in the order added. Not owned; it must outlive the window or be taken
   // away by RemoveView before it goes.
@@ -109,6 +114,9 @@ private:
 
   std::unique_ptr<TDesignSession> FSession;
   std::vector<IDesignView*> FViews;
+  // The window's own panes, in its docks.
+  std::unique_ptr<TStructureView> FStructure;
+  std::unique_ptr<TInspectorView> FInspector;
   TPanel* FStructureDock = nullptr;
   TPanel* FInspectorDock = nullptr;
   TSplitter* FStructureSplitter = nullptr;

@@ -152,7 +152,9 @@ public:
   virtual void NodeRemoved(TTreeNode* node) = 0;
   // Its text, or whether it is expanded, changed.
   virtual void NodeChanged(TTreeNode* node) = 0;
-  virtual void SetSelected(TTreeNode* node) = 0; // null: none
+  // The chosen nodes, none for an empty list; the keyboard's place goes to the first.
+  virtual void SetSelection(const std::vector<TTreeNode*>& nodes) = 0;
+  virtual void SetMultiSelect(bool multiSelect) = 0;
   virtual void MakeVisible(TTreeNode* node) = 0;
   virtual void Clear() = 0;
   virtual void SetShowRoot(bool showRoot) = 0;

@@ -54,7 +54,10 @@ TTreeNode* TTreeNode::GetNext() const {
   return nullptr;
 }
 
-bool TTreeNode::Selected() const { return TreeView().Selected() == this; }
+bool TTreeNode::Selected() const {
+  const std::vector<TTreeNode*>& chosen = TreeView().Selections();
+  return std::find(chosen.begin(), chosen.end(), this) != chosen.end();
+}
 
 void TTreeNode::SetSelected(bool value) {
   if (value) TreeView().SetSelected(this);
@@ -139,7 +142,7 @@ void TTreeNodes::Delete(TTreeNode* node) {
 }
 
 void TTreeNodes::Clear() {
-  FView.FSelected = nullptr;
+  FView.FSelections.clear();
   if (ITreeViewPeer* peer = FView.ShownPeer()) peer->Clear();
   FRoots.clear();
 }
@@ -170,6 +173,7 @@ ITreeViewPeer* TTreeView::ShownPeer() const { return FItems.FUpdating > 0 ? null
 void TTreeView::InitializePeer() {
   TWinControl::InitializePeer();
   TreePeer()->SetShowRoot(FShowRoot);
+  TreePeer()->SetMultiSelect(FMultiSelect);
   ShowAll();
 }
 
@@ -178,14 +182,34 @@ void TTreeView::ShowAll() {
   if (!peer) return;
   peer->Clear();
   for (TTreeNode* n = FItems.GetFirstNode(); n; n = n->GetNext()) peer->NodeAdded(n);
-  peer->SetSelected(FSelected);
+  peer->SetSelection(FSelections);
 }
 
 void TTreeView::SetSelected(TTreeNode* node) {
-  if (node && &node->Owner() != &FItems) return;
-  if (node == FSelected) return;
-  FSelected = node;
-  if (ITreeViewPeer* peer = ShownPeer()) peer->SetSelected(node);
+  Select(node ? std::vector<TTreeNode*>{node} : std::vector<TTreeNode*>{});
+}
+
+std::vector<TTreeNode*> TTreeView::InOrder(const std::vector<TTreeNode*>& nodes) const {
+  std::vector<TTreeNode*> ordered;
+  if (nodes.empty()) return ordered;
+  for (TTreeNode* n = FItems.GetFirstNode(); n; n = n->GetNext())
+    if (std::find(nodes.begin(), nodes.end(), n) != nodes.end()) ordered.push_back(n);
+  return ordered;
+}
+
+void TTreeView::Select(const std::vector<TTreeNode*>& nodes) {
+  std::vector<TTreeNode*> chosen = InOrder(nodes);
+  if (!FMultiSelect && chosen.size() > 1) chosen.resize(1);
+  if (chosen == FSelections) return;
+  FSelections = std::move(chosen);
+  if (ITreeViewPeer* peer = ShownPeer()) peer->SetSelection(FSelections);
+}
+
+void TTreeView::SetMultiSelect(bool value) {
+  if (value == FMultiSelect) return;
+  FMultiSelect = value;
+  if (ITreeViewPeer* peer = TreePeer()) peer->SetMultiSelect(value);
+  if (!value && FSelections.size() > 1) Select({FSelections.front()});
 }
 
 void TTreeView::SetShowRoot(bool value) {
@@ -195,18 +219,26 @@ void TTreeView::SetShowRoot(bool value) {
 }
 
 void TTreeView::NodeGoing(TTreeNode* node) {
-  for (TTreeNode* p = FSelected; p; p = p->Parent())
-    if (p == node) FSelected = nullptr;
+  std::erase_if(FSelections, [node](TTreeNode* chosen) {
+    for (TTreeNode* p = chosen; p; p = p->Parent())
+      if (p == node) return true;
+    return false;
+  });
   if (ITreeViewPeer* peer = ShownPeer()) {
     peer->NodeRemoved(node);
-    peer->SetSelected(FSelected);
+    peer->SetSelection(FSelections);
   }
 }
 
 void TTreeView::UserSelected(TTreeNode* node) {
-  if (node == FSelected) return;
-  FSelected = node;
-  Fire(OnChange, this, node);
+  UserSelected(node ? std::vector<TTreeNode*>{node} : std::vector<TTreeNode*>{});
+}
+
+void TTreeView::UserSelected(const std::vector<TTreeNode*>& nodes) {
+  std::vector<TTreeNode*> chosen = InOrder(nodes);
+  if (chosen == FSelections) return;
+  FSelections = std::move(chosen);
+  Fire(OnChange, this, Selected());
 }
 
 void TTreeView::UserExpanded(TTreeNode* node, bool expanded) {

@@ -122,14 +122,25 @@ public:
   ~TTreeView() override;
   TTreeNodes& Items() { return FItems; }
   const TTreeNodes& Items() const { return FItems; }
-  // The chosen node, or null. Freeing it (or an ancestor) chooses none.
-  TTreeNode* Selected() const { return FSelected; }
+  // The chosen node, or null: with several chosen, the first of them. Freeing a chosen node (or
+  // an ancestor) takes it out of the choice.
+  TTreeNode* Selected() const { return FSelections.empty() ? nullptr : FSelections.front(); }
+  // Chooses the node alone, or none for null.
   void SetSelected(TTreeNode* node);
+  // With MultiSelect the user chooses several nodes: Ctrl with a click (or with Space) adds a
+  // node or takes it out, Shift with a click or an arrow takes the nodes between. Off, as by
+  // default, one node is chosen at a time.
+  bool MultiSelect() const { return FMultiSelect; }
+  void SetMultiSelect(bool value);
+  // The chosen nodes, in the order shown.
+  const std::vector<TTreeNode*>& Selections() const { return FSelections; }
+  // Chooses these nodes (of this view), as the program and so without OnChange.
+  void Select(const std::vector<TTreeNode*>& nodes);
   // Whether top-level nodes have the buttons that open and close them.
   bool ShowRoot() const { return FShowRoot; }
   void SetShowRoot(bool value);
 
-  // The user chose another node (Node, null for none).
+  // The user chose other nodes (Node: the first of them, null for none).
   TTVChangedEvent OnChange;
   // The user opened or closed a node.
   TTVExpandedEvent OnExpanded;
@@ -137,6 +148,7 @@ public:
 
   // Called by the window system layer.
   void UserSelected(TTreeNode* node);
+  void UserSelected(const std::vector<TTreeNode*>& nodes);
   void UserExpanded(TTreeNode* node, bool expanded);
 
 protected:
@@ -153,8 +165,11 @@ private:
   void NodeGoing(TTreeNode* node);
 
   TTreeNodes FItems{*this};
-  TTreeNode* FSelected = nullptr;
+  // The chosen nodes in the order shown, of this view only.
+  std::vector<TTreeNode*> InOrder(const std::vector<TTreeNode*>& nodes) const;
+  std::vector<TTreeNode*> FSelections;
   bool FShowRoot = true;
+  bool FMultiSelect = false;
 };
 
 // tbsButton: a plain button; tbsCheck: one that stays down until pressed again (or, grouped, until

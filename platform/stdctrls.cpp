@@ -310,6 +310,7 @@ void TComboBox::UserSelected(int index) {
   FItemIndex = index;
   FText = std::move(text);
   Fire(OnChange, this);
+  if (FItemIndex >= 0) Fire(OnSelect, this);
 }
 
 void TComboBox::UserEdited(const std::string& text) {

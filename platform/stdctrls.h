@@ -174,6 +174,9 @@ public:
 
   // Fires only for the user's own changes: a text typed, or another item chosen.
   TNotifyEvent OnChange;
+  // Fires after OnChange when the user chose an item from the list, not when a text typed
+  // happens to name one: a program may take a choice at once and a text when it is done.
+  TNotifyEvent OnSelect;
 
   // Called by the window system layer when the user picks an item or edits the text.
   void UserSelected(int index);

@@ -363,8 +363,6 @@ public:
     return false;
   }
 
-private:
-  using QObject::QObject;
   static void Tell(QWidget* widget) {
     const TWinControl* control = qtpeers::TaggedControl(widget);
     if (!control) return;
@@ -374,6 +372,9 @@ private:
     if (widget->accessibleDescription() != description)
       widget->setAccessibleDescription(description);
   }
+
+private:
+  using QObject::QObject;
 };
 
 // A control's interface, when a reader can see the control: a windowed control's widget, or a
@@ -489,7 +490,13 @@ void backend::Announce(TControl& control, const std::string& text) {
 }
 
 void backend::AccessibleEvent(TControl& control, TAccessibleEvent event) {
-  if (!qApp || !qtaccessible::Listening()) return;
+  if (!qApp) return;
+  // A standard widget keeps its own copy of the name and description: it takes the new one
+  // whether or not a reader listens now, since one may ask later.
+  if (event != TAccessibleEvent::Focus)
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+      if (QWidget* widget = qtpeers::WidgetOf(*windowed)) qtaccessible::NameKeeper::Tell(widget);
+  if (!qtaccessible::Listening()) return;
   QAccessibleInterface* node = qtaccessible::InterfaceOf(control);
   if (!node) return;
   QAccessible::Event type = QAccessible::Focus;

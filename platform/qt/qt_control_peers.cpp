@@ -195,8 +195,10 @@ public:
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this, &view] {
       if (m_setting) return;
-      const QList<QTreeWidgetItem*> chosen = Typed()->selectedItems();
-      Guarded(&view, [&] { view.UserSelected(chosen.isEmpty() ? nullptr : NodeOf(chosen.front())); });
+      std::vector<TTreeNode*> chosen;
+      for (QTreeWidgetItem* item : Typed()->selectedItems())
+        chosen.push_back(NodeOf(item));
+      Guarded(&view, [&] { view.UserSelected(chosen); });
     });
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this, &view](QTreeWidgetItem* item) {
       if (!m_setting) Guarded(&view, [&] { view.UserExpanded(NodeOf(item), true); });
@@ -233,13 +235,22 @@ public:
     item->setText(0, ToQString(node->Text()));
     item->setExpanded(node->Expanded());
   }
-  void SetSelected(TTreeNode* node) override {
+  void SetSelection(const std::vector<TTreeNode*>& nodes) override {
     if (!m_widget) return;
     Setting setting(*this);
-    if (QTreeWidgetItem* item = node ? m_items.at(node) : nullptr)
-      Typed()->setCurrentItem(item); // chosen, as the only one
-    else
-      Typed()->clearSelection();
+    QTreeWidget* tree = Typed();
+    if (nodes.empty()) {
+      tree->clearSelection();
+      return;
+    }
+    tree->setCurrentItem(m_items.at(nodes.front())); // chosen, as the only one
+    for (size_t i = 1; i < nodes.size(); ++i)
+      m_items.at(nodes[i])->setSelected(true);
+  }
+  void SetMultiSelect(bool multiSelect) override {
+    if (m_widget)
+      Typed()->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                            : QAbstractItemView::SingleSelection);
   }
   void MakeVisible(TTreeNode* node) override {
     if (!m_widget) return;

@@ -139,3 +139,22 @@ expect_cap() {
   cp "$work/shot.png" "$artifacts/cap_failed.png"
   fail "$title: the drawing shows $cap, expected $1 $2"
 }
+
+# Finds the photograph in the card designer's window: leaves its top-left pixel on the screen in
+# bx, by. The board is where a piece of the photograph with no circle over it shows, looked for
+# in the part of the window right of the structure's dock and below the menu and the palette.
+find_designed_board() {
+  local window=$1 photo=$2 work=$3 cx cy patch_x=250 patch_y=230 area_x area_y distance at
+  read -r _ _ _ _ cx cy _ < <(frame_of "$window")
+  convert "$photo" -crop "100x50+$patch_x+$patch_y" +repage "$work/patch.png"
+  area_x=$((cx + 200 + patch_x)) area_y=$((cy + patch_y))
+  x11_screenshot "$work/shot.png"
+  convert "$work/shot.png" -crop "260x260+$area_x+$area_y" +repage "$work/area.png"
+  # compare ends its answer without a newline.
+  read -r distance at < <(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/area.png" \
+    "$work/patch.png" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)) @ \(.*\)/\1 \2/p' || true) || true
+  awk -v d="${distance:-1}" 'BEGIN {exit !(d < 0.05)}' ||
+    { echo "board not found: ${distance:-?} at ${at:-?}" >&2; return 1; }
+  bx=$((area_x + ${at%,*} - patch_x))
+  by=$((area_y + ${at#*,} - patch_y))
+}

@@ -44,20 +44,7 @@ x11_wait_active "$window"
 help="Instructions for Settings utility"
 [[ -z $(x11_visible "$help") ]] || fail "the designed page showed its help window"
 
-# The board is where a piece of the photograph with no circle over it shows: looked for in the
-# part of the window right of the structure's dock and below the menu and the palette.
-read -r _ _ _ _ cx cy _ < <(frame_of "$window")
-patch_x=250 patch_y=230
-convert "$photo" -crop "100x50+$patch_x+$patch_y" +repage "$work/patch.png"
-area_x=$((cx + 200 + patch_x)) area_y=$((cy + patch_y))
-x11_screenshot "$work/shot.png"
-convert "$work/shot.png" -crop "260x260+$area_x+$area_y" +repage "$work/area.png"
-# compare ends its answer without a newline.
-read -r distance at < <(compare -metric RMSE -dissimilarity-threshold 1 -subimage-search "$work/area.png" \
-  "$work/patch.png" null: 2>&1 | sed -n 's/.*(\([0-9.e-]*\)) @ \(.*\)/\1 \2/p' || true) || true
-awk -v d="${distance:-1}" 'BEGIN {exit !(d < 0.05)}' || fail "board not found: ${distance:-?} at ${at:-?}"
-bx=$((area_x + ${at%,*} - patch_x))
-by=$((area_y + ${at#*,} - patch_y))
+find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
 # ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
 # arrows: Right, Right, Down, and Shift+Right by ten.

@@ -132,3 +132,39 @@ TEST(Accessibility, TheStandardControlsTellTheirRoleNameValueAndState) {
     }
   EXPECT_EQ(edit->AccessibleName(), "");
 }
+
+TEST(Accessibility, AStandardControlsNameAndDescriptionChangedWhileShownAreHeardOnceTold) {
+  QAccessible::setActive(true);
+  TForm form(Application);
+  form.SetBounds(20, 20, 300, 200);
+  auto* edit = Put<TEdit>(form, &form, 10);
+  auto* label = Put<TLabel>(form, &form, 10, "Left");
+  label->SetFocusControl(edit);
+  edit->SetHint("Left|integer");
+  form.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active(); }));
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(qtpeers::WidgetOf(*edit));
+  ASSERT_NE(heard, nullptr);
+  EXPECT_EQ(heard->text(QAccessible::Name).toStdString(), "Left");
+  EXPECT_EQ(heard->text(QAccessible::Description).toStdString(), "integer");
+  const struct {
+    TAccessibleEvent Event;
+    const char* Caption;
+    const char* Hint;
+    const char* Name;
+    const char* Description;
+  } cases[] = {
+      {TAccessibleEvent::DescriptionChange, "Left", "Left|integer. not a number", "Left",
+       "integer. not a number"},
+      {TAccessibleEvent::NameChange, "Top", "Top|integer", "Top", "integer"},
+      // Focus tells no change of either: the widget keeps what it was told.
+      {TAccessibleEvent::Focus, "Width", "Width|integer", "Top", "integer"},
+  };
+  for (const auto& c : cases) {
+    label->SetCaption(c.Caption);
+    edit->SetHint(c.Hint);
+    edit->NotifyAccessible(c.Event);
+    EXPECT_EQ(heard->text(QAccessible::Name).toStdString(), c.Name) << c.Caption;
+    EXPECT_EQ(heard->text(QAccessible::Description).toStdString(), c.Description) << c.Caption;
+  }
+}

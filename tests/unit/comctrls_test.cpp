@@ -6,7 +6,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,6 +137,76 @@ TEST_F(TreeFixture, TheUsersChoiceOpeningAndClosingAreToldOnceEach) {
   page->SetExpanded(true);
   EXPECT_TRUE(heard.empty());
   EXPECT_EQ(Widget()->currentItem()->text(0), "CardForm");
+}
+
+TEST_F(TreeFixture, WithMultiSelectCtrlAndShiftChooseSeveralNodes) {
+  TTreeNode* page = tree->Items().Add(nullptr, "CardForm");
+  TTreeNode* board = tree->Items().AddChild(page, "BoardImage1");
+  TTreeNode* first = tree->Items().AddChild(board, "Circle1");
+  TTreeNode* second = tree->Items().AddChild(board, "Circle2");
+  TTreeNode* menu = tree->Items().AddChild(page, "MainMenu1");
+  page->Expand(true);
+  tree->SetMultiSelect(true);
+  ShowAndFocus();
+  auto texts = [](const std::vector<TTreeNode*>& nodes) {
+    std::vector<std::string> all;
+    for (TTreeNode* n : nodes)
+      all.push_back(n->Text());
+    return all;
+  };
+  // The items the widget shows chosen, by their texts in order.
+  auto shown = [&] {
+    std::vector<std::string> items;
+    for (QTreeWidgetItem* item : Widget()->selectedItems())
+      items.push_back(item->text(0).toStdString());
+    std::sort(items.begin(), items.end());
+    return items;
+  };
+  auto click = [&](TTreeNode* node, Qt::KeyboardModifiers keys) {
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(Widget()); *it; ++it)
+      if ((*it)->text(0).toStdString() == node->Text()) item = *it;
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(Widget()->viewport(), Qt::LeftButton, keys,
+                      Widget()->visualItemRect(item).center());
+  };
+  const struct {
+    TTreeNode* Node;
+    Qt::KeyboardModifiers Keys;
+    std::vector<std::string> Chosen; // in the order shown
+  } clicks[] = {
+      {second, Qt::NoModifier, {"Circle2"}},
+      {menu, Qt::ControlModifier, {"Circle2", "MainMenu1"}},
+      {first, Qt::ControlModifier, {"Circle1", "Circle2", "MainMenu1"}},
+      {second, Qt::ControlModifier, {"Circle1", "MainMenu1"}},
+      {board, Qt::NoModifier, {"BoardImage1"}},
+      {menu, Qt::ShiftModifier, {"BoardImage1", "Circle1", "Circle2", "MainMenu1"}},
+  };
+  for (const auto& c : clicks) {
+    heard.clear();
+    click(c.Node, c.Keys);
+    EXPECT_EQ(texts(tree->Selections()), c.Chosen) << c.Node->Text();
+    EXPECT_EQ(tree->Selected()->Text(), c.Chosen.front());
+    EXPECT_EQ(heard, std::vector<std::string>{"chose " + c.Chosen.front()}) << c.Node->Text();
+  }
+  // The program's choice shows, and is not told; a chosen node freed leaves the others chosen.
+  heard.clear();
+  tree->Select({menu, first});
+  EXPECT_EQ(texts(tree->Selections()), (std::vector<std::string>{"Circle1", "MainMenu1"}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"Circle1", "MainMenu1"}));
+  EXPECT_EQ(Widget()->currentItem()->text(0), "Circle1");
+  first->Delete();
+  EXPECT_EQ(texts(tree->Selections()), std::vector<std::string>{"MainMenu1"});
+  EXPECT_EQ(shown(), std::vector<std::string>{"MainMenu1"});
+  EXPECT_TRUE(heard.empty());
+  // Without MultiSelect, one node at a time.
+  tree->Select({menu, second});
+  tree->SetMultiSelect(false);
+  EXPECT_EQ(texts(tree->Selections()), std::vector<std::string>{"Circle2"});
+  click(menu, Qt::ControlModifier);
+  EXPECT_EQ(texts(tree->Selections()), std::vector<std::string>{"MainMenu1"});
+  tree->Select({page, menu});
+  EXPECT_EQ(texts(tree->Selections()), std::vector<std::string>{"CardForm"});
 }
 
 TEST_F(TreeFixture, ChangesBetweenBeginAndEndUpdateShowAtTheEnd) {

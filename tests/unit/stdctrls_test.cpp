@@ -253,6 +253,7 @@ TEST_F(ShownForm, AListChangesBetweenTypedAndChosenAndAChoiceHoldsOnlyItsItems) 
   list->Items().SetItems({"X1", "X4"});
   std::vector<std::string> seen;
   list->OnChange = [&](TObject*) { seen.push_back(list->Text()); };
+  list->OnSelect = [&](TObject*) { seen.push_back("chosen " + list->Text()); };
   ShowAndFocus(list);
   list->SetStyle(csDropDownList);
   list->SetText("X8"); // no such item
@@ -266,8 +267,13 @@ TEST_F(ShownForm, AListChangesBetweenTypedAndChosenAndAChoiceHoldsOnlyItsItems) 
   EXPECT_TRUE(WidgetOf<QComboBox>(list)->isEditable());
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
-  EXPECT_EQ(seen, (std::vector<std::string>{"X", "X1"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"X", "X1"})); // a text that names an item is no choice
   EXPECT_EQ(list->ItemIndex(), 0);
+  // An item chosen from the list, as Qt tells it.
+  QComboBox* box = WidgetOf<QComboBox>(list);
+  box->setCurrentIndex(1);
+  emit box->activated(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"X", "X1", "X4", "chosen X4"}));
 }
 
 TEST_F(ShownForm, AStatusBarsPanelsTakeTheirWidthsAndTheLastTheRest) {
