@@ -113,7 +113,9 @@ for circle in BoardHighlight1 BoardHighlight2; do
 done
 status=0
 env -u DISPLAY "$program" --check "$desc" >"$work/check" 2>&1 || status=$?
-[[ $status -eq 0 && ! -s $work/check ]] || { cat "$work/check" >&2; fail "--check failed with status $status"; }
+# A new card's supporter has empty texts and its help names no first circle, which the checks
+# warn of: it reads without an error.
+[[ $status -eq 0 ]] && ! grep -q ": error: " "$work/check" || { cat "$work/check" >&2; fail "--check failed with status $status"; }
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10 || fail "the designer did not close"
 [[ $X11_STATUS -eq 0 ]] || fail "the designer ended with status $X11_STATUS"

@@ -217,11 +217,12 @@ TEST_F(Panes, AValueTheReaderRefusesStaysInItsFieldWithTheReadersMessage) {
 
 TEST_F(Panes, TheFieldsAreThePublishedPropertiesWithTheirTypesDefaultsAndWarnings) {
   session->SetMeaningChecks([](const std::string& text, const TResourceReader&) {
-    std::vector<TReadFault> warnings;
+    std::vector<TCardFault> warnings;
     auto at = [&](const std::string& word, int offset, const std::string& message) {
       const size_t i = text.find(word);
       const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(i), '\n')) + 1;
-      warnings.push_back({line, int(i - text.rfind('\n', i)) + offset, message});
+      warnings.push_back(
+          {line, int(i - text.rfind('\n', i)) + offset, TFaultSeverity::Warning, message, {}, {}});
     };
     at("Left = 470", 7, "the circle is far left");
     at("object ClockPanel", 0, "no circle shows it");
