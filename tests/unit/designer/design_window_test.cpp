@@ -616,3 +616,25 @@ TEST_F(DesignWindow, ThePointersShapeSaysWhatAPressThereWouldDo) {
 }
 
 } // namespace
+
+// A designed board is framed, dashed, so that its edges show where the photograph leaves it bare.
+TEST_F(DesignWindow, ABoardLargerThanItsPhotographShowsItsDashedFrame) {
+  TDesignWindow window(nullptr, std::make_unique<TDesignSession>(path));
+  TDesignSession& s = window.Session();
+  TBoardImage& board = *s.Board();
+  s.SetProperty(&board, "Stretch", "False");
+  s.SetProperty(&board, "Width", "900");
+  s.SetProperty(&board, "Height", "340");
+  // On white, so that the gaps between the dashes show.
+  auto painted = std::make_unique<TBitmap>();
+  painted->SetSize(board.Width(), board.Height());
+  painted->Canvas().Brush().SetColor(clWhite);
+  painted->Canvas().FillRect(board.ClientRect());
+  board.PaintWindow(painted->Surface(), board.ClientRect());
+  // Along the right edge, beyond the 800 x 300 photograph: dashes and the gaps between them.
+  int dark = 0;
+  for (int y = 0; y < board.Height(); ++y)
+    dark += painted->Canvas().Pixels(board.Width() - 1, y) == clBlack;
+  EXPECT_GT(dark, board.Height() / 4);
+  EXPECT_LT(dark, board.Height());
+}
