@@ -199,6 +199,10 @@ void TForm::ApplyFrame() {
   peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
 }
 
+void TForm::AskFrameAhead(TFormBorderStyle style) {
+  backend::PostTask([style] { backend::AskFrameAhead(FrameOf(style), TWindowRole::Secondary); });
+}
+
 void TForm::ApplyMinimumSize() {
   if (IFormPeer* peer = FormPeer()) peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
 }

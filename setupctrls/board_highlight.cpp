@@ -17,6 +17,9 @@
 
 namespace {
 
+// A popup is a tool window that can be sized.
+constexpr TFormBorderStyle kPopupBorderStyle = bsSizeToolWin;
+
 bool IdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -217,6 +220,9 @@ void TBoardHighlight::SetupOnFirstPaint() {
   FBoardMenu = board ? board->Menu() : nullptr;
   if (FBoardMenu) FreeNotification(FBoardMenu);
   AddToMenu();
+  // The popup's frame is asked for after this first picture, so the first hover need not wait
+  // for the window manager's answer.
+  if (FCreatePopup && board) TForm::AskFrameAhead(kPopupBorderStyle);
 }
 
 const TBitmap& TBoardHighlight::ShownImage() const {
@@ -533,7 +539,7 @@ void TBoardHighlight::ShowPopup() {
   FPopup = popup;
   popup->FHighlight = this;
   popup->SetAutoScroll(false);
-  popup->SetBorderStyle(bsSizeToolWin);
+  popup->SetBorderStyle(kPopupBorderStyle);
   popup->SetFormStyle(fsStayOnTop);
   FPinned = false;
 

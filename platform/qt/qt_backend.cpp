@@ -241,7 +241,7 @@ void Initialize(TWindowSystem windowSystem) {
     PassHeldMessagesOn();
     // The window manager takes a moment to tell the frame of a main window; the fonts, which the
     // first window needs too, load meanwhile.
-    if (windowSystem == TWindowSystem::Display && AskFrameAhead(Qt::Window))
+    if (windowSystem == TWindowSystem::Display && ::AskFrameAhead(Qt::Window))
       QFontDatabase::families();
     if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
       std::fprintf(stderr,
@@ -334,6 +334,17 @@ TRect ScreenRect() {
 TRect WorkArea() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? FromQRect(screen->availableGeometry()) : TRect{0, 0, 1024, 768};
+}
+
+void AskFrameAhead(TWindowFrame frame, TWindowRole role) {
+  if (!qApp) return;
+  QWidget* owner = nullptr;
+  if (role == TWindowRole::Secondary) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    owner = main ? qtpeers::WindowOf(*main) : nullptr;
+    if (!owner) return;
+  }
+  ::AskFrameAhead(qtpeers::WindowFlagsOf(frame, role, false), owner);
 }
 
 TPoint CursorPos() {

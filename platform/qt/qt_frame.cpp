@@ -197,8 +197,6 @@ std::optional<QMargins> Answer(xcb_connection_t* c, Question& q) {
 
 } // namespace
 
-namespace {
-
 bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner) {
   flags = FrameFlags(flags);
   const Kind kind{int(flags), owner != nullptr};
@@ -210,12 +208,6 @@ bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner) {
   if (!q) return false;
   Pending().emplace(kind, std::move(*q));
   return true;
-}
-
-} // namespace
-
-bool AskFrameAhead(Qt::WindowFlags flags) {
-  return AskFrameAhead(flags, nullptr);
 }
 
 QMargins ExpectedFrame(Qt::WindowFlags flags, QWidget* owner) {

@@ -18,9 +18,10 @@ QMargins ExpectedFrame(Qt::WindowFlags flags, QWidget* owner = nullptr);
 // kind shown later: it may have foretold another frame.
 void FrameSeen(Qt::WindowFlags flags, QWidget* owner, const QMargins& frame);
 
-// Puts the question about windows with these flags to the window manager without waiting for the
-// answer, which ExpectedFrame then takes up; true while that answer is awaited.
-bool AskFrameAhead(Qt::WindowFlags flags);
+// Puts the question about windows with these flags, standing over `owner` when it is given, to
+// the window manager without waiting for the answer, which ExpectedFrame then takes up; true
+// while that answer is awaited.
+bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner = nullptr);
 
 // The frame the window manager says it has put around a window (X11: _NET_FRAME_EXTENTS), else
 // as Qt sees it; nothing while no frame is known.
