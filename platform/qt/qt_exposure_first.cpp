@@ -44,7 +44,8 @@ public:
 
   void Update(QWidget* widget, const QRect& area) {
     if (m_pending.empty())
-      QMetaObject::invokeMethod(this, [this] { Apply(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { Apply(); }, Qt::QueuedConnection);
     m_pending.push_back({widget, area});
   }
 
@@ -54,7 +55,8 @@ protected:
     auto* window = static_cast<QWindow*>(watched);
     // Once Qt has answered the exposure with the window's picture.
     if (window->isExposed())
-      QMetaObject::invokeMethod(this, [this] { Release(); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this] { Release(); }, Qt::QueuedConnection);
     return false;
   }
 

@@ -79,7 +79,7 @@ std::array<xcb_atom_t, N> TakeAtoms(xcb_connection_t* c,
 
 // The atoms of the window manager's that every question and watch here uses, asked for once, as
 // early as possible, and taken when first needed.
-enum AtomIndex { kSupported, kRequestExtents, kExtents, kAtomCount };
+enum AtomIndex { kSupported, kRequestExtents, kExtents, kWmState, kAtomCount };
 struct FrameAtoms {
   std::optional<std::array<xcb_intern_atom_cookie_t, kAtomCount>> asked;
   std::optional<std::array<xcb_atom_t, kAtomCount>> atoms;
@@ -87,8 +87,8 @@ struct FrameAtoms {
 
 void AskFrameAtoms(xcb_connection_t* c) {
   if (!gAtoms.asked && !gAtoms.atoms)
-    gAtoms.asked =
-        AskAtoms(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+    gAtoms.asked = AskAtoms(
+        c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "WM_STATE"});
 }
 
 xcb_atom_t Atom(xcb_connection_t* c, AtomIndex index) {
@@ -127,10 +127,10 @@ public:
   void Heard(xcb_connection_t* c, xcb_window_t window, bool deleted) {
     Entry& told = m_told[window];
     told.values.clear();
-    told.reply = deleted ? PendingReply()
-                         : PendingReply(c, xcb_get_property(c, 0, window, Atom(c, m_atom), m_type,
-                                                            0, 4)
-                                               .sequence);
+    told.reply =
+        deleted ? PendingReply()
+                : PendingReply(
+                      c, xcb_get_property(c, 0, window, Atom(c, m_atom), m_type, 0, 4).sequence);
   }
   void Forget(xcb_window_t window) { m_told.erase(window); }
 
@@ -140,8 +140,8 @@ public:
     if (it == m_told.end()) return std::nullopt;
     Entry& told = it->second;
     if (told.reply.Awaited())
-      told.values = Values(xcb_get_property_reply(
-          c, xcb_get_property_cookie_t{told.reply.Take()}, nullptr));
+      told.values =
+          Values(xcb_get_property_reply(c, xcb_get_property_cookie_t{told.reply.Take()}, nullptr));
     return told.values;
   }
   // The property as read from the server, which holds it until a change is heard of.
@@ -161,10 +161,14 @@ private:
   std::map<xcb_window_t, Entry> m_told;
 };
 
-// Never destroyed, as it may hold replies while the application goes.
+// Never destroyed, as they may hold replies while the application goes.
 ToldProperty& ToldFrames() {
   static auto* frames = new ToldProperty(kExtents, XCB_ATOM_CARDINAL);
   return *frames;
+}
+ToldProperty& ToldStates(xcb_connection_t* c) {
+  static auto* states = new ToldProperty(kWmState, Atom(c, kWmState));
+  return *states;
 }
 
 // _NET_FRAME_EXTENTS: left, right, top and bottom.
@@ -343,6 +347,8 @@ public:
     case XCB_PROPERTY_NOTIFY: {
       auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
       const bool deleted = notify->state == XCB_PROPERTY_DELETE;
+      if (notify->atom == Atom(m_c, kWmState) && QWidget::find(WId(notify->window)))
+        ToldStates(m_c).Heard(m_c, notify->window, deleted);
       if (notify->atom != Atom(m_c, kExtents)) return false;
       window = notify->window;
       if (QWidget::find(WId(window))) ToldFrames().Heard(m_c, window, deleted);
@@ -351,6 +357,7 @@ public:
     case XCB_DESTROY_NOTIFY: {
       const xcb_window_t gone = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
       ToldFrames().Forget(gone);
+      ToldStates(m_c).Forget(gone);
       return false;
     }
     default:
@@ -400,17 +407,16 @@ std::optional<QMargins> FrameAround(QWidget* window) {
 void AwaitWithdrawn(QWidget* window) {
   xcb_connection_t* c = X11Connection();
   if (!c || !window->testAttribute(Qt::WA_WState_Created)) return;
-  const auto [wmState] = TakeAtoms(c, AskAtoms(c, {"WM_STATE"}));
   const auto id = xcb_window_t(window->winId());
+  // Not WithdrawnState; a window manager may delete the property instead.
+  auto managed = [](const std::vector<uint32_t>& state) { return !state.empty() && state[0] != 0; };
+  // Mostly the window manager let go a while ago, and said so.
+  if (std::optional<std::vector<uint32_t>> told = ToldStates(c).Told(c, id);
+      told && !managed(*told))
+    return;
   const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
   for (;;) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
-    const bool managed =
-        reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
-        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != 0; // not WithdrawnState
-    std::free(reply);
-    if (!managed || Clock::now() >= giveUp) return;
+    if (!managed(ToldStates(c).Read(c, id)) || Clock::now() >= giveUp) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -35,7 +35,8 @@ void WatchFrames(void (*framed)(QWidget* window));
 // A window hidden a moment ago may still be the window manager's: it takes it out of its frame and
 // puts it back where the frame was. Mapped again before that is done, the window would land
 // there. Waits until the window manager has let go of the window (its WM_STATE gone or
-// withdrawn), a tenth of a second at most (X11 only).
+// withdrawn), a tenth of a second at most, and not at all when it has said so already (X11
+// only).
 void AwaitWithdrawn(QWidget* window);
 // Moves the window's client area there on the X server, whatever Qt believes: Qt may not have
 // heard yet where the window manager left a hidden window (X11 only).
