@@ -143,15 +143,15 @@ void ShowToolTip(TWinControl& control, QWidget* widget, QHelpEvent& event) {
 
 // After the pointer left a widget, the control now under it (if any) takes over.
 void RecheckPointer(QWidget* left) {
-  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  const TPoint pointer = backend::CursorPos();
+  QWidget* under = QApplication::widgetAt(pointer.X, pointer.Y);
   TWinControl* control = under ? ControlOf(under) : nullptr;
   if (!control || !control->Peer()) {
     SetMouseControl(nullptr);
     WatchPointerLeaving(left->window());
     return;
   }
-  TPoint p = control->ScreenToClient(backend::CursorPos());
-  control->WindowMouseMove(p);
+  control->WindowMouseMove(control->ScreenToClient(pointer));
 }
 
 // Pointer enter and leave on standard widgets, which paint themselves.
