@@ -4,33 +4,36 @@
 
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "platform/utf8.h"
 
 TCardWatch::TCardWatch(TCardForm& Form, TCardFile File) : FForm(Form), FFile(std::move(File)) {
   FWatcher.OnChange = [this](const std::vector<std::string>&) { Reload(); };
   FWatcher.SetFiles(FForm.Files());
-  ShowStatus("Watching " + FFile.Path);
+  ShowStatus("Watching " + PrintableText(FFile.Path));
 }
 
 void TCardWatch::Reload() {
   try {
     FForm.Reload(FFile);
-    ShowStatus("Watching " + FFile.Path);
+    ShowStatus("Watching " + PrintableText(FFile.Path));
   } catch (const Exception& e) {
-    std::cerr << "jumper-setup: " << e.Message() << std::endl;
-    ShowStatus(e.Message());
+    // Escaped as every message that may quote outside text is, whatever raised it.
+    const std::string shown = PrintableText(e.Message());
+    std::cerr << "jumper-setup: " << shown << std::endl;
+    ShowStatus(shown);
   }
   // A picture named anew is watched from now on, one no longer named is not.
   FWatcher.SetFiles(FForm.Files());
 }
 
 std::string TCardWatch::Status() const {
-  return FStatus.Bar ? FStatus.Bar->Panels(0).Text : std::string();
+  return FStatus.Bar ? FStatus.Bar->Panels(0).Text() : std::string();
 }
 
 void TCardWatch::ShowStatus(const std::string& text) {
   if (!FStatus.Bar) {
     FStatus.Bar = new TStatusBar(&FForm);
-    FStatus.Bar->AddPanel().Bevel = pbNone;
+    FStatus.Bar->AddPanel().SetBevel(pbNone);
     FStatus.Bar->SetParent(&FForm);
     FStatus.FreeNotification(FStatus.Bar);
   }

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     try {
       throw;
     } catch (const std::exception& e) {
-      std::cerr << "jumper-setup: " << e.what() << '\n';
+      std::cerr << "jumper-setup: " << PrintableText(e.what()) << '\n';
     } catch (...) {
       std::cerr << "jumper-setup: unknown error\n";
     }

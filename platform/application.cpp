@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/guard.h"
+#include "platform/utf8.h"
 
 // --- TScreen ---
 
@@ -15,7 +16,9 @@ TRect TScreen::WorkAreaRect() const {
 }
 
 void TScreen::RemoveForm(TForm* form) {
-  FForms.erase(std::remove(FForms.begin(), FForms.end(), form), FForms.end());
+  // The latest forms go first: looked for from the end.
+  if (auto it = std::find(FForms.rbegin(), FForms.rend(), form); it != FForms.rend())
+    FForms.erase(std::next(it).base());
   if (FActiveForm == form) FActiveForm = nullptr;
 }
 
@@ -89,7 +92,7 @@ void TApplication::HandleException(TObject*, std::exception_ptr error) {
   try {
     if (error) std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    text = e.what();
+    text = PrintableText(e.what()); // it may quote outside text
   } catch (...) {
   }
   MessageBox(text, "Error", MB_OK | MB_ICONERROR);

@@ -18,6 +18,7 @@ class TControl;
 class TWinControl;
 class TForm;
 class TMenuItem;
+class TTreeNode;
 struct TProgramInfo;
 
 // Whether the program shows its windows on a display, or only reads and measures (text, pictures)
@@ -25,7 +26,21 @@ struct TProgramInfo;
 enum class TWindowSystem { Display, None };
 
 // The kinds of window a control can stand on.
-enum class TPeerKind { Custom, Form, Button, ComboBox, Memo, StatusBar, RichEdit };
+enum class TPeerKind {
+  Custom,
+  Form,
+  Button,
+  ComboBox,
+  Memo,
+  StatusBar,
+  RichEdit,
+  Edit,
+  CheckBox,
+  SpinEdit,
+  ScrollBox,
+  TreeView,
+  ToolButton,
+};
 
 // What a screen reader is told as it happens: the keyboard came to a control, or the control's
 // name or description changed.
@@ -50,6 +65,9 @@ public:
   // Whether Tab stops at the window (only windows of our own painting; the standard ones keep
   // the toolkit's habit).
   virtual void SetTabStop(bool tabStop) = 0;
+  // The pointer's shape over the window; crDefault leaves it to the window's kind (an arrow, a
+  // text cursor over a text).
+  virtual void SetCursor(TCursor cursor) = 0;
 };
 
 enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };
@@ -82,17 +100,104 @@ public:
   virtual void SetItems(const std::vector<std::string>& items) = 0;
   virtual void SetItemIndex(int index) = 0; // -1 selects nothing and keeps the text empty
   virtual void SetEditText(const std::string& text) = 0;
+  // Whether the text can be typed in, or only an item chosen.
+  virtual void SetEditable(bool editable) = 0;
 };
 
 class IMemoPeer : public virtual IWindowPeer {
 public:
   virtual void SetReadOnly(bool readOnly) = 0;
   virtual void SetVerticalScrollBar(bool on) = 0;
+  // Whether Tab is typed into the text; otherwise it moves the focus on.
+  virtual void SetWantTabs(bool wantTabs) { (void)wantTabs; }
+};
+
+class IEditPeer : public virtual IWindowPeer {
+public:
+  virtual void SetEditText(const std::string& text) = 0;
+  virtual void SetReadOnly(bool readOnly) = 0;
+  virtual void SetMaxLength(int length) = 0; // 0: no limit
+  virtual void SelectAll() = 0;
+};
+
+class ICheckBoxPeer : public virtual IWindowPeer {
+public:
+  virtual void SetChecked(bool checked) = 0;
+};
+
+class ISpinEditPeer : public virtual IWindowPeer {
+public:
+  virtual void SetRange(int minimum, int maximum) = 0;
+  virtual void SetIncrement(int increment) = 0;
+  virtual void SetValue(int value) = 0;
+};
+
+class IScrollBoxPeer : public virtual IWindowPeer {
+public:
+  // How far the children reach; the scrolled surface is never smaller than the part shown.
+  virtual void SetContentSize(int width, int height) = 0;
+  // Scrolls; the toolkit holds the position within its range and tells the control where it is.
+  virtual void SetScrollPos(int horizontal, int vertical) = 0;
+  virtual void SetIncrements(int horizontal, int vertical) = 0;
+  virtual void SetBorder(bool single) = 0;
+  // The part shown, in the box's own coordinates: inside its border and beside its scroll bars.
+  virtual TRect Viewport() const = 0;
+};
+
+class ITreeViewPeer : public virtual IWindowPeer {
+public:
+  // A node came: its parent, and the siblings before it, already stand.
+  virtual void NodeAdded(TTreeNode* node) = 0;
+  // A node, and its children with it, is about to go.
+  virtual void NodeRemoved(TTreeNode* node) = 0;
+  // Its text, or whether it is expanded, changed.
+  virtual void NodeChanged(TTreeNode* node) = 0;
+  virtual void SetSelected(TTreeNode* node) = 0; // null: none
+  virtual void MakeVisible(TTreeNode* node) = 0;
+  virtual void Clear() = 0;
+  virtual void SetShowRoot(bool showRoot) = 0;
+};
+
+class IToolButtonPeer : public virtual IWindowPeer {
+public:
+  // A check button stays down; a separator shows nothing of its own and takes no focus.
+  virtual void SetKind(bool check, bool separator) = 0;
+  virtual void SetDown(bool down) = 0;
+};
+
+enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+struct TStatusPanelShown {
+  std::string Text;
+  int Width; // the last panel takes the rest of the bar
+  TStatusPanelBevel Bevel;
 };
 
 class IStatusBarPeer : public virtual IWindowPeer {
 public:
-  virtual void SetPanelTexts(const std::vector<std::string>& texts) = 0;
+  virtual void SetPanels(const std::vector<TStatusPanelShown>& panels) = 0;
+};
+
+// What a file dialog is asked: to choose a file to open or to save to, among the filters' files.
+enum class TFileDialogKind { Open, Save };
+struct TFileFilter {
+  std::string Name;                  // as the user sees it
+  std::vector<std::string> Patterns; // "*.jpg", "*"
+  bool operator==(const TFileFilter&) const = default;
+};
+struct TFileDialogRequest {
+  TFileDialogKind Kind = TFileDialogKind::Open;
+  std::string Title;      // empty: the dialog's own
+  std::string FileName;   // proposed, with or without a folder
+  std::string InitialDir; // empty: the proposed file's, else the current folder
+  std::string DefaultExt; // without the dot: added to a name typed without an extension
+  std::vector<TFileFilter> Filters;
+  int FilterIndex = 1; // the one chosen at first, from 1
+  bool MustExist = false;
+  bool ConfirmOverwrite = false;
+};
+struct TFileDialogAnswer {
+  std::string FileName; // the whole path
+  int FilterIndex = 1;  // the filter chosen last
 };
 
 // Watches files, and the folders that hold them, for the toolkit's change notices.
@@ -139,6 +244,9 @@ void AskFrameAhead(TWindowFrame frame, TWindowRole role);
 // Data embedded in the program, by name; nothing when there is no such resource.
 std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);
+// The file and colour dialogs, over the active window; nothing when the user cancels.
+std::optional<TFileDialogAnswer> ShowFileDialog(const TFileDialogRequest& request);
+std::optional<TColor> ShowColorDialog(TColor color);
 // Asks for Application's idle handling each time the message queue runs empty.
 void SetIdleHook(void (*hook)());
 // Runs `task` later from the message loop.

@@ -29,34 +29,35 @@ void TComponent::operator delete(TComponent* self, std::destroying_delete_t) {
 
 void TComponent::BeforeDestruction() { FComponentState |= csDestroying; }
 
+struct TComponent::TFreeLink {
+  TComponent* End[2];
+  TFreeLink* Prev[2];
+  TFreeLink* Next[2];
+  // Which of the two lists a component's own links run through.
+  int Side(const TComponent* c) const { return End[0] == c ? 0 : 1; }
+};
+
 TComponent::~TComponent() {
   FComponentState |= csDestroying;
-  // Those that asked to hear of our end clear their references first.
-  while (!FFreeNotifies.empty()) {
-    TComponent* other = FFreeNotifies.back();
-    FFreeNotifies.pop_back();
-    auto& theirs = other->FFreeNotifies;
-    theirs.erase(std::remove(theirs.begin(), theirs.end(), this), theirs.end());
+  // Those that asked to hear of our end clear their references first, the latest first.
+  while (FLastLink) {
+    TFreeLink* link = FLastLink;
+    TComponent* other = link->End[1 - link->Side(this)];
+    Unlink(link);
+    delete link;
     other->Notification(this, opRemove);
   }
   DestroyComponents();
   if (FOwner) FOwner->RemoveComponent(this);
 }
 
-std::string TComponent::NameKey(std::string_view name) {
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return key;
-}
-
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* child = FComponents.back();
     FComponents.pop_back();
-    if (!child->FName.empty()) FNames.erase(NameKey(child->FName));
+    if (!child->FName.empty()) FNames.erase(FoldedAscii(child->FName));
     child->FOwner = nullptr;
-    NotifyOwned(child, opRemove);
+    Notification(child, opRemove);
     delete child;
   }
 }
@@ -70,9 +71,9 @@ void TComponent::SetName(const std::string& value) {
     if (clash && clash != this)
       throw EComponentError("A component named " + value + " already exists");
   }
-  if (FOwner && !FName.empty()) FOwner->FNames.erase(NameKey(FName));
+  if (FOwner && !FName.empty()) FOwner->FNames.erase(FoldedAscii(FName));
   FName = value;
-  if (FOwner && !FName.empty()) FOwner->FNames[NameKey(FName)] = this;
+  if (FOwner && !FName.empty()) FOwner->FNames[FoldedAscii(FName)] = this;
 }
 
 void TComponent::SetParentComponent(TComponent* parent) {
@@ -83,7 +84,7 @@ void TComponent::SetParentComponent(TComponent* parent) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
-  auto found = FNames.find(NameKey(name));
+  auto found = FNames.find(FoldedAscii(name));
   return found == FNames.end() ? nullptr : found->second;
 }
 
@@ -92,25 +93,21 @@ void TComponent::InsertComponent(TComponent* component) {
   if (!component->FName.empty() && FindComponent(component->FName))
     throw EComponentError("A component named " + component->FName + " already exists");
   FComponents.push_back(component);
-  if (!component->FName.empty()) FNames[NameKey(component->FName)] = component;
+  if (!component->FName.empty()) FNames[FoldedAscii(component->FName)] = component;
   component->FOwner = this;
   if (FComponentState & csDesigning) component->SetDesigning(true);
-  NotifyOwned(component, opInsert);
+  Notification(component, opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component) {
-  auto it = std::find(FComponents.begin(), FComponents.end(), component);
-  if (it == FComponents.end()) return;
-  NotifyOwned(component, opRemove);
-  FComponents.erase(it);
-  if (!component->FName.empty()) FNames.erase(NameKey(component->FName));
+  // Components mostly go in the reverse order of their making: looked for from the end, each is
+  // found at once.
+  auto it = std::find(FComponents.rbegin(), FComponents.rend(), component);
+  if (it == FComponents.rend()) return;
+  Notification(component, opRemove);
+  FComponents.erase(std::next(it).base());
+  if (!component->FName.empty()) FNames.erase(FoldedAscii(component->FName));
   component->FOwner = nullptr;
-}
-
-void TComponent::NotifyOwned(TComponent* component, TOperation operation) {
-  for (TComponent* c : FComponents)
-    if (c != component) c->Notification(component, operation);
-  Notification(component, operation);
 }
 
 void TComponent::SetDesigning(bool value) {
@@ -122,20 +119,44 @@ void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
   FComponentState = value ? (FComponentState | flag) : (FComponentState & ~flag);
 }
 
+TComponent::TFreeLink* TComponent::FindFreeLink(const TComponent* other) const {
+  // The pair stands in both lists: the shorter one is searched, from its latest link.
+  const TComponent* mine = FLinkCount <= other->FLinkCount ? this : other;
+  const TComponent* theirs = mine == this ? other : this;
+  for (TFreeLink* link = mine->FLastLink; link; link = link->Prev[link->Side(mine)])
+    if (link->End[1 - link->Side(mine)] == theirs) return link;
+  return nullptr;
+}
+
+void TComponent::Unlink(TFreeLink* link) {
+  for (int side = 0; side < 2; ++side) {
+    TComponent* c = link->End[side];
+    TFreeLink* prev = link->Prev[side];
+    TFreeLink* next = link->Next[side];
+    if (prev) prev->Next[prev->Side(c)] = next;
+    (next ? next->Prev[next->Side(c)] : c->FLastLink) = prev;
+    --c->FLinkCount;
+  }
+}
+
 void TComponent::FreeNotification(TComponent* component) {
-  if (!component || component == this) return;
-  if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end()) {
-    FFreeNotifies.push_back(component);
-    component->FFreeNotifies.push_back(this);
+  if (!component || component == this || FindFreeLink(component)) return;
+  auto* link =
+      new TFreeLink{{this, component}, {FLastLink, component->FLastLink}, {nullptr, nullptr}};
+  for (int side = 0; side < 2; ++side) {
+    TComponent* c = link->End[side];
+    if (TFreeLink* last = c->FLastLink) last->Next[last->Side(c)] = link;
+    c->FLastLink = link;
+    ++c->FLinkCount;
   }
 }
 
 void TComponent::RemoveFreeNotification(TComponent* component) {
-  auto drop = [](std::vector<TComponent*>& list, TComponent* c) {
-    list.erase(std::remove(list.begin(), list.end(), c), list.end());
-  };
-  drop(FFreeNotifies, component);
-  drop(component->FFreeNotifies, this);
+  if (!component || component == this) return;
+  if (TFreeLink* link = FindFreeLink(component)) {
+    Unlink(link);
+    delete link;
+  }
 }
 
 void TComponent::Loaded() { SetStateFlag(csLoading, false); }

@@ -63,7 +63,9 @@ public:
   void SetDesigning(bool value);
   void SetLoading(bool value) { SetStateFlag(csLoading, value); }
 
-  // Asks to be told (Notification with opRemove) when `component` is freed.
+  // Asks `component` to be told (Notification with opRemove) when this one is freed, and this
+  // one to be told when `component` is: each of two components that refer to each other hears of
+  // the other's end. An owner hears of its own components without asking; nobody else does.
   void FreeNotification(TComponent* component);
   void RemoveFreeNotification(TComponent* component);
 
@@ -96,17 +98,21 @@ protected:
   void DestroyComponents();
 
 private:
-  void NotifyOwned(TComponent* component, TOperation operation);
-  // The key of a name in FNames: names are told apart without regard to ASCII case.
-  static std::string NameKey(std::string_view name);
+  // One pair that hears of each other's end, in both components' lists at once, so that either
+  // end takes it out of both without a search through the other's list.
+  struct TFreeLink;
+  TFreeLink* FindFreeLink(const TComponent* other) const;
+  static void Unlink(TFreeLink* link);
 
   TComponent* FOwner = nullptr;
   std::string FName;
   intptr_t FTag = 0;
   std::vector<TComponent*> FComponents;
-  // The named ones among them, by name: looking a name up costs the same however many there are.
+  // The named ones among them, by FoldedAscii(name): looking a name up costs the same however
+  // many there are, and names are told apart without regard to ASCII case.
   std::unordered_map<std::string, TComponent*> FNames;
-  std::vector<TComponent*> FFreeNotifies;
+  TFreeLink* FLastLink = nullptr; // the latest; each links back to the one made before it
+  size_t FLinkCount = 0;
   TComponentState FComponentState = 0;
   std::map<std::string, std::string> FStoredNames;
 };

@@ -18,7 +18,31 @@ TRect Intersect(const TRect& a, const TRect& b) {
           std::min(a.Bottom, b.Bottom)};
 }
 
+// Offers a pointer message to the control's designer; true when the designer took it.
+bool TakenByDesigner(TControl* control, unsigned msg, TShiftState shift, int x, int y) {
+  IDesignerHook* designer = control->FindDesigner();
+  if (!designer) return false;
+  TMessage message{msg, shift, PointToLParam({x, y}), 0};
+  return designer->IsDesignMsg(control, message);
+}
+
+unsigned ButtonMessage(TMouseButton button, bool down) {
+  switch (button) {
+  case mbRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  case mbMiddle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  }
+}
+
 } // namespace
+
+TShiftState ButtonShift(TMouseButton button) {
+  switch (button) {
+  case mbRight: return ssRight;
+  case mbMiddle: return ssMiddle;
+  default: return ssLeft;
+  }
+}
 
 TControl* MouseControl() { return gMouseControl; }
 TControl* CaptureControl() { return gCaptureControl; }
@@ -59,8 +83,11 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 std::string TControl::AccessibleName() const {
-  if (FParent)
+  if (FParent) {
     if (std::string name = FParent->AccessibleNameOf(*this); !name.empty()) return name;
+    for (const TControl* sibling : FParent->FControls)
+      if (sibling->NamedControl() == this) return StripHotkey(sibling->FCaption);
+  }
   return StripHotkey(FCaption);
 }
 
@@ -164,6 +191,7 @@ void TControl::MoveTo(int left, int top, int width, int height) {
     Fire(OnResize, this);
   }
   if (FParent && FAlign != alNone) FParent->ChildBoundsChanged();
+  if (FParent) FParent->ChildChanged(this);
 }
 
 TPoint TControl::ClientOrigin() const {
@@ -188,6 +216,7 @@ void TControl::SetVisible(bool value) {
   if (FParent) {
     FParent->InvalidateRect(BoundsRect());
     if (FAlign != alNone) FParent->Realign();
+    FParent->ChildChanged(this);
   }
   if (!value && gMouseControl == this) gMouseControl = nullptr;
   VisibleChanged();
@@ -208,6 +237,7 @@ void TControl::SetEnabled(bool value) {
 void TControl::SetAlign(TAlign value) {
   if (value == FAlign) return;
   FAlign = value;
+  AlignChanged();
   if (FParent) FParent->Realign();
 }
 
@@ -389,9 +419,33 @@ void TControl::BringToFront() {
 
 LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
   TMessage message{msg, wParam, lParam, 0};
+  if (IDesignerHook* designer = FindDesigner(); designer && designer->IsDesignMsg(this, message))
+    return message.Result;
   WndProc(message);
   return message.Result;
 }
+
+IDesignerHook* TControl::FindDesigner() const {
+  if (!IsDesigning()) return nullptr;
+  for (const TControl* c = this; c; c = c->FParent)
+    if (auto* form = dynamic_cast<const TForm*>(c); form && form->Designer()) return form->Designer();
+  return nullptr;
+}
+
+void TControl::SetCursor(TCursor value) {
+  if (value == FCursor) return;
+  FCursor = value;
+  // Shown at once where the pointer is, not only at its next move: over a window, the cursor of
+  // the child the pointer is on (or that has it captured), which may be this window's own.
+  if (auto* self = dynamic_cast<TWinControl*>(this)) {
+    auto drawnHere = [self](const TControl* c) { return c && c->FParent == self && !dynamic_cast<const TWinControl*>(c); };
+    self->ShowCursorOf(drawnHere(gCaptureControl) ? gCaptureControl : drawnHere(gMouseControl) ? gMouseControl : self);
+  } else if (FParent && (gMouseControl == this || gCaptureControl == this)) {
+    FParent->ShowCursorOf(this);
+  }
+}
+
+bool TControl::MouseCapture() const { return gCaptureControl == this; }
 
 void TControl::WndProc(TMessage& message) {
   // Enter and leave travel up to the parents, marked with the child that raised them.
@@ -422,20 +476,37 @@ TForm* TControl::GetParentForm() const {
   return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
-void TControl::MouseDown(TMouseButton button, int x, int y) {
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
   if (button == mbLeft && HasStyle(csCaptureMouse)) {
     gCaptureControl = this;
     FMousePressed = true;
   }
-  Fire(OnMouseDown, this, button, x, y);
+  if (TakenByDesigner(this, ButtonMessage(button, true), shift, x, y)) return;
+  DoMouseDown(button, shift, x, y);
 }
 
-void TControl::MouseUp(TMouseButton button, int x, int y) {
+void TControl::DoMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Fire(OnMouseDown, this, Button, Shift, X, Y);
+}
+
+void TControl::DoMouseMove(TShiftState Shift, int X, int Y) { Fire(OnMouseMove, this, Shift, X, Y); }
+
+void TControl::DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Fire(OnMouseUp, this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
   bool clicked = button == mbLeft && FMousePressed && gCaptureControl == this;
   FMousePressed = false;
   if (gCaptureControl == this) gCaptureControl = nullptr;
-  Fire(OnMouseUp, this, button, x, y);
+  if (TakenByDesigner(this, ButtonMessage(button, false), shift, x, y)) return;
+  DoMouseUp(button, shift, x, y);
   if (clicked && ClientRect().Contains({x, y})) PerformClick();
+}
+
+void TControl::DblClick(TShiftState shift, int x, int y) {
+  if (TakenByDesigner(this, WM_LBUTTONDBLCLK, shift, x, y)) return;
+  Fire(OnDblClick, this);
 }
 
 void TControl::PerformClick() {
@@ -450,8 +521,9 @@ void TControl::Announce(const std::string& text) {
   backend::Announce(*this, text);
 }
 
-void TControl::MouseMove(int x, int y) {
-  Fire(OnMouseMove, this, x, y);
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+  if (TakenByDesigner(this, WM_MOUSEMOVE, shift, x, y)) return;
+  DoMouseMove(shift, x, y);
 }
 
 // --- TWinControl ---
@@ -491,18 +563,21 @@ void TWinControl::InsertControl(TControl* control) {
   control->FParent = this;
   if (control->Align() != alNone) Realign();
   InvalidateRect(control->BoundsRect());
+  ChildChanged(control);
   TakesTabChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
-  auto it = std::find(FControls.begin(), FControls.end(), control);
-  if (it == FControls.end()) return;
+  // Looked for from the end, where the control that goes mostly stands (the last made goes first).
+  auto it = std::find(FControls.rbegin(), FControls.rend(), control);
+  if (it == FControls.rend()) return;
   if (gMouseControl == control) gMouseControl = nullptr;
   if (TForm* form = GetParentForm()) form->ControlRemoved(control);
-  FControls.erase(it);
+  FControls.erase(std::next(it).base());
   control->FParent = nullptr;
   InvalidateRect(control->BoundsRect());
   if (control->Align() != alNone) Realign();
+  ChildChanged(control);
   TakesTabChanged();
 }
 
@@ -565,6 +640,7 @@ void TWinControl::InitializePeer() {
   FPeer->SetEnabled(Enabled());
   FPeerTakesTab = TakesTab();
   FPeer->SetTabStop(FPeerTakesTab);
+  FPeer->SetCursor(Cursor());
   FPeer->SetBounds(BoundsRect());
   FPeer->SetVisible(Visible());
 }
@@ -597,6 +673,10 @@ void TWinControl::KeyDown(unsigned& Key, TShiftState Shift) {
 }
 
 bool TWinControl::WindowKeyDown(unsigned key, TShiftState shift) {
+  if (IDesignerHook* designer = FindDesigner()) {
+    TMessage message{WM_KEYDOWN, key, LPARAM(shift), 0};
+    if (designer->IsDesignMsg(this, message)) return true;
+  }
   unsigned k = key;
   KeyDown(k, shift);
   return k == 0;
@@ -829,30 +909,39 @@ TControl* TWinControl::PointerTarget(TPoint point) {
   return child ? child : this;
 }
 
-void TWinControl::WindowMouseMove(TPoint point) {
+void TWinControl::WindowMouseMove(TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
   SetMouseControl(target);
-  if (TControl* captured = CaptureControl(); captured && captured->Parent() == this) target = captured;
+  // A drag goes on to whoever took the button down here, this window included, over any child.
+  if (TControl* captured = CaptureControl(); captured == this || (captured && captured->Parent() == this))
+    target = captured;
+  ShowCursorOf(target);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseMove(point.X, point.Y);
+  target->MouseMove(shift, point.X, point.Y);
 }
 
-void TWinControl::WindowMouseDown(TMouseButton button, TPoint point) {
+void TWinControl::WindowMouseDown(TMouseButton button, TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseDown(button, point.X, point.Y);
+  target->MouseDown(button, shift | ButtonShift(button), point.X, point.Y);
 }
 
-void TWinControl::WindowMouseUp(TMouseButton button, TPoint point) {
+void TWinControl::WindowMouseUp(TMouseButton button, TPoint point, TShiftState shift) {
   TControl* target = CaptureControl();
   if (!target || (target != this && target->Parent() != this)) target = PointerTarget(point);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
-  target->MouseUp(button, point.X, point.Y);
+  target->MouseUp(button, shift & ~ButtonShift(button), point.X, point.Y);
 }
 
-void TWinControl::WindowDblClick(TPoint point) {
+void TWinControl::WindowDblClick(TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
-  if (target->HasStyle(csDoubleClicks)) target->DblClick();
+  if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
+  if (target->HasStyle(csDoubleClicks)) target->DblClick(shift | ssLeft, point.X, point.Y);
+}
+
+void TWinControl::ShowCursorOf(const TControl* target) {
+  if (!FPeer) return;
+  FPeer->SetCursor(target != this && target->Cursor() != crDefault ? target->Cursor() : Cursor());
 }
 
 void TWinControl::WindowMouseLeave() {

@@ -13,6 +13,7 @@
 class TWinControl;
 class TForm;
 class TPopupMenu;
+class IDesignerHook;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
@@ -44,13 +45,14 @@ enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLe
 
 // What a control is to assistive technology (a screen reader): Default leaves it to the kind of
 // window the control stands on.
-enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button };
+enum class TAccessibleRole { Default, Window, Pane, Picture, Label, Button, Splitter, ToolBar };
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, int X, int Y)>;
-using TMouseMoveEvent = std::function<void(TObject* Sender, int X, int Y)>;
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
-using TShiftState = unsigned;
+// The flag of a mouse button among the shift state's.
+TShiftState ButtonShift(TMouseButton button);
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 // Key is a virtual key code; a handler that sets it to 0 has used the key.
 using TKeyEvent = std::function<void(TObject* Sender, unsigned& Key, TShiftState Shift)>;
 // Asked before a control takes a new size; clearing Resize keeps the old size.
@@ -169,6 +171,12 @@ public:
   // Kept for descriptions; cleared when the menu is freed.
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* value);
+  // The pointer's shape over the control; crDefault takes its parent window's.
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor value);
+  // Whether the control has the pointer captured: it took the left button down and gets every
+  // move until the release, wherever the pointer goes.
+  bool MouseCapture() const;
 
   virtual void Click();
   // A click asked for by the keyboard or an assistive tool, as one of the pointer: it reaches
@@ -187,8 +195,9 @@ public:
   TForm* GetParentForm() const;
 
   // What a screen reader tells of the control: its role, a short name (by default what its
-  // parent calls it, else its caption without "&"), a description (the hint's long part) and,
-  // for a control that shows a setting, that setting in words.
+  // parent calls it, else the caption of a label beside it that names it, else its own caption,
+  // without "&"), a description (the hint's long part) and, for a control that shows a setting,
+  // that setting in words.
   virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::Default; }
   virtual std::string AccessibleName() const;
   virtual std::string AccessibleDescription() const;
@@ -197,6 +206,8 @@ public:
   // what a click does.
   virtual bool HasAccessibleAction() const { return false; }
   virtual void DoAccessibleAction() {}
+  // The control this one's caption names for a screen reader (a label's FocusControl).
+  virtual const TControl* NamedControl() const { return nullptr; }
   // Tells a screen reader that the keyboard came to the control, or that what it tells of the
   // control changed; nothing while no reader listens.
   void NotifyAccessible(TAccessibleEvent event);
@@ -215,11 +226,16 @@ public:
   TCanResizeEvent OnCanResize;
   TConstrainedResizeEvent OnConstrainedResize;
 
-  // Called by the window system layer; not for application code.
-  void MouseDown(TMouseButton button, int x, int y);
-  void MouseUp(TMouseButton button, int x, int y);
-  void MouseMove(int x, int y);
-  void DblClick() { Fire(OnDblClick, this); }
+  // The pointer's events in client coordinates, called by the window system layer; not for
+  // application code. In the design state each is offered to the form's designer first, as a
+  // message (see IDesignerHook), and one it takes goes no further.
+  void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+  void MouseMove(TShiftState shift, int x, int y);
+  void DblClick(TShiftState shift, int x, int y);
+  // The designer that messages for this control go to first: the nearest one of the forms it
+  // stands on, while the control is in the design state; null otherwise.
+  IDesignerHook* FindDesigner() const;
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -237,6 +253,12 @@ protected:
   virtual void FontChanged() { Invalidate(); }
   virtual void VisibleChanged() {}
   virtual void EnabledChanged() { Invalidate(); }
+  // The alignment changed; the parent lays its children out again after this.
+  virtual void AlignChanged() {}
+  // The pointer's events once the designer has let them through; they fire the events.
+  virtual void DoMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void DoMouseMove(TShiftState Shift, int X, int Y);
+  virtual void DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
@@ -289,6 +311,7 @@ private:
   TFromParent<bool> FCtl3D{true};
   TFromParent<TBiDiMode> FBiDiMode{bdLeftToRight};
   TPopupMenu* FPopupMenu = nullptr;
+  TCursor FCursor = crDefault;
   bool FMousePressed = false;
   TRect FAnchorRect;
   TPoint FAnchorParentSize{-1, -1};
@@ -358,13 +381,16 @@ public:
   std::string HintAt(TPoint point) const;
   void InvalidateRect(const TRect& area);
 
-  // Pointer events from the window system, in client coordinates: they find the graphic child
-  // under the pointer, keep the control under the pointer up to date and deliver the event.
-  void WindowMouseMove(TPoint point);
-  void WindowMouseDown(TMouseButton button, TPoint point);
-  void WindowMouseUp(TMouseButton button, TPoint point);
-  void WindowDblClick(TPoint point);
+  // Pointer events from the window system, in client coordinates, with the keys and buttons held
+  // (a press adds its own button, a release takes it away): they find the graphic child under the
+  // pointer, keep the control under the pointer and its cursor up to date and deliver the event.
+  void WindowMouseMove(TPoint point, TShiftState shift = 0);
+  void WindowMouseDown(TMouseButton button, TPoint point, TShiftState shift = 0);
+  void WindowMouseUp(TMouseButton button, TPoint point, TShiftState shift = 0);
+  void WindowDblClick(TPoint point, TShiftState shift = 0);
   void WindowMouseLeave();
+  // Shows the cursor of `target` (this control or a graphic child of it) over the window.
+  void ShowCursorOf(const TControl* target);
   // A key pressed while this control has the focus; true when the control used it. Tab and
   // shift+Tab are offered too, before they move the focus on.
   bool WindowKeyDown(unsigned key, TShiftState shift);
@@ -424,6 +450,8 @@ protected:
   void Resize() override;
   void BoundsChanged() override;
   virtual void ParentPeerChanged();
+  // A child control moved or changed size, came, went, or was shown or hidden.
+  virtual void ChildChanged(TControl* child) { (void)child; }
   void DestroyPeer();
   // Tells the form that its windows' focus order may have changed.
   void TabChainChanged();

@@ -16,6 +16,21 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
+// A form's designer. While a control on the form is in the design state, every message for it is
+// offered to the designer first, and a message the designer takes goes no further: the control's
+// own handling and its events never see it. The messages are those given to Perform
+// (CM_MOUSEENTER and the rest), and the pointer and the keyboard as messages:
+//   WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
+//   WM_MBUTTONDOWN, WM_MBUTTONUP: WParam the TShiftState, LParam the point in the Sender's client
+//   coordinates (LParamToPoint); the capture is taken and given back as without a designer;
+//   WM_KEYDOWN for a focused windowed control: WParam the virtual key, LParam the TShiftState.
+class IDesignerHook {
+public:
+  virtual ~IDesignerHook() = default;
+  // True when the designer took the message; it may set Message.Result.
+  virtual bool IsDesignMsg(TControl* Sender, TMessage& Message) = 0;
+};
+
 class TForm : public TCustomControl {
   T_CLASS(TForm)
 public:
@@ -69,6 +84,11 @@ public:
   void SetActiveControl(TWinControl* control);
   // Moves the focus within this form, firing OnExit and OnEnter along the parent chains.
   void FocusControl(TWinControl* control);
+
+  // The designer of the controls on this form, or of controls in the design state moved onto it;
+  // not owned, and cleared by whoever set it before it goes.
+  IDesignerHook* Designer() const { return FDesigner; }
+  void SetDesigner(IDesignerHook* value) { FDesigner = value; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
@@ -132,4 +152,5 @@ private:
   mutable std::optional<TRect> FExpectedMargins;
   TWinControl* FActiveControl = nullptr;
   bool FFocusing = false;
+  IDesignerHook* FDesigner = nullptr;
 };

@@ -200,6 +200,9 @@ class TFont : public TGraphicsObject {
 public:
   // Font resolution assumed for converting Size (points) to Height (pixels).
   static constexpr int PixelsPerInch = 96;
+  // The tallest a font is drawn, in pixels: beyond it a line of text no longer fits in a window,
+  // and the toolkit's own font measures give out not far above.
+  static constexpr int MaxHeight = 4096;
 
   const std::string& Name() const { return FName; }
   void SetName(const std::string& value) { Store(FName, value); }

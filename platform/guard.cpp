@@ -4,6 +4,8 @@
 #include <utility>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace {
 TExceptionReporter& Reporter() {
   // Never destroyed: reports may come during static teardown.
@@ -26,7 +28,7 @@ void ReportException(TObject* sender, std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s\n", PrintableText(e.what()).c_str());
   } catch (...) {
     std::fprintf(stderr, "unknown error\n");
   }

@@ -43,26 +43,54 @@ void OnEmitMessage(j_common_ptr info, int level) {
 
 void OnOutputMessage(j_common_ptr) {} // never print; the message travels in the exception
 
+bool IsInk(const jpeg_decompress_struct& info) {
+  return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+}
+
 // Step 1: create the decoder and read the header. False on failure, with Errors.Message set.
 bool ReadHeader(TJpegDecoder* d, const uint8_t* data, size_t size) {
   if (setjmp(d->Errors.Jump)) return false;
   jpeg_create_decompress(&d->Info);
   jpeg_mem_src(&d->Info, data, static_cast<unsigned long>(size));
   jpeg_read_header(&d->Info, TRUE);
-  d->Info.out_color_space = JCS_EXT_BGRX; // our pixel layout: bytes B, G, R, x
+  // Our pixel layout, bytes B, G, R, x; the decoder gives print inks (CMYK, and YCCK made CMYK)
+  // only as they are, four bytes a pixel too, which we then mix into light.
+  d->Info.out_color_space = IsInk(d->Info) ? JCS_CMYK : JCS_EXT_BGRX;
   d->Info.dct_method = JDCT_ISLOW;
   d->Info.do_fancy_upsampling = TRUE;
   jpeg_calc_output_dimensions(&d->Info);
   return true;
 }
 
+// Four bytes of ink a pixel become B, G, R, 255 in place. Adobe's programs write each ink
+// inverted (255 is none), and files that carry Adobe's marker are taken to be so.
+void InkToLight(uint8_t* row, size_t pixels, bool inverted) {
+  for (size_t i = 0; i < pixels; ++i) {
+    uint8_t* p = row + i * 4;
+    const unsigned c = p[0], m = p[1], y = p[2], k = p[3];
+    // What each ink leaves of its light, times what black leaves: 255 * (1 - ink) * (1 - black).
+    auto light = [&](unsigned ink) {
+      const unsigned lit = inverted ? ink * k : (255 - ink) * (255 - k);
+      return uint8_t((lit + 127) / 255);
+    };
+    const uint8_t r = light(c), g = light(m), b = light(y);
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+    p[3] = 255;
+  }
+}
+
 // Step 2: decode every row into pixels (rowBytes apart). False on failure.
 bool Decompress(TJpegDecoder* d, uint8_t* pixels, size_t rowBytes) {
   if (setjmp(d->Errors.Jump)) return false;
   jpeg_start_decompress(&d->Info);
+  const bool ink = d->Info.out_color_space == JCS_CMYK;
+  const bool inverted = d->Info.saw_Adobe_marker;
   while (d->Info.output_scanline < d->Info.output_height) {
     JSAMPROW row = pixels + size_t(d->Info.output_scanline) * rowBytes;
     jpeg_read_scanlines(&d->Info, &row, 1);
+    if (ink) InkToLight(row, d->Info.output_width, inverted);
   }
   jpeg_finish_decompress(&d->Info);
   return true;
@@ -87,8 +115,9 @@ std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t f
   if (!ReadHeader(&d, data, size)) throw EInvalidGraphic(d.Errors.Message);
   const int64_t w = d.Info.output_width, h = d.Info.output_height;
   if (w > TJPEGImage::MaxDimension || h > TJPEGImage::MaxDimension || w * h > TJPEGImage::MaxPixels)
-    throw EInvalidGraphic("JPEG image too large: " + std::to_string(w) + " x " + std::to_string(h) +
-                          " pixels");
+    throw EInvalidGraphic("JPEG image too large (at most " + std::to_string(TJPEGImage::MaxPixels) +
+                          " pixels, " + std::to_string(TJPEGImage::MaxDimension) + " a side): " +
+                          std::to_string(w) + " x " + std::to_string(h) + " pixels");
 
   auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
   bitmap->SetPixelFormat(pf24bit);

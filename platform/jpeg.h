@@ -9,7 +9,8 @@
 
 #include "platform/graphics.h"
 
-// Decodes JPEG data into pixels (bytes B, G, R, 255). The pixels start out as `fill`, and a
+// Decodes JPEG data into pixels (bytes B, G, R, 255): colour and grey, and the print inks of CMYK
+// and YCCK files mixed into light. The pixels start out as `fill`, and a
 // successful decode writes every one of them, so the result never depends on it. Corrupt,
 // truncated or oversized data raises EInvalidGraphic, with the decoder's own message where it
 // has one.
@@ -18,9 +19,11 @@ std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t f
 class TJPEGImage : public TGraphic {
   T_CLASS(TJPEGImage)
 public:
-  // Pictures beyond these are refused from their header, before any pixel memory is taken.
-  static constexpr int MaxDimension = 16384;
-  static constexpr int64_t MaxPixels = int64_t(64) << 20;
+  // Pictures beyond these are refused from their header, before any pixel memory is taken. A
+  // card's photograph is shown pixel for pixel, and twice a 4K screen's pixels is more than any
+  // screen shows at once; a photograph at the limit takes 64 MiB decoded.
+  static constexpr int MaxDimension = 8192;
+  static constexpr int64_t MaxPixels = int64_t(16) << 20;
 
   TJPEGImage();
 

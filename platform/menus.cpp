@@ -36,12 +36,6 @@ void TMenuItem::SetChecked(bool value) {
   Changed();
 }
 
-void TMenuItem::SetShortCuts(const std::vector<std::string>& value) {
-  if (value == FShortCuts) return;
-  FShortCuts = value;
-  Changed();
-}
-
 void TMenuItem::SetEnabled(bool value) {
   if (value == FEnabled) return;
   FEnabled = value;
@@ -51,6 +45,18 @@ void TMenuItem::SetEnabled(bool value) {
 void TMenuItem::SetVisible(bool value) {
   if (value == FVisible) return;
   FVisible = value;
+  Changed();
+}
+
+void TMenuItem::SetShortCut(TShortCut value) {
+  if (value == FShortCut) return;
+  FShortCut = value;
+  Changed();
+}
+
+void TMenuItem::SetSecondaryShortCuts(const std::vector<TShortCut>& value) {
+  if (value == FSecondaryShortCuts) return;
+  FSecondaryShortCuts = value;
   Changed();
 }
 
@@ -69,9 +75,10 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
-  auto it = std::find(FItems.begin(), FItems.end(), item);
-  if (it == FItems.end()) return;
-  FItems.erase(it);
+  // The latest items go first: looked for from the end.
+  auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+  if (it == FItems.rend()) return;
+  FItems.erase(std::next(it).base());
   item->FParent = nullptr;
   Changed();
 }
@@ -136,4 +143,12 @@ std::string StripHotkey(const std::string& caption) {
     plain += caption[i];
   }
   return plain;
+}
+
+TShortCut ShortCut(unsigned key, TShiftState shift) {
+  TShortCut result = TShortCut(key & 0xFF);
+  if (shift & ssShift) result |= scShift;
+  if (shift & ssCtrl) result |= scCtrl;
+  if (shift & ssAlt) result |= scAlt;
+  return result;
 }

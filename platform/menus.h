@@ -1,13 +1,23 @@
 #pragma once
 // Main menus and their items. A change anywhere in a menu reaches the form that shows it.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/types.h"
 
 class TForm;
 class TMenu;
+
+// A key with the modifiers held, as a menu item answers it: the virtual key in the low byte and
+// scShift, scCtrl, scAlt above it; 0 is none.
+using TShortCut = uint16_t;
+constexpr TShortCut scShift = 0x2000;
+constexpr TShortCut scCtrl = 0x4000;
+constexpr TShortCut scAlt = 0x8000;
+TShortCut ShortCut(unsigned key, TShiftState shift);
 
 class TMenuItem : public TComponent {
   T_CLASS(TMenuItem)
@@ -25,12 +35,16 @@ public:
   void SetEnabled(bool value);
   bool Visible() const { return FVisible; }
   void SetVisible(bool value);
-  // Keys that choose the item while its window is active, without opening the menu, written as
-  // desktops write them: modifiers Ctrl, Shift, Alt and Meta joined by "+" to a key ("Ctrl++",
-  // "Ctrl+0", "F", "F1", "Del"); a key that only the keypad has is written after "Num+". The menu
-  // shows the first beside the caption.
-  const std::vector<std::string>& ShortCuts() const { return FShortCuts; }
-  void SetShortCuts(const std::vector<std::string>& value);
+  // The key that clicks the item from anywhere in the form showing the menu (ShortCut(VK_F9, 0),
+  // ShortCut('S', ssCtrl) ...), shown beside its caption. A focused text keeps the keys it edits
+  // with (Delete, Ctrl+Z in a text are the text's).
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut value);
+  // More keys of the same command, which click the item as its ShortCut does (Ctrl+= and the
+  // keypad's Ctrl++ beside Ctrl++); the menu shows the ShortCut alone, or the first of these
+  // without one.
+  const std::vector<TShortCut>& SecondaryShortCuts() const { return FSecondaryShortCuts; }
+  void SetSecondaryShortCuts(const std::vector<TShortCut>& value);
 
   int Count() const { return static_cast<int>(FItems.size()); }
   TMenuItem* Items(int index) const { return FItems.at(index); }
@@ -61,10 +75,11 @@ private:
   TMenu* FMenu = nullptr; // set on a menu's root item only
   std::vector<TMenuItem*> FItems;
   std::string FCaption;
-  std::vector<std::string> FShortCuts;
   bool FChecked = false;
   bool FEnabled = true;
   bool FVisible = true;
+  TShortCut FShortCut = 0;
+  std::vector<TShortCut> FSecondaryShortCuts;
 };
 
 // A menu: a root item whose sub-items are the menu's top-level items.

@@ -1,5 +1,6 @@
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <set>
@@ -138,4 +139,14 @@ unsigned GetTickCount() {
 
 void SetTickCountProvider(TTickCountProvider provider) {
   TickCountProvider() = std::move(provider);
+}
+
+LPARAM PointToLParam(TPoint point) {
+  auto half = [](int v) { return uint16_t(int16_t(std::clamp(v, -32767, 32767))); };
+  return LPARAM(uint32_t(half(point.X)) | (uint32_t(half(point.Y)) << 16));
+}
+
+TPoint LParamToPoint(LPARAM lParam) {
+  const auto bits = uint32_t(lParam);
+  return {int16_t(uint16_t(bits & 0xFFFF)), int16_t(uint16_t(bits >> 16))};
 }

@@ -13,6 +13,8 @@ public:                                                                         
 private:
 
 bool SameTextAscii(std::string_view a, std::string_view b);
+// The text with its ASCII capitals made small: the key under which such names are kept.
+std::string FoldedAscii(std::string_view text);
 
 class TObject {
 public:

@@ -26,12 +26,30 @@ inline const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDef
 inline const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
 inline const TEnumInfo kComboStyle{"TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList"}};
 inline const TEnumInfo kScrollStyle{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
+inline const TEnumInfo kToolButtonStyle{"TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsSeparator"}};
 inline const TEnumInfo kCharset{"TFontCharset", {"ANSI_CHARSET", "DEFAULT_CHARSET"}};
 inline const TEnumInfo kFontStyle{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 
 using C = Published<TControl>;
 using W = Published<TWinControl>;
 using Props = std::vector<TPropInfo>;
+
+// The most pixels along a side or of an edge's distance from the origin: every control lies within
+// them, so that nothing computed from its edges can overflow.
+constexpr int64_t MaxPixels = TControl::MaxCoordinate;
+
+// A place on the parent, and a size, which is never negative (`least` 1: never empty).
+inline TPropInfo Place(const char* name, int (TControl::*get)() const, void (TControl::*set)(int)) {
+  return C::Integer(
+      name, [get](TControl& c) { return (c.*get)(); },
+      [set](TControl& c, int64_t v) { (c.*set)(int(v)); }, {-MaxPixels, MaxPixels});
+}
+inline TPropInfo Size(const char* name, int (TControl::*get)() const, void (TControl::*set)(int),
+                      int64_t least = 0) {
+  return C::Integer(
+      name, [get](TControl& c) { return (c.*get)(); },
+      [set](TControl& c, int64_t v) { (c.*set)(int(v)); }, {least, MaxPixels});
+}
 
 inline TPropInfo Align(TAlign def = alNone) {
   return C::Enum("Align", kAlign, [](TControl& c) { return c.Align(); },
@@ -113,8 +131,9 @@ inline TPropInfo ParentFont() {
                     [](TControl& c, bool v) { c.SetParentFont(v); }, true);
 }
 inline TPropInfo TabOrder() {
+  // A place in the window's order of tab stops; -1, or any negative, puts the control last.
   return W::Integer("TabOrder", [](TWinControl& c) { return c.TabOrder(); },
-                    [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, -1);
+                    [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, {-1, INT32_MAX}, -1);
 }
 inline TPropInfo TabStop() {
   return W::Boolean(
@@ -163,7 +182,8 @@ inline TPropInfo OnExit() {
 inline Props Constraints() {
   auto one = [](const char* name, int (TSizeConstraints::*get)() const, void (TSizeConstraints::*set)(int)) {
     return C::Integer(name, [get](TControl& c) { return (c.Constraints().*get)(); },
-                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); }, 0);
+                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); },
+                      {0, MaxPixels}, 0);
   };
   return {one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
           one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
@@ -181,9 +201,12 @@ inline Props Font() {
       C::Color(
           "Font.Color", [](TControl& c) { return c.Font().Color(); },
           [](TControl& c, int64_t v) { c.Font().SetColor(TColor(v)); }),
+      // Negative: the characters' height in pixels, positive: the cell's. Beyond a few thousand
+      // pixels a line of text no longer fits a window, and the toolkit's metrics give out.
       C::Integer(
           "Font.Height", [](TControl& c) { return c.Font().Height(); },
-          [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); }),
+          [](TControl& c, int64_t v) { c.Font().SetHeight(int(v)); },
+          {-TFont::MaxHeight, TFont::MaxHeight}),
       C::String(
           "Font.Name", [](TControl& c) { return c.Font().Name(); },
           [](TControl& c, std::string v) { c.Font().SetName(v); }),
@@ -219,12 +242,12 @@ inline Props Bevels(std::optional<TBevelCut> outer) {
               outer ? std::optional<int64_t>(*outer) : std::nullopt),
           CP::Integer(
               "BevelWidth", [](TCustomPanel& p) { return p.BevelWidth(); },
-              [](TCustomPanel& p, int64_t v) { p.SetBevelWidth(int(v)); }, 1)};
+              [](TCustomPanel& p, int64_t v) { p.SetBevelWidth(int(v)); }, {0, MaxPixels}, 1)};
 }
 inline Props PanelBorder() {
   return {CP::Integer(
               "BorderWidth", [](TCustomPanel& p) { return p.BorderWidth(); },
-              [](TCustomPanel& p, int64_t v) { p.SetBorderWidth(int(v)); }, 0),
+              [](TCustomPanel& p, int64_t v) { p.SetBorderWidth(int(v)); }, {0, MaxPixels}, 0),
           CP::Enum(
               "BorderStyle", kBorderStyle, [](TCustomPanel& p) { return p.BorderStyle(); },
               [](TCustomPanel& p, int64_t v) { p.SetBorderStyle(TBorderStyle(v)); }, bsNone)};

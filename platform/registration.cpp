@@ -1,6 +1,12 @@
 // The platform's own classes as stored descriptions know them: published properties, in
 // declaration order, with their declared defaults.
 
+#include <cstdint>
+#include <string>
+
+#include "platform/comctrls.h"
+#include "platform/dialogs.h"
+#include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
@@ -38,9 +44,12 @@ void RegisterForm(TClassRegistry& r) {
                      F::Event("OnHide", [](TForm& f, THandler h) { f.OnHide = h; }),
                      F::Event("OnShow", [](TForm& f, THandler h) { f.OnShow = h; }),
                      F::Integer("PixelsPerInch", [](TForm& f) { return f.PixelsPerInch(); },
-                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }),
+                                [](TForm& f, int64_t v) { f.SetPixelsPerInch(int(v)); }, {1, MaxPixels}),
                      F::Integer("TextHeight", [](TForm& f) { return f.TextHeight(); },
-                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); })}})});
+                                [](TForm& f, int64_t v) { f.SetTextHeight(int(v)); }, {0, MaxPixels}),
+                     // A window must have an area: without one it cannot be seen at all.
+                     Size("Width", &TControl::Width, &TControl::SetWidth, 1),
+                     Size("Height", &TControl::Height, &TControl::SetHeight, 1)}})});
 }
 
 void RegisterStandardControls(TClassRegistry& r) {
@@ -67,7 +76,10 @@ void RegisterStandardControls(TClassRegistry& r) {
                      C::Boolean("AutoSize", [](TControl& c) { return c.AutoSize(); },
                                 [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
                      Caption(), Color(clWindow)},
-                    Constraints(), Font(),
+                    Constraints(),
+                    {L::Reference<TWinControl>("FocusControl", [](TLabel& l) { return l.FocusControl(); },
+                                               [](TLabel& l, TWinControl* c) { l.SetFocusControl(c); })},
+                    Font(),
                     {L::Enum("Layout", kLayout, [](TLabel& l) { return l.Layout(); },
                              [](TLabel& l, int64_t v) { l.SetLayout(TTextLayout(v)); }, tlTop),
                      ParentColor(true), ParentFont(), ParentShowHint(), ShowHint(),
@@ -89,7 +101,7 @@ void RegisterStandardControls(TClassRegistry& r) {
               Join({{Anchors(), Color(clWindow), Enabled()},
                     Font(),
                     {K::Integer("ItemHeight", [](TComboBox& b) { return b.ItemHeight(); },
-                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }),
+                                [](TComboBox& b, int64_t v) { b.SetItemHeight(int(v)); }, {0, MaxPixels}),
                      K::Strings("Items.Strings", [](TComboBox& b) { return b.Items().Items(); },
                                 [](TComboBox& b, std::vector<std::string> v) { b.Items().SetItems(std::move(v)); }),
                      ParentFont(), ParentShowHint(), ShowHint(),
@@ -110,7 +122,47 @@ void RegisterStandardControls(TClassRegistry& r) {
                      M::Boolean("ReadOnly", [](TMemo& m) { return m.ReadOnly(); }, [](TMemo& m, bool v) { m.SetReadOnly(v); }, false),
                      M::Enum("ScrollBars", kScrollStyle, [](TMemo& m) { return m.ScrollBars(); },
                              [](TMemo& m, int64_t v) { m.SetScrollBars(TScrollStyle(v)); }, ssNone),
-                     TabOrder(), Visible(), OnEnter(), OnExit()}})});
+                     TabOrder(), Visible(),
+                     M::Boolean("WantTabs", [](TMemo& m) { return m.WantTabs(); }, [](TMemo& m, bool v) { m.SetWantTabs(v); }, false),
+                     M::Event("OnChange", [](TMemo& m, THandler h) { m.OnChange = h; }), OnEnter(), OnExit()}})});
+  using E = Published<TEdit>;
+  r.Register({"TEdit", "TControl", Factory<TEdit>(),
+              Join({{Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {E::Integer("MaxLength", [](TEdit& e) { return e.MaxLength(); },
+                                [](TEdit& e, int64_t v) { e.SetMaxLength(int(v)); }, {0, INT32_MAX}, 0),
+                     ParentFont(), ParentShowHint(),
+                     E::Boolean("ReadOnly", [](TEdit& e) { return e.ReadOnly(); }, [](TEdit& e, bool v) { e.SetReadOnly(v); }, false),
+                     ShowHint(), TabOrder(),
+                     E::String("Text", [](TEdit& e) { return e.Text(); }, [](TEdit& e, std::string v) { e.SetText(v); },
+                               std::string()),
+                     Visible(), E::Event("OnChange", [](TEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
+                     OnExit()}})});
+  using X = Published<TCheckBox>;
+  r.Register({"TCheckBox", "TControl", Factory<TCheckBox>(),
+              Join({{Anchors(), Caption(),
+                     X::Boolean("Checked", [](TCheckBox& b) { return b.Checked(); },
+                                [](TCheckBox& b, bool v) { b.SetChecked(v); }, false),
+                     Enabled()},
+                    Font(),
+                    {ParentFont(), ParentShowHint(), ShowHint(), TabOrder(), Visible(), OnClick(), OnEnter(),
+                     OnExit()}})});
+  using S = Published<TSpinEdit>;
+  // Limits before the value, which they hold.
+  r.Register({"TSpinEdit", "TControl", Factory<TSpinEdit>(),
+              Join({{Anchors(), Color(clWindow), Enabled()},
+                    Font(),
+                    {S::Integer("Increment", [](TSpinEdit& e) { return e.Increment(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetIncrement(int(v)); }, {1, INT32_MAX}, 1),
+                     S::Integer("MaxValue", [](TSpinEdit& e) { return e.MaxValue(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetMaxValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
+                     S::Integer("MinValue", [](TSpinEdit& e) { return e.MinValue(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetMinValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
+                     ParentFont(), ParentShowHint(), ShowHint(), TabOrder(),
+                     S::Integer("Value", [](TSpinEdit& e) { return e.Value(); },
+                                [](TSpinEdit& e, int64_t v) { e.SetValue(int(v)); }, {INT32_MIN, INT32_MAX}, 0),
+                     Visible(), S::Event("OnChange", [](TSpinEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
+                     OnExit()}})});
   using P = Published<TStatusPanel>;
   static const TEnumInfo kPanelBevel{"TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"}};
   r.Register(
@@ -124,13 +176,114 @@ void RegisterStandardControls(TClassRegistry& r) {
               return panels;
             },
             [](TStatusBar& bar) { bar.ClearPanels(); }, [](TStatusBar& bar) { return &bar.AddPanel(); },
-            {P::Enum("Bevel", kPanelBevel, [](TStatusPanel& p) { return p.Bevel; },
-                     [](TStatusPanel& p, int64_t v) { p.Bevel = TStatusPanelBevel(v); }, pbLowered),
-             P::String("Text", [](TStatusPanel& p) { return p.Text; }, [](TStatusPanel& p, std::string v) { p.Text = v; },
+            {P::Enum("Bevel", kPanelBevel, [](TStatusPanel& p) { return p.Bevel(); },
+                     [](TStatusPanel& p, int64_t v) { p.SetBevel(TStatusPanelBevel(v)); }, pbLowered),
+             P::String("Text", [](TStatusPanel& p) { return p.Text(); }, [](TStatusPanel& p, std::string v) { p.SetText(v); },
                        std::string()),
-             P::Integer("Width", [](TStatusPanel& p) { return p.Width; }, [](TStatusPanel& p, int64_t v) { p.Width = int(v); },
-                        50)}),
+             P::Integer("Width", [](TStatusPanel& p) { return p.Width(); }, [](TStatusPanel& p, int64_t v) { p.SetWidth(int(v)); },
+                        {0, MaxPixels}, 50)}),
         Visible()}});
+}
+
+void RegisterCommonControls(TClassRegistry& r) {
+  using B = Published<TScrollBox>;
+  auto increment = [](const char* name, TControlScrollBar& (TScrollBox::*bar)()) {
+    return B::Integer(
+        name, [bar](TScrollBox& b) { return (b.*bar)().Increment(); },
+        [bar](TScrollBox& b, int64_t v) { (b.*bar)().SetIncrement(int(v)); }, {1, MaxPixels}, 8);
+  };
+  r.Register({"TScrollBox", "TControl", Factory<TScrollBox>(),
+              Join({{Align(), Anchors(),
+                     B::Enum("BorderStyle", kBorderStyle, [](TScrollBox& b) { return b.BorderStyle(); },
+                             [](TScrollBox& b, int64_t v) { b.SetBorderStyle(TBorderStyle(v)); }, bsSingle),
+                     Color(clBtnFace)},
+                    Constraints(),
+                    {Ctl3D(), Enabled()},
+                    Font(),
+                    {increment("HorzScrollBar.Increment", &TScrollBox::HorzScrollBar), ParentColor(true),
+                     ParentCtl3D(), ParentFont(), ParentShowHint(), ShowHint(), TabOrder(), TabStop(),
+                     increment("VertScrollBar.Increment", &TScrollBox::VertScrollBar), Visible(), OnClick(),
+                     OnDblClick(), OnEnter(), OnExit()},
+                    MouseEvents(),
+                    {OnResize()}})});
+  using S = Published<TSplitter>;
+  r.Register({"TSplitter", "TControl", Factory<TSplitter>(),
+              {Align(alLeft), Color(clBtnFace),
+               S::Integer("MinSize", [](TSplitter& s) { return s.MinSize(); },
+                          [](TSplitter& s, int64_t v) { s.SetMinSize(int(v)); }, {0, MaxPixels}, 30),
+               ParentColor(true), Visible(), S::Event("OnMoved", [](TSplitter& s, THandler h) { s.OnMoved = h; })}});
+  using V = Published<TTreeView>;
+  r.Register({"TTreeView", "TControl", Factory<TTreeView>(),
+              Join({{Align(), Anchors(), Color(clWindow)},
+                    Constraints(),
+                    {Enabled()},
+                    Font(),
+                    {ParentColor(false), ParentFont(), ParentShowHint(), ShowHint(),
+                     V::Boolean("ShowRoot", [](TTreeView& t) { return t.ShowRoot(); },
+                                [](TTreeView& t, bool v) { t.SetShowRoot(v); }, true),
+                     TabOrder(), Visible(),
+                     V::EventOf<TTVChangedEvent>("OnChange", [](TTreeView& t, TTVChangedEvent h) { t.OnChange = h; }),
+                     V::EventOf<TTVExpandedEvent>("OnCollapsed",
+                                                  [](TTreeView& t, TTVExpandedEvent h) { t.OnCollapsed = h; }),
+                     OnEnter(), OnExit(),
+                     V::EventOf<TTVExpandedEvent>("OnExpanded",
+                                                  [](TTreeView& t, TTVExpandedEvent h) { t.OnExpanded = h; })}})});
+  using T = Published<TToolBar>;
+  r.Register({"TToolBar", "TControl", Factory<TToolBar>(),
+              Join({{Align(alTop), Anchors(),
+                     T::Integer("ButtonHeight", [](TToolBar& t) { return t.ButtonHeight(); },
+                                [](TToolBar& t, int64_t v) { t.SetButtonHeight(int(v)); }, {0, MaxPixels}, 22),
+                     T::Integer("ButtonWidth", [](TToolBar& t) { return t.ButtonWidth(); },
+                                [](TToolBar& t, int64_t v) { t.SetButtonWidth(int(v)); }, {0, MaxPixels}, 23),
+                     Caption(), Color(clBtnFace)},
+                    Constraints(),
+                    {Enabled()},
+                    Font(),
+                    {ParentColor(false), ParentFont(), ParentShowHint(),
+                     T::Boolean("ShowCaptions", [](TToolBar& t) { return t.ShowCaptions(); },
+                                [](TToolBar& t, bool v) { t.SetShowCaptions(v); }, false),
+                     ShowHint(), TabOrder(), Visible(), OnClick(), OnDblClick(), OnResize()}})});
+  using U = Published<TToolButton>;
+  r.Register({"TToolButton", "TControl", Factory<TToolButton>(),
+              {U::Boolean("AllowAllUp", [](TToolButton& b) { return b.AllowAllUp(); },
+                          [](TToolButton& b, bool v) { b.SetAllowAllUp(v); }, false),
+               Caption(), Enabled(),
+               U::Boolean("Grouped", [](TToolButton& b) { return b.Grouped(); },
+                          [](TToolButton& b, bool v) { b.SetGrouped(v); }, false),
+               ParentShowHint(), ShowHint(),
+               // Before Down, which only a check button can be.
+               U::Enum("Style", kToolButtonStyle, [](TToolButton& b) { return b.Style(); },
+                       [](TToolButton& b, int64_t v) { b.SetStyle(TToolButtonStyle(v)); }, tbsButton),
+               U::Boolean("Down", [](TToolButton& b) { return b.Down(); }, [](TToolButton& b, bool v) { b.SetDown(v); },
+                          false),
+               Visible(), OnClick()}});
+}
+
+void RegisterDialogs(TClassRegistry& r) {
+  static const TEnumInfo kOpenOptions{"TOpenOption", {"ofOverwritePrompt", "ofFileMustExist"}};
+  using O = Published<TOpenDialog>;
+  auto text = [](const char* name, const std::string& (TOpenDialog::*get)() const,
+                 void (TOpenDialog::*set)(const std::string&)) {
+    return O::String(
+        name, [get](TOpenDialog& d) { return (d.*get)(); }, [set](TOpenDialog& d, std::string v) { (d.*set)(v); },
+        std::string());
+  };
+  const Props fileDialog = {
+      text("DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt),
+      text("FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName),
+      text("Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter),
+      O::Integer("FilterIndex", [](TOpenDialog& d) { return d.FilterIndex(); },
+                 [](TOpenDialog& d, int64_t v) { d.SetFilterIndex(int(v)); }, {0, INT32_MAX}, 1),
+      text("InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir),
+      O::Set("Options", kOpenOptions, [](TOpenDialog& d) { return d.Options(); },
+             [](TOpenDialog& d, int64_t v) { d.SetOptions(TOpenOptions(v)); }, 0),
+      text("Title", &TOpenDialog::Title, &TOpenDialog::SetTitle)};
+  r.Register({"TOpenDialog", "TComponent", Factory<TOpenDialog>(), fileDialog});
+  r.Register({"TSaveDialog", "TOpenDialog", Factory<TSaveDialog>(), {}});
+  using K = Published<TColorDialog>;
+  r.Register({"TColorDialog", "TComponent", Factory<TColorDialog>(),
+              {K::Color("Color", [](TColorDialog& d) { return d.Color(); },
+                        [](TColorDialog& d, int64_t v) { d.SetColor(TColor(v)); }, clBlack)}});
 }
 
 void RegisterMenus(TClassRegistry& r) {
@@ -142,6 +295,8 @@ void RegisterMenus(TClassRegistry& r) {
                          [](TMenuItem& m, std::string v) { m.SetCaption(v); }, std::string()),
                I::Boolean("Checked", [](TMenuItem& m) { return m.Checked(); }, [](TMenuItem& m, bool v) { m.SetChecked(v); }, false),
                I::Boolean("Enabled", [](TMenuItem& m) { return m.Enabled(); }, [](TMenuItem& m, bool v) { m.SetEnabled(v); }, true),
+               I::Integer("ShortCut", [](TMenuItem& m) { return m.ShortCut(); },
+                          [](TMenuItem& m, int64_t v) { m.SetShortCut(TShortCut(v)); }, {0, 0xFFFF}, 0),
                I::Boolean("Visible", [](TMenuItem& m) { return m.Visible(); }, [](TMenuItem& m, bool v) { m.SetVisible(v); }, true),
                I::Event("OnClick", [](TMenuItem& m, THandler h) { m.OnClick = h; })}});
 }
@@ -154,17 +309,19 @@ void RegisterPlatformClasses() {
   done = true;
   TClassRegistry& r = TClassRegistry::Instance();
   r.Register({"TComponent", "", {},
-              {Published<TComponent>::Integer("Tag", [](TComponent& c) { return c.Tag(); },
-                                              [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, 0)}});
+              {Published<TComponent>::Integer(
+                  "Tag", [](TComponent& c) { return c.Tag(); },
+                  [](TComponent& c, int64_t v) { c.SetTag(intptr_t(v)); }, {INT32_MIN, INT32_MAX}, 0)}});
   r.Register({"TControl", "TComponent", {},
-              {C::Integer("Left", [](TControl& c) { return c.Left(); }, [](TControl& c, int64_t v) { c.SetLeft(int(v)); }),
-               C::Integer("Top", [](TControl& c) { return c.Top(); }, [](TControl& c, int64_t v) { c.SetTop(int(v)); }),
-               C::Integer("Width", [](TControl& c) { return c.Width(); }, [](TControl& c, int64_t v) { c.SetWidth(int(v)); }),
-               C::Integer("Height", [](TControl& c) { return c.Height(); },
-                          [](TControl& c, int64_t v) { c.SetHeight(int(v)); }),
+              {Place("Left", &TControl::Left, &TControl::SetLeft),
+               Place("Top", &TControl::Top, &TControl::SetTop),
+               Size("Width", &TControl::Width, &TControl::SetWidth),
+               Size("Height", &TControl::Height, &TControl::SetHeight),
                C::String("Hint", [](TControl& c) { return c.Hint(); }, [](TControl& c, std::string v) { c.SetHint(v); },
                          std::string())}});
   RegisterForm(r);
   RegisterStandardControls(r);
+  RegisterCommonControls(r);
+  RegisterDialogs(r);
   RegisterMenus(r);
 }

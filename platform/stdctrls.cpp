@@ -1,5 +1,10 @@
 #include "platform/stdctrls.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "platform/sysutils.h"
+
 // --- TLabel ---
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -39,6 +44,20 @@ void TLabel::FontChanged() {
 void TLabel::Loaded() {
   TGraphicControl::Loaded();
   AdjustSize();
+}
+
+void TLabel::SetFocusControl(TWinControl* value) {
+  if (value == FFocusControl) return;
+  if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+  FFocusControl = value;
+  if (value) value->FreeNotification(this);
+}
+
+const TControl* TLabel::NamedControl() const { return FFocusControl; }
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
 }
 
 // The text is measured once the label stands on a window that exists. Measuring looks the font
@@ -91,6 +110,141 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   SetColor(clBtnFace);
 }
 
+// --- TEdit ---
+
+TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 21);
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
+}
+
+IEditPeer* TEdit::EditPeer() const { return dynamic_cast<IEditPeer*>(Peer()); }
+
+void TEdit::InitializePeer() {
+  TWinControl::InitializePeer();
+  IEditPeer* peer = EditPeer();
+  peer->SetReadOnly(FReadOnly);
+  peer->SetMaxLength(FMaxLength);
+  peer->SetEditText(FText);
+}
+
+void TEdit::SetText(const std::string& value) {
+  if (value == FText) return;
+  FText = value;
+  if (IEditPeer* peer = EditPeer()) peer->SetEditText(value);
+}
+
+void TEdit::SetReadOnly(bool value) {
+  if (value == FReadOnly) return;
+  FReadOnly = value;
+  if (IEditPeer* peer = EditPeer()) peer->SetReadOnly(value);
+}
+
+void TEdit::SetMaxLength(int value) {
+  if (value < 0) throw EComponentError("a maximum length cannot be negative");
+  if (value == FMaxLength) return;
+  FMaxLength = value;
+  if (IEditPeer* peer = EditPeer()) peer->SetMaxLength(value);
+}
+
+void TEdit::SelectAll() {
+  if (IEditPeer* peer = EditPeer()) peer->SelectAll();
+}
+
+void TEdit::UserEdited(const std::string& text) {
+  FText = text;
+  Fire(OnChange, this);
+}
+
+// --- TCheckBox ---
+
+TCheckBox::TCheckBox(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 97, 17);
+  SetTabStop(true);
+}
+
+void TCheckBox::InitializePeer() {
+  TWinControl::InitializePeer();
+  dynamic_cast<ICheckBoxPeer*>(Peer())->SetChecked(FChecked);
+}
+
+void TCheckBox::SetChecked(bool value) {
+  if (value == FChecked) return;
+  FChecked = value;
+  if (auto* peer = dynamic_cast<ICheckBoxPeer*>(Peer())) peer->SetChecked(value);
+}
+
+void TCheckBox::UserToggled(bool checked) {
+  FChecked = checked;
+  Click();
+}
+
+// --- TSpinEdit ---
+
+TSpinEdit::TSpinEdit(TComponent* AOwner) : TWinControl(AOwner) {
+  SetBounds(0, 0, 121, 22);
+  SetTabStop(true);
+  SetColor(clWindow);
+  SetParentColor(false);
+}
+
+ISpinEditPeer* TSpinEdit::SpinPeer() const { return dynamic_cast<ISpinEditPeer*>(Peer()); }
+
+int TSpinEdit::Limited(int value) const {
+  if (FMinValue == FMaxValue) return value;
+  return std::clamp(value, std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+}
+
+void TSpinEdit::InitializePeer() {
+  TWinControl::InitializePeer();
+  LimitsChanged();
+  SpinPeer()->SetIncrement(FIncrement);
+}
+
+void TSpinEdit::LimitsChanged() {
+  FValue = Limited(FValue);
+  ISpinEditPeer* peer = SpinPeer();
+  if (!peer) return;
+  if (FMinValue == FMaxValue)
+    peer->SetRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  else
+    peer->SetRange(std::min(FMinValue, FMaxValue), std::max(FMinValue, FMaxValue));
+  peer->SetValue(FValue);
+}
+
+void TSpinEdit::SetValue(int value) {
+  value = Limited(value);
+  if (value == FValue) return;
+  FValue = value;
+  if (ISpinEditPeer* peer = SpinPeer()) peer->SetValue(value);
+}
+
+void TSpinEdit::SetMinValue(int value) {
+  if (value == FMinValue) return;
+  FMinValue = value;
+  LimitsChanged();
+}
+
+void TSpinEdit::SetMaxValue(int value) {
+  if (value == FMaxValue) return;
+  FMaxValue = value;
+  LimitsChanged();
+}
+
+void TSpinEdit::SetIncrement(int value) {
+  if (value < 1) throw EComponentError("a spin edit's increment must be at least 1");
+  if (value == FIncrement) return;
+  FIncrement = value;
+  if (ISpinEditPeer* peer = SpinPeer()) peer->SetIncrement(value);
+}
+
+void TSpinEdit::UserChanged(int value) {
+  if (value == FValue) return;
+  FValue = value;
+  Fire(OnChange, this);
+}
+
 // --- TComboBox ---
 
 TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
@@ -113,9 +267,22 @@ IComboBoxPeer* TComboBox::ComboPeer() const { return dynamic_cast<IComboBoxPeer*
 void TComboBox::InitializePeer() {
   TWinControl::InitializePeer();
   auto* peer = ComboPeer();
+  peer->SetEditable(FStyle != csDropDownList);
   peer->SetItems(FItems.Items());
   peer->SetItemIndex(FItemIndex);
   if (FItemIndex < 0) peer->SetEditText(FText);
+}
+
+void TComboBox::SetStyle(TComboBoxStyle value) {
+  if (value == FStyle) return;
+  FStyle = value;
+  // A choice among the items only holds no other text.
+  if (value == csDropDownList && FItemIndex < 0) FText.clear();
+  if (auto* peer = ComboPeer()) {
+    peer->SetEditable(value != csDropDownList);
+    peer->SetItemIndex(FItemIndex);
+    if (FItemIndex < 0) peer->SetEditText(FText);
+  }
 }
 
 void TComboBox::SetItemIndex(int value) {
@@ -126,17 +293,22 @@ void TComboBox::SetItemIndex(int value) {
 }
 
 void TComboBox::SetText(const std::string& value) {
-  FText = value;
   FItemIndex = FItems.IndexOf(value);
+  FText = FItemIndex < 0 && FStyle == csDropDownList ? std::string() : value;
   if (auto* peer = ComboPeer()) {
     peer->SetItemIndex(FItemIndex);
-    peer->SetEditText(value);
+    peer->SetEditText(FText);
   }
 }
 
 void TComboBox::UserSelected(int index) {
-  FItemIndex = index >= 0 && index < FItems.Count() ? index : -1;
-  FText = FItemIndex >= 0 ? FItems[FItemIndex] : std::string();
+  index = index >= 0 && index < FItems.Count() ? index : -1;
+  std::string text = index >= 0 ? FItems[index] : std::string();
+  // The item already shown, chosen again: an editable box reports the item its typed text names
+  // once more as it loses the focus, even while its window goes.
+  if (index == FItemIndex && text == FText) return;
+  FItemIndex = index;
+  FText = std::move(text);
   Fire(OnChange, this);
 }
 
@@ -167,6 +339,7 @@ void TMemo::InitializePeer() {
   TWinControl::InitializePeer();
   MemoPeer()->SetReadOnly(FReadOnly);
   MemoPeer()->SetVerticalScrollBar(FScrollBars == ssVertical || FScrollBars == ssBoth);
+  MemoPeer()->SetWantTabs(FWantTabs);
   Peer()->SetText(FLines.Text());
 }
 
@@ -180,10 +353,17 @@ void TMemo::SetScrollBars(TScrollStyle value) {
   if (auto* peer = MemoPeer()) peer->SetVerticalScrollBar(value == ssVertical || value == ssBoth);
 }
 
+void TMemo::SetWantTabs(bool value) {
+  if (value == FWantTabs) return;
+  FWantTabs = value;
+  if (auto* peer = MemoPeer()) peer->SetWantTabs(value);
+}
+
 void TMemo::UserEdited(const std::string& text) {
   FFromUser = true;
   FLines.SetText(text);
   FFromUser = false;
+  Fire(OnChange, this);
 }
 
 // --- TStatusBar ---
@@ -194,19 +374,33 @@ TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
   SetColor(clBtnFace);
 }
 
+void TStatusPanel::SetText(const std::string& value) {
+  if (value == FText) return;
+  FText = value;
+  FBar->PanelsChanged();
+}
+
+void TStatusPanel::SetWidth(int value) {
+  if (value < 0) throw EComponentError("a status panel's width cannot be negative");
+  if (value == FWidth) return;
+  FWidth = value;
+  FBar->PanelsChanged();
+}
+
+void TStatusPanel::SetBevel(TStatusPanelBevel value) {
+  if (value == FBevel) return;
+  FBevel = value;
+  FBar->PanelsChanged();
+}
+
 TStatusPanel& TStatusBar::AddPanel() {
-  FPanels.push_back(std::make_unique<TStatusPanel>());
+  FPanels.push_back(std::make_unique<TStatusPanel>(this));
   PanelsChanged();
   return *FPanels.back();
 }
 
 void TStatusBar::ClearPanels() {
   FPanels.clear();
-  PanelsChanged();
-}
-
-void TStatusBar::SetPanelText(int index, const std::string& text) {
-  FPanels.at(index)->Text = text;
   PanelsChanged();
 }
 
@@ -218,8 +412,8 @@ void TStatusBar::InitializePeer() {
 void TStatusBar::PanelsChanged() {
   auto* peer = dynamic_cast<IStatusBarPeer*>(Peer());
   if (!peer) return;
-  std::vector<std::string> texts;
+  std::vector<TStatusPanelShown> panels;
   for (const auto& panel : FPanels)
-    texts.push_back(panel->Text);
-  peer->SetPanelTexts(texts);
+    panels.push_back({panel->Text(), panel->Width(), panel->Bevel()});
+  peer->SetPanels(panels);
 }

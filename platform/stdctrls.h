@@ -1,5 +1,7 @@
 #pragma once
-// Standard controls: label, button, combo box, memo and status bar.
+// Standard controls: label, button, edit, check box, spin edit, combo box, memo and status bar.
+// The ones that take text or a choice tell OnChange (OnClick for a check box) of the user's own
+// changes only, never of the program's.
 
 #include <memory>
 #include <string>
@@ -23,13 +25,20 @@ public:
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void Loaded() override;
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Label; }
+  // The control the label stands for: a screen reader calls it by the label's caption (an edit
+  // has no caption of its own). Cleared when that control is freed.
+  TWinControl* FocusControl() const { return FFocusControl; }
+  void SetFocusControl(TWinControl* value);
+  const TControl* NamedControl() const override;
 
 protected:
   void CaptionChanged() override;
   void FontChanged() override;
   void ParentWindowCreated() override { AdjustSize(); }
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
+  TWinControl* FFocusControl = nullptr;
   TAlignment FAlignment = taLeftJustify;
   bool FTransparent = false;
   TTextLayout FLayout = tlTop;
@@ -58,6 +67,94 @@ private:
   int FModalResult = 0;
 };
 
+// A single line of text the user types. OnChange comes at each change the user makes; Enter
+// (VK_RETURN in OnKeyDown, which may take it from the form's default button) or leaving the edit
+// (OnExit) tells a program when the user is done.
+class TEdit : public TWinControl {
+  T_CLASS(TEdit)
+public:
+  explicit TEdit(TComponent* AOwner);
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& value);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool value);
+  // The most characters the user may type; 0 for no limit. The program's own text is not cut.
+  int MaxLength() const { return FMaxLength; }
+  void SetMaxLength(int value);
+  // Selects the whole text, as for typing over it.
+  void SelectAll();
+  TNotifyEvent OnChange;
+
+  // Called by the window system layer when the user edits the text.
+  void UserEdited(const std::string& text);
+
+protected:
+  TPeerKind PeerKind() const override { return TPeerKind::Edit; }
+  void InitializePeer() override;
+
+private:
+  IEditPeer* EditPeer() const;
+  std::string FText;
+  bool FReadOnly = false;
+  int FMaxLength = 0;
+};
+
+// A box the user ticks or clears, by a click or Space; OnClick tells of it.
+class TCheckBox : public TWinControl {
+  T_CLASS(TCheckBox)
+public:
+  explicit TCheckBox(TComponent* AOwner);
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool value);
+
+  // Called by the window system layer when the user ticks or clears the box.
+  void UserToggled(bool checked);
+
+protected:
+  TPeerKind PeerKind() const override { return TPeerKind::CheckBox; }
+  void InitializePeer() override;
+
+private:
+  bool FChecked = false;
+};
+
+// A whole number the user types, or steps by Increment with the arrows beside it and the Up and
+// Down keys. While MinValue and MaxValue differ, the value stays within them; equal (both 0 by
+// default), they set no limit.
+class TSpinEdit : public TWinControl {
+  T_CLASS(TSpinEdit)
+public:
+  explicit TSpinEdit(TComponent* AOwner);
+  int Value() const { return FValue; }
+  void SetValue(int value);
+  int MinValue() const { return FMinValue; }
+  void SetMinValue(int value);
+  int MaxValue() const { return FMaxValue; }
+  void SetMaxValue(int value);
+  int Increment() const { return FIncrement; }
+  void SetIncrement(int value);
+  // Fires at each change the user makes, each digit typed included.
+  TNotifyEvent OnChange;
+
+  // Called by the window system layer when the user changes the number.
+  void UserChanged(int value);
+
+protected:
+  TPeerKind PeerKind() const override { return TPeerKind::SpinEdit; }
+  void InitializePeer() override;
+
+private:
+  ISpinEditPeer* SpinPeer() const;
+  int Limited(int value) const;
+  void LimitsChanged();
+  int FValue = 0;
+  int FMinValue = 0;
+  int FMaxValue = 0;
+  int FIncrement = 1;
+};
+
+// csDropDown: a list with a text the user may type in; csDropDownList: a choice among the items
+// only; csSimple is kept for descriptions and shows as csDropDown.
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
 class TComboBox : public TWinControl {
@@ -71,11 +168,11 @@ public:
   const std::string& Text() const { return FText; }
   void SetText(const std::string& value);
   TComboBoxStyle Style() const { return FStyle; }
-  void SetStyle(TComboBoxStyle value) { FStyle = value; }
+  void SetStyle(TComboBoxStyle value);
   int ItemHeight() const { return FItemHeight; }
   void SetItemHeight(int value) { FItemHeight = value; }
 
-  // Fires only for the user's own changes.
+  // Fires only for the user's own changes: a text typed, or another item chosen.
   TNotifyEvent OnChange;
 
   // Called by the window system layer when the user picks an item or edits the text.
@@ -108,6 +205,11 @@ public:
   void SetReadOnly(bool value);
   TScrollStyle ScrollBars() const { return FScrollBars; }
   void SetScrollBars(TScrollStyle value);
+  // Whether Tab types a tab into the text; off, as by default, Tab moves the focus on.
+  bool WantTabs() const { return FWantTabs; }
+  void SetWantTabs(bool value);
+  // Fires at each change the user makes to the lines.
+  TNotifyEvent OnChange;
 
   // Called by the window system layer when the user edits the text.
   void UserEdited(const std::string& text);
@@ -122,18 +224,30 @@ private:
   TStrings FLines;
   bool FReadOnly = false;
   TScrollStyle FScrollBars = ssNone;
+  bool FWantTabs = false;
   bool FFromUser = false;
 };
 
-enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+class TStatusBar;
 
-// One panel of a status bar: an item of its Panels collection.
+// One panel of a status bar: an item of its Panels collection. Its Width holds for every panel
+// but the last, which takes the rest of the bar.
 class TStatusPanel : public TObject {
   T_CLASS(TStatusPanel)
 public:
-  std::string Text;
-  int Width = 50;
-  TStatusPanelBevel Bevel = pbLowered;
+  explicit TStatusPanel(TStatusBar* bar) : FBar(bar) {}
+  const std::string& Text() const { return FText; }
+  void SetText(const std::string& value);
+  int Width() const { return FWidth; }
+  void SetWidth(int value);
+  TStatusPanelBevel Bevel() const { return FBevel; }
+  void SetBevel(TStatusPanelBevel value);
+
+private:
+  TStatusBar* FBar;
+  std::string FText;
+  int FWidth = 50;
+  TStatusPanelBevel FBevel = pbLowered;
 };
 
 class TStatusBar : public TWinControl {
@@ -144,7 +258,7 @@ public:
   TStatusPanel& Panels(int index) { return *FPanels.at(index); }
   TStatusPanel& AddPanel();
   void ClearPanels();
-  void SetPanelText(int index, const std::string& text);
+  void SetPanelText(int index, const std::string& text) { FPanels.at(index)->SetText(text); }
   std::string AccessibleName() const override { return NameOrFormCaption(); }
 
 protected:
@@ -152,6 +266,7 @@ protected:
   void InitializePeer() override;
 
 private:
+  friend class TStatusPanel;
   void PanelsChanged();
   std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <deque>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -24,13 +26,14 @@ TClassRegistry& TClassRegistry::Instance() {
 
 void TClassRegistry::Register(TClassInfo info) {
   std::string name = info.Name;
-  FClasses[name] = std::move(info);
+  TClassInfo& stored = FClasses[name] = std::move(info);
+  FByFoldedName[FoldedAscii(name)] = &stored;
+  FPropertyIndex.clear();
 }
 
 const TClassInfo* TClassRegistry::Find(const std::string& name) const {
-  for (const auto& [key, info] : FClasses)
-    if (SameTextAscii(key, name)) return &info;
-  return nullptr;
+  const auto found = FByFoldedName.find(FoldedAscii(name));
+  return found == FByFoldedName.end() ? nullptr : found->second;
 }
 
 std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& className) const {
@@ -53,12 +56,14 @@ std::vector<const TClassInfo*> TClassRegistry::Classes() const {
 }
 
 const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
-  // The most derived declaration wins, as in Properties, and within one class the last; asked
-  // once per value read, so without building the whole list.
-  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent))
-    for (auto p = info->Properties.rbegin(); p != info->Properties.rend(); ++p)
-      if (SameTextAscii(p->Name, property)) return &*p;
-  return nullptr;
+  const TClassInfo* info = Find(className);
+  if (!info) return nullptr;
+  auto [index, made] = FPropertyIndex.try_emplace(info);
+  // The declarations Properties gives, the most derived one of each name.
+  if (made)
+    for (const TPropInfo* p : Properties(info->Name)) index->second[FoldedAscii(p->Name)] = p;
+  const auto found = index->second.find(FoldedAscii(property));
+  return found == index->second.end() ? nullptr : found->second;
 }
 
 const TMethodInfo* TClassRegistry::Method(const std::string& className,
@@ -199,6 +204,9 @@ public:
     t.Line = FLine;
     t.Column = FColumn;
     if (FPos >= FText.size()) return t;
+    if (FLine > TReadLimits::Lines)
+      Fail(FLine, FColumn, "more than " + std::to_string(TReadLimits::Lines) +
+                               " lines in one description", "");
     char c = FText[FPos];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Identifier(t);
     if (IsDigit(c) || (c == '$' && IsHexDigit(At(1))) ||
@@ -346,14 +354,26 @@ struct TItemNode {
   std::vector<TPropNode> Props;
 };
 
-struct TValueNode {
-  enum TKind { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
-  int64_t Int = 0;
-  double Float = 0;
-  std::string Text;
+// The elements of a set or a list and the items of a collection: kept apart, as few values have
+// them and every property line has a value.
+struct TValueParts {
   std::vector<std::string> Items;
   std::vector<TItemNode> Entries;
+};
+
+struct TValueNode {
+  enum TKind : uint8_t { VInt, VFloat, VStr, VIdent, VSet, VList, VCollection } Kind = VInt;
   int Line = 0, Column = 0;
+  union {
+    int64_t Int = 0;
+    double Float;
+  };
+  std::string Text;
+  std::unique_ptr<TValueParts> Parts; // sets, lists and collections
+  TValueParts& Made() {
+    if (!Parts) Parts = std::make_unique<TValueParts>();
+    return *Parts;
+  }
 };
 
 struct TPropNode {
@@ -427,6 +447,9 @@ private:
     if (!IsKeyword("object")) Expected("'object'");
     node.Line = FTok.Line;
     node.Column = FTok.Column;
+    if (++FComponents > TReadLimits::Components)
+      Fail(node.Line, node.Column, "more than " + std::to_string(TReadLimits::Components) +
+                                       " components in one description", "");
     Take();
     int line = FTok.Line, column = FTok.Column;
     std::string first = Ident("a component name");
@@ -448,13 +471,30 @@ private:
       }
       node.Props.push_back(Property(depth));
     }
+    node.Props.shrink_to_fit();
     Take();
+  }
+
+  // A list gathered in pieces, then held in one piece of just its size: a long list costs no more
+  // than twice its texts on the way, whatever its length.
+  static std::vector<std::string> Gathered(std::deque<std::string>& items) {
+    return {std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())};
+  }
+
+  void CountListItem() {
+    if (++FListItems > TReadLimits::ListItems)
+      Fail(FTok.Line, FTok.Column, "more than " + std::to_string(TReadLimits::ListItems) +
+                                       " list items in one description", "");
   }
 
   TPropNode Property(int depth) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
+    // However the text lays them out, each property counts as a line.
+    if (++FProperties > TReadLimits::Lines)
+      Fail(p.Line, p.Column, "more than " + std::to_string(TReadLimits::Lines) +
+                                 " properties in one description", "");
     p.Name = Ident("a property name");
     if (!IsSymbol('=')) Expected("'='");
     Take();
@@ -470,8 +510,8 @@ private:
     case TTok::Int:
     case TTok::Float:
       v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
-      v.Int = FTok.Int;
-      v.Float = FTok.Float;
+      if (v.Kind == TValueNode::VInt) v.Int = FTok.Int;
+      else v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
       return v;
@@ -490,36 +530,44 @@ private:
     if (IsSymbol('[')) {
       v.Kind = TValueNode::VSet;
       Take();
+      std::deque<std::string> items;
       while (!IsSymbol(']')) {
-        v.Items.push_back(Ident("a set element or ']'"));
+        CountListItem();
+        items.push_back(Ident("a set element or ']'"));
         if (IsSymbol(',')) Take();
         else if (!IsSymbol(']')) Expected("',' or ']'");
       }
       Take();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('(')) {
       v.Kind = TValueNode::VList;
       Take();
+      std::deque<std::string> items;
       while (!IsSymbol(')')) {
         if (FTok.Kind != TTok::Str) Expected("a string or ')'");
-        v.Items.push_back(JoinedString());
+        CountListItem();
+        items.push_back(JoinedString());
       }
       Take();
+      v.Made().Items = Gathered(items);
       return v;
     }
     if (IsSymbol('<')) {
       v.Kind = TValueNode::VCollection;
       Take();
+      auto& entries = v.Made().Entries;
       while (!IsSymbol('>')) {
         if (!IsKeyword("item")) Expected("'item' or '>'");
         Nest(depth + 1);
+        CountListItem();
         Take();
         TItemNode item;
         while (!IsKeyword("end"))
           item.Props.push_back(Property(depth + 1));
         Take();
-        v.Entries.push_back(std::move(item));
+        entries.push_back(std::move(item));
       }
       Take();
       return v;
@@ -541,14 +589,17 @@ private:
 
   TLexer FLexer;
   TToken FTok;
+  int64_t FComponents = 0, FListItems = 0, FProperties = 0;
 };
 
 // --- building components from the parsed description ---
 
+// A reference or handler, resolved once every component exists: what it names, and where.
 struct TFixup {
   TComponent* Component;
   const TPropInfo* Prop;
-  const TPropNode* Node;
+  std::string Name;
+  int Line, Column;
 };
 
 // Where a reader that goes on after a fault keeps the faults. Reaching the most it takes ends
@@ -566,13 +617,19 @@ public:
   TBuilder(TComponent* root, TResourceReader resources, TFaultSink* sink = nullptr)
       : FRoot(root), FResources(std::move(resources)), FSink(sink) {}
 
-  void Build(const TObjectNode& node) {
+  // The nodes' lists are moved into the components as they are read.
+  void Build(TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
       Fail(node.ClassLine, node.ClassColumn, std::string("the description is for another class than ") + FRoot->ClassName(), node.ClassName);
     if (!FRoot->Name().empty() && !SameTextAscii(node.Name, FRoot->Name()))
       Fail(node.Line, node.Column, "the description names another component", node.Word());
     FRoot->SetLoading(true);
     FLoading.push_back(FRoot);
+    TClassRegistry& registry = TClassRegistry::Instance();
+    for (const TClassInfo* info = registry.Find(FRoot->ClassName()); info;
+         info = info->Parent.empty() ? nullptr : registry.Find(info->Parent))
+      for (const TFieldInfo& field : info->Fields)
+        FFieldNames.insert(FoldedAscii(field.Name));
     try {
       GoOn([&] {
         if (FRoot->Name().empty() && !node.Name.empty()) {
@@ -612,32 +669,33 @@ private:
   // Whether a missing component is one whose fault has been noted already, or may stand where
   // the text was cut short: no fault of its own.
   bool Excused(const std::string& name) const {
-    return FSink && (FSink->Cut ||
-                     std::any_of(FAbsent.begin(), FAbsent.end(), [&](const std::string& absent) {
-                       return SameTextAscii(absent, name);
-                     }));
+    return FSink && (FSink->Cut || FAbsent.count(FoldedAscii(name)));
   }
   void NoteAbsent(const TObjectNode& node) {
-    if (!node.Name.empty()) FAbsent.push_back(node.Name);
+    if (!node.Name.empty()) FAbsent.insert(FoldedAscii(node.Name));
     for (const auto& child : node.Children)
       NoteAbsent(*child);
   }
 
-  void Fill(TComponent* component, const TObjectNode& node) {
-    for (const TPropNode& p : node.Props)
+  // What is built goes from the text's tree as it is built, so that the two are never held whole
+  // together: references and handlers wait in the fixups with what they name.
+  void Fill(TComponent* component, TObjectNode& node) {
+    for (TPropNode& p : node.Props)
       GoOn([&] { Assign(component, p); });
-    for (const auto& child : node.Children) {
+    node.Props = std::vector<TPropNode>();
+    for (auto& child : node.Children) {
       // An object cut short before its class leaves nothing to make.
       if (child->ClassName.empty()) continue;
       bool made = false;
       GoOn([&] { Create(component, *child, made); });
       if (!made) NoteAbsent(*child);
+      child.reset();
     }
   }
 
   // Makes the component and what it holds; `made` tells whether it stands where the
   // description puts it (a reader that goes on leaves out what could not).
-  void Create(TComponent* container, const TObjectNode& node, bool& made) {
+  void Create(TComponent* container, TObjectNode& node, bool& made) {
     const TClassInfo* info = TClassRegistry::Instance().Find(node.ClassName);
     if (!info || !info->Create) Fail(node.ClassLine, node.ClassColumn, "unknown class", node.ClassName);
     TComponent* component = info->Create(FRoot);
@@ -651,7 +709,8 @@ private:
         Fail(node.Line, node.Column, "duplicate component name", node.Name);
       component->SetName(node.Name);
     }
-    FNodes[component] = &node;
+    if (FFieldNames.count(FoldedAscii(node.Name)))
+      FClassPlaces[component] = {node.ClassLine, node.ClassColumn};
     // The component decides where it can stand: a control on a windowed control, an item in a
     // menu, anything else only in the root.
     try {
@@ -663,12 +722,12 @@ private:
     Fill(component, node);
   }
 
-  void Assign(TComponent* component, const TPropNode& p) {
+  void Assign(TComponent* component, TPropNode& p) {
     const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), p.Name);
     if (!prop) Fail(p.Line, p.Column, std::string("unknown property of ") + component->ClassName(), p.Name);
     if (prop->Kind == TPropKind::Reference || prop->Kind == TPropKind::Event) {
       if (p.Value.Kind != TValueNode::VIdent) WrongType(*prop, p.Value);
-      FFixups.push_back({component, prop, &p});
+      FFixups.push_back({component, prop, p.Value.Text, p.Value.Line, p.Value.Column});
       return;
     }
     if (prop->Kind == TPropKind::Resource) {
@@ -681,7 +740,7 @@ private:
         Fail(p.Value.Line, p.Value.Column, e.Message(), "");
       }
       try {
-        prop->Set(component, value);
+        prop->Set(component, std::move(value));
       } catch (const Exception& e) {
         Fail(p.Value.Line, p.Value.Column, e.Message() + " in", p.Value.Text);
       }
@@ -715,25 +774,25 @@ private:
   }
 
   // A plain value, or a whole collection, of a component or of a collection's item.
-  static void SetValue(TObject* target, const TPropInfo& prop, const TValueNode& v) {
+  static void SetValue(TObject* target, const TPropInfo& prop, TValueNode& v) {
     if (prop.Kind == TPropKind::Collection) return FillCollection(target, prop, v);
     TPropValue value = Convert(prop, v);
     try {
-      prop.Set(target, value);
+      prop.Set(target, std::move(value));
     } catch (const Exception& e) {
       Fail(v.Line, v.Column, "cannot set " + prop.Name + ": " + e.Message() + ", value",
            ValueText(v));
     }
   }
 
-  static void FillCollection(TObject* owner, const TPropInfo& prop, const TValueNode& v) {
+  static void FillCollection(TObject* owner, const TPropInfo& prop, TValueNode& v) {
     if (v.Kind != TValueNode::VCollection) WrongType(prop, v);
     const TCollectionInfo& info = *prop.Collection;
     try {
       info.Clear(owner);
-      for (const TItemNode& entry : v.Entries) {
+      for (TItemNode& entry : v.Parts->Entries) {
         TObject* item = info.Add(owner);
-        for (const TPropNode& p : entry.Props) {
+        for (TPropNode& p : entry.Props) {
           const TPropInfo* itemProp = nullptr;
           for (const TPropInfo& candidate : info.Properties)
             if (SameTextAscii(candidate.Name, p.Name)) itemProp = &candidate;
@@ -773,11 +832,15 @@ private:
     Fail(v.Line, v.Column, "unknown " + prop.Enum->TypeName + " value for " + prop.Name, name);
   }
 
-  static TPropValue Convert(const TPropInfo& prop, const TValueNode& v) {
+  static TPropValue Convert(const TPropInfo& prop, TValueNode& v) {
     switch (prop.Kind) {
     case TPropKind::Integer:
       if (v.Kind != TValueNode::VInt) WrongType(prop, v);
-      if (v.Int < INT32_MIN || v.Int > INT32_MAX) Fail(v.Line, v.Column, "number out of range for " + prop.Name, v.Text);
+      if (v.Int < prop.Range.Min || v.Int > prop.Range.Max)
+        Fail(v.Line, v.Column,
+             prop.Name + " takes " + std::to_string(prop.Range.Min) + " to " +
+                 std::to_string(prop.Range.Max) + ", not",
+             v.Text);
       return v.Int;
     case TPropKind::Float:
       if (v.Kind == TValueNode::VInt) return double(v.Int);
@@ -797,7 +860,7 @@ private:
     case TPropKind::Set: {
       if (v.Kind != TValueNode::VSet) WrongType(prop, v);
       int64_t bits = 0;
-      for (const std::string& item : v.Items) bits |= int64_t(1) << Ordinal(prop, item, v);
+      for (const std::string& item : v.Parts->Items) bits |= int64_t(1) << Ordinal(prop, item, v);
       return bits;
     }
     case TPropKind::Color:
@@ -813,31 +876,32 @@ private:
       Fail(v.Line, v.Column, "unknown colour", v.Text);
     case TPropKind::Strings:
       if (v.Kind != TValueNode::VList) WrongType(prop, v);
-      return v.Items;
+      return std::move(v.Parts->Items);
     default:
       WrongType(prop, v);
     }
   }
 
   void Resolve(const TFixup& f) {
-    const TValueNode& v = f.Node->Value;
     if (f.Prop->Kind == TPropKind::Event) {
-      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), v.Text);
+      const TMethodInfo* method = TClassRegistry::Instance().Method(FRoot->ClassName(), f.Name);
       if (!method)
-        Fail(v.Line, v.Column, std::string("unknown handler of ") + FRoot->ClassName(), v.Text);
+        Fail(f.Line, f.Column, std::string("unknown handler of ") + FRoot->ClassName(), f.Name);
       if (*method->Type != *f.Prop->EventType)
-        Fail(v.Line, v.Column, "the handler does not fit " + f.Prop->Name, v.Text);
-      f.Component->StoredNames()[f.Prop->Name] = v.Text;
+        Fail(f.Line, f.Column, "the handler does not fit " + f.Prop->Name, f.Name);
+      f.Component->StoredNames()[f.Prop->Name] = f.Name;
       f.Prop->Set(f.Component, TPropValue(TBoundHandler{method->Bind(FRoot)}));
       return;
     }
-    TComponent* target = SameTextAscii(v.Text, FRoot->Name()) ? FRoot : FRoot->FindComponent(v.Text);
+    TComponent* target =
+        SameTextAscii(f.Name, FRoot->Name()) ? FRoot : FRoot->FindComponent(f.Name);
     if (!target) {
-      if (Excused(v.Text)) return;
-      Fail(v.Line, v.Column, "unresolved reference", v.Text);
+      if (Excused(f.Name)) return;
+      Fail(f.Line, f.Column, "unresolved reference", f.Name);
     }
     if (f.Prop->Accepts && !f.Prop->Accepts(target))
-      Fail(v.Line, v.Column, std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, v.Text);
+      Fail(f.Line, f.Column,
+           std::string("a ") + target->ClassName() + " does not fit " + f.Prop->Name, f.Name);
     f.Prop->Set(f.Component, TPropValue(target));
   }
 
@@ -858,9 +922,11 @@ private:
                      " the description lacks:",
                  field.Name);
           if (!field.Accepts(component)) {
-            auto made = FNodes.find(component);
-            const TObjectNode& node = made == FNodes.end() ? rootNode : *made->second;
-            Fail(node.ClassLine, node.ClassColumn,
+            const auto made = FClassPlaces.find(component);
+            const auto [line, column] = made == FClassPlaces.end()
+                                            ? std::pair{rootNode.ClassLine, rootNode.ClassColumn}
+                                            : made->second;
+            Fail(line, column,
                  std::string(FRoot->ClassName()) + " needs " + field.Name + " to be a " +
                      field.ClassName + ", not",
                  component->ClassName());
@@ -877,8 +943,11 @@ private:
   TComponent* FRoot;
   TResourceReader FResources;
   TFaultSink* FSink;
-  std::vector<std::string> FAbsent; // components left out for a fault, by name
-  std::map<TComponent*, const TObjectNode*> FNodes;
+  std::set<std::string> FAbsent; // components left out for a fault, by name in lower case
+  // The names of the root's published fields, in lower case, and where the class of each
+  // component of such a name stands: a field of the wrong class is a fault at that place.
+  std::set<std::string> FFieldNames;
+  std::map<TComponent*, std::pair<int, int>> FClassPlaces;
   std::vector<TComponent*> FCreated;
   std::vector<TComponent*> FLoading;
   std::vector<TFixup> FFixups;

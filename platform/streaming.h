@@ -9,6 +9,7 @@
 // [akLeft, akTop], string lists ( 'a' 'b' ) and collections < item ... end item ... end >.
 
 #include <any>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/classes.h"
+#include "platform/sysutils.h"
 
 enum class TPropKind {
   Integer,
@@ -55,6 +57,11 @@ using TPropValue = std::variant<int64_t, bool, std::string, std::vector<std::str
 
 struct TCollectionInfo;
 
+// The values an integer property takes, both ends included.
+struct TIntRange {
+  int64_t Min, Max;
+};
+
 // A published property. Get and Set receive the object that holds it: a component, or an item
 // of a collection.
 struct TPropInfo {
@@ -63,7 +70,9 @@ struct TPropInfo {
   const TEnumInfo* Enum = nullptr;             // Enum and Set
   std::optional<TPropValue> Default;           // none: always written
   std::function<TPropValue(TObject*)> Get;     // Event and Resource read the stored name
-  std::function<void(TObject*, const TPropValue&)> Set;
+  std::function<void(TObject*, TPropValue)> Set;
+  // Integers: the values the property's use allows; the reader refuses others.
+  TIntRange Range{INT32_MIN, INT32_MAX};
   // References: whether the target is of a fitting class, and the name of that class.
   std::function<bool(TComponent*)> Accepts;
   std::string TargetClass;
@@ -137,6 +146,11 @@ public:
 
 private:
   std::map<std::string, TClassInfo> FClasses;
+  // The same by name in lower case, as names are looked up without regard to ASCII case.
+  std::map<std::string, const TClassInfo*> FByFoldedName;
+  // Each class's properties by name in lower case, made at the first look-up, as every value
+  // read looks one up; a class registered anew may change any of them.
+  mutable std::map<const TClassInfo*, std::map<std::string, const TPropInfo*>> FPropertyIndex;
 };
 
 // Registers the platform's own classes; reading and writing do it on first use.
@@ -146,6 +160,18 @@ void RegisterPlatformClasses();
 // exception whose message names what went wrong; EFileNotFound when there is nothing by that
 // name, which is no fault for data that may stand beside other data (a picture's companion).
 using TResourceReader = std::function<std::vector<uint8_t>(const std::string& name)>;
+
+// What one description may hold, so that what reading it costs stays in proportion whatever the
+// text: a description past a limit is refused at the place it goes past, naming the limit. Each
+// is far beyond any card's (the program's own holds 35 components, 11 list items and 287 lines)
+// and leaves room for the benchmark's 100 000 circles.
+struct TReadLimits {
+  static constexpr int64_t Components = 131072;
+  // The texts of lists, the elements of sets and the items of collections, of all together.
+  static constexpr int64_t ListItems = 131072;
+  // Lines of text, and properties however the text lays them out.
+  static constexpr int64_t Lines = 1048576;
+};
 
 // Reads a description into `root`, which must be of the class the description names. Raises
 // EReadError naming line, column and the offending word; the components already made are freed.
@@ -177,9 +203,22 @@ std::string FormatValue(const TPropInfo& prop, const TPropValue& value);
 // Typed shorthands for registering the published properties of class T.
 template <class T> struct Published {
   static T& Self(TObject* c) { return static_cast<T&>(*c); }
-  static TPropInfo Integer(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
+  // Every integer says which values its use allows: the setter is never given another.
+  static TPropInfo Integer(std::string name, std::function<int64_t(T&)> get,
+                           std::function<void(T&, int64_t)> set, TIntRange range,
                            std::optional<int64_t> def = {}) {
-    return Make(std::move(name), TPropKind::Integer, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+    TPropInfo info = Make(
+        std::move(name), TPropKind::Integer, nullptr, Wrap<int64_t>(get),
+        [set, range](TObject* c, TPropValue v) {
+          const int64_t value = std::get<int64_t>(v);
+          if (value < range.Min || value > range.Max)
+            throw Exception("not from " + std::to_string(range.Min) + " to " +
+                            std::to_string(range.Max));
+          set(Self(c), value);
+        },
+        def);
+    info.Range = range;
+    return info;
   }
   static TPropInfo Float(std::string name, std::function<double(T&)> get,
                          std::function<void(T&, double)> set, std::optional<double> def = {}) {
@@ -216,7 +255,7 @@ template <class T> struct Published {
     TPropInfo info = Make(
         std::move(name), TPropKind::Reference, nullptr,
         [get](TObject* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
-        [set](TObject* c, const TPropValue& v) {
+        [set](TObject* c, TPropValue v) {
           set(Self(c), dynamic_cast<R*>(std::get<TComponent*>(v)));
         },
         std::optional<TComponent*>(nullptr));
@@ -233,8 +272,8 @@ template <class T> struct Published {
     TPropInfo info = Make(
         std::move(name), TPropKind::Event, nullptr,
         [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
-        [set](TObject* c, const TPropValue& v) {
-          set(Self(c), std::any_cast<E>(std::get<TBoundHandler>(v).Callable));
+        [set](TObject* c, TPropValue v) {
+          set(Self(c), std::any_cast<E>(std::move(std::get<TBoundHandler>(v).Callable)));
         },
         std::optional<std::string>(""));
     info.EventType = &typeid(E);
@@ -261,9 +300,7 @@ template <class T> struct Published {
     return Make(
         std::move(name), TPropKind::Resource, nullptr,
         [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
-        [load](TObject* c, const TPropValue& v) {
-          load(Self(c), std::get<std::vector<uint8_t>>(v));
-        },
+        [load](TObject* c, TPropValue v) { load(Self(c), std::get<std::vector<uint8_t>>(v)); },
         std::optional<std::string>(""));
   }
   // As above, with data that may stand beside it under the name `companion` makes of its name;
@@ -306,15 +343,15 @@ private:
   template <class V> static std::function<TPropValue(TObject*)> Wrap(std::function<V(T&)> get) {
     return [get](TObject* c) { return TPropValue(get(Self(c))); };
   }
+  // The value is moved on to the setter: a long list is never copied on its way.
   template <class V>
-  static std::function<void(TObject*, const TPropValue&)> Unwrap(std::function<void(T&, V)> set) {
-    return [set](TObject* c, const TPropValue& v) { set(Self(c), std::get<V>(v)); };
+  static std::function<void(TObject*, TPropValue)> Unwrap(std::function<void(T&, V)> set) {
+    return [set](TObject* c, TPropValue v) { set(Self(c), std::get<V>(std::move(v))); };
   }
   template <class D>
   static TPropInfo Make(std::string name, TPropKind kind, const TEnumInfo* info,
                         std::function<TPropValue(TObject*)> get,
-                        std::function<void(TObject*, const TPropValue&)> set,
-                        std::optional<D> def) {
+                        std::function<void(TObject*, TPropValue)> set, std::optional<D> def) {
     TPropInfo p;
     p.Name = std::move(name);
     p.Kind = kind;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -110,7 +111,7 @@ constexpr TLook kLooks[] = {
 
 void TBoardHighlight::SetHighlightType(THighlightType value) {
   if (value == FHighlightType) return;
-  FHighlightType = value;
+  Recount([&] { FHighlightType = value; });
   const TLook& look = kLooks[value];
   FGlowColor = look.Color;
   FPlainAlpha = look.Plain;
@@ -122,7 +123,7 @@ void TBoardHighlight::SetHighlightType(THighlightType value) {
 
 void TBoardHighlight::SetTitle(const std::string& value) {
   if (value == FTitle) return;
-  FTitle = value;
+  Recount([&] { FTitle = value; });
   FPopupCaption = TitleToCaption(value);
   FTitleIdent = TitleToIdent(value);
 }
@@ -555,6 +556,11 @@ void TBoardHighlight::ShowPopup() {
     panel->SetTop(0);
     panel->SetVisible(true);
     popup->SetClientWidth(panel->Width());
+    // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
+    // to fit (and a huge one cannot take the window past what coordinates reach).
+    const int frame = popup->Height() - popup->ClientHeight();
+    const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
+    MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
     // The panel changes its parent only: the main window stays its owner.
     panel->SetParent(popup);
@@ -586,7 +592,7 @@ void TBoardHighlight::ShowPopup() {
   status->SetBounds(0, CH - 19, CW, 19);
   status->SetAnchors(akLeft | akRight | akBottom);
   status->SetParent(popup);
-  status->AddPanel().Bevel = pbNone;
+  status->AddPanel().SetBevel(pbNone);
 
   const struct {
     const char* caption;
@@ -795,11 +801,16 @@ TMenuItem* TBoardHighlight::NewTitleItem() {
 
 namespace {
 
-// The highlights that hold each panel. Only one of them can stand in the way of another's
-// claim, so the writer of RadioPanel looks at them rather than at every circle on the board.
-std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders() {
-  static std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>> holders;
-  return holders;
+// The highlights that hold each panel, and how many of them stand in each group. Only a holder
+// of another group can stand in the way of a claim, so the writer of RadioPanel looks at the
+// groups that hold the panel rather than at every circle that does.
+struct THolding {
+  std::vector<TBoardHighlight*> Holders; // in the order they took the panel
+  std::map<TBoardHighlight::TGroupKey, int> Groups;
+};
+std::unordered_map<const TRadioPanel*, THolding>& Holdings() {
+  static std::unordered_map<const TRadioPanel*, THolding> holdings;
+  return holdings;
 }
 
 } // namespace
@@ -807,13 +818,13 @@ std::unordered_map<const TRadioPanel*, std::vector<TBoardHighlight*>>& Holders()
 void TBoardHighlight::SetRadioPanel(TRadioPanel* value) {
   if (value == FRadioPanel) return;
   TWinControl* parent = Parent();
-  const auto inTheWay = [&](TBoardHighlight* other) {
-    return other != this && other->Parent() == parent && IsHighlight(other) &&
-           (other->FTitle != FTitle || other->FHighlightType != FHighlightType);
+  const auto inTheWay = [&](const auto& group) {
+    const TGroupKey& key = group.first;
+    return key.Parent == parent && (key.Title != FTitle || key.Type != FHighlightType);
   };
-  const auto holders = Holders().find(value);
-  if (value && parent && holders != Holders().end() &&
-      std::any_of(holders->second.begin(), holders->second.end(), inTheWay)) {
+  const auto holding = Holdings().find(value);
+  if (value && parent && holding != Holdings().end() &&
+      std::any_of(holding->second.Groups.begin(), holding->second.Groups.end(), inTheWay)) {
     // The first one in the parent's order is the one named.
     for (int i = 0; i < parent->ControlCount(); ++i) {
       TControl* c = parent->Controls(i);
@@ -848,15 +859,47 @@ void TBoardHighlight::LinkRadioPanel(TRadioPanel* value) {
 void TBoardHighlight::SetPanel(TRadioPanel* value) {
   if (FRadioPanel) {
     RemoveFreeNotification(FRadioPanel);
-    auto held = Holders().find(FRadioPanel);
-    std::erase(held->second, this);
-    if (held->second.empty()) Holders().erase(held);
+    Recount([&] {
+      auto held = Holdings().find(FRadioPanel);
+      auto& holders = held->second.Holders;
+      // Circles mostly let go in the reverse order they took hold: looked for from the end.
+      holders.erase(std::next(std::find(holders.rbegin(), holders.rend(), this)).base());
+      if (holders.empty()) Holdings().erase(held);
+      FRadioPanel = nullptr;
+    });
   }
-  FRadioPanel = value;
-  if (FRadioPanel) {
-    FreeNotification(FRadioPanel);
-    Holders()[FRadioPanel].push_back(this);
+  if (!value) return;
+  FreeNotification(value);
+  Recount([&] {
+    FRadioPanel = value;
+    Holdings()[value].Holders.push_back(this);
+  });
+}
+
+void TBoardHighlight::Recount(const std::function<void()>& change) {
+  if (FCountedIn) {
+    auto& groups = Holdings().at(FRadioPanel).Groups;
+    if (auto counted = groups.find(*FCountedIn); --counted->second == 0) groups.erase(counted);
+    FCountedIn.reset();
   }
+  // Counted as it stands afterwards, whether or not the change went through.
+  auto count = [this] {
+    if (!FRadioPanel || !IsHighlight(this)) return; // a class derived from ours stands in no group
+    FCountedIn = TGroupKey{Parent(), FTitle, FHighlightType};
+    ++Holdings().at(FRadioPanel).Groups[*FCountedIn];
+  };
+  try {
+    change();
+  } catch (...) {
+    count();
+    throw;
+  }
+  count();
+}
+
+void TBoardHighlight::SetParent(TWinControl* value) {
+  if (value == Parent()) return;
+  Recount([&] { TGraphicControl::SetParent(value); });
 }
 
 void TBoardHighlight::Notification(TComponent* component, TOperation operation) {
@@ -870,9 +913,9 @@ void TBoardHighlight::Notification(TComponent* component, TOperation operation) 
 }
 
 std::string PanelCaption(const TRadioPanel& Panel) {
-  const auto held = Holders().find(&Panel);
-  if (held == Holders().end() || held->second.empty()) return {};
-  return TitleToCaption(held->second.front()->Title());
+  const auto held = Holdings().find(&Panel);
+  if (held == Holdings().end() || held->second.Holders.empty()) return {};
+  return TitleToCaption(held->second.Holders.front()->Title());
 }
 
 std::string TitleToCaption(const std::string& Title) {

@@ -5,6 +5,7 @@
 // (both).
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,14 @@ public:
   explicit TBoardHighlight(TComponent* AOwner);
   ~TBoardHighlight() override;
 
+  // What makes circles one group: their parent, title and type.
+  struct TGroupKey {
+    const TWinControl* Parent;
+    std::string Title;
+    THighlightType Type;
+    auto operator<=>(const TGroupKey&) const = default;
+  };
+
   bool CreatePopup() const { return FCreatePopup; }
   void SetCreatePopup(bool value) { FCreatePopup = value; }
   THighlightType HighlightType() const { return FHighlightType; }
@@ -69,6 +78,7 @@ public:
   void LinkRadioPanel(TRadioPanel* value);
   const std::string& Title() const { return FTitle; }
   void SetTitle(const std::string& value);
+  void SetParent(TWinControl* value) override;
 
   void Paint() override;
   // Fires OnClick, then pins the group's popup.
@@ -149,6 +159,8 @@ private:
   void AddToMenu();
   TMenuItem* NewTitleItem();
   void SetPanel(TRadioPanel* value);
+  // Counts this holder of the panel in its group (parent, title, type) again after a change.
+  void Recount(const std::function<void()>& change);
 
   std::unique_ptr<TBitmap> FPlainBitmap;
   std::unique_ptr<TBitmap> FHotBitmap;
@@ -175,6 +187,8 @@ private:
   bool FPopupActive = false;
   TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
   std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
+  // The group this holder of the panel is counted in, as it was when counted.
+  std::optional<TGroupKey> FCountedIn;
   std::unique_ptr<TPointerCorridor> FCorridor; // the pointer on its way to the popup
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
   unsigned long long FCreationIndex;

@@ -54,6 +54,30 @@ void TBoardImage::SetPicture2x(const TPicture* value) {
   if (TGraphic* sharp = FPicture2x->Graphic()) sharp->SetTransparent(FTransparent);
 }
 
+void TBoardImage::SetMenu(TMainMenu* value) {
+  if (value == FMenu) return;
+  if (FMenu) RemoveFreeNotification(FMenu);
+  FMenu = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::SetFirst(TBoardHighlight* value) {
+  if (value == FFirst) return;
+  if (FFirst) RemoveFreeNotification(FFirst);
+  FFirst = value;
+  FreeNotification(value);
+}
+
+void TBoardImage::Notification(TComponent* component, TOperation operation) {
+  TCustomPanel::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == FMenu) FMenu = nullptr;
+  if (component == FFirst) FFirst = nullptr;
+  FActualBounds.erase(component);
+  for (TMenuItem** item : {&FZoomInItem, &FZoomOutItem, &FActualSizeItem, &FFitItem})
+    if (component == *item) *item = nullptr;
+}
+
 void TBoardImage::SetStretch(bool value) {
   if (value == FStretch) return;
   FStretch = value;
@@ -347,14 +371,6 @@ void TBoardImage::ApplyZoom(double value) {
   UpdateViewMenu();
 }
 
-void TBoardImage::Notification(TComponent* component, TOperation operation) {
-  TCustomPanel::Notification(component, operation);
-  if (operation != opRemove) return;
-  FActualBounds.erase(component);
-  for (TMenuItem** item : {&FZoomInItem, &FZoomOutItem, &FActualSizeItem, &FFitItem})
-    if (component == *item) *item = nullptr;
-}
-
 // --- the View menu ---
 
 void TBoardImage::AddViewMenu() {
@@ -371,21 +387,26 @@ void TBoardImage::AddViewMenu() {
   const struct {
     const char* caption;
     const char* stem;
-    std::vector<std::string> keys;
+    TShortCut key;
+    std::vector<TShortCut> moreKeys;
     void (TBoardImage::*command)();
     TMenuItem** item;
   } items[] = {
       // As image viewers have them; Ctrl+= is the same key as Ctrl++ without Shift.
-      {"Zoom &In", "ZoomIn", {"Ctrl++", "Ctrl+=", "Ctrl+Num++"}, &TBoardImage::ZoomIn, &FZoomInItem},
-      {"Zoom &Out", "ZoomOut", {"Ctrl+-", "Ctrl+Num+-"}, &TBoardImage::ZoomOut, &FZoomOutItem},
-      {"&Actual Size", "ActualSize", {"Ctrl+0", "Ctrl+Num+0"}, &TBoardImage::ActualSize, &FActualSizeItem},
-      {"&Fit to Window", "FitToWindow", {"F"}, nullptr, &FFitItem},
+      {"Zoom &In", "ZoomIn", ShortCut(VK_OEM_PLUS, ssCtrl),
+       {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)}, &TBoardImage::ZoomIn, &FZoomInItem},
+      {"Zoom &Out", "ZoomOut", ShortCut(VK_OEM_MINUS, ssCtrl), {ShortCut(VK_SUBTRACT, ssCtrl)},
+       &TBoardImage::ZoomOut, &FZoomOutItem},
+      {"&Actual Size", "ActualSize", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)},
+       &TBoardImage::ActualSize, &FActualSizeItem},
+      {"&Fit to Window", "FitToWindow", ShortCut('F', 0), {}, nullptr, &FFitItem},
   };
   for (const auto& entry : items) {
     auto* item = new TMenuItem(owner);
     item->SetCaption(entry.caption);
     item->SetName(FreeComponentName(owner, entry.stem));
-    item->SetShortCuts(entry.keys);
+    item->SetShortCut(entry.key);
+    item->SetSecondaryShortCuts(entry.moreKeys);
     if (entry.command)
       item->OnClick = [this, command = entry.command](TObject*) { (this->*command)(); };
     else // a mode: chosen again while it shows its check mark, the board stays at the zoom it has

@@ -45,10 +45,11 @@ public:
   void SetScale(bool value);
   bool CenterOnForm() const { return FCenterOnForm; }
   void SetCenterOnForm(bool value) { FCenterOnForm = value; }
+  // Neither is owned; either may go first, and the board then holds none.
   TMainMenu* Menu() const { return FMenu; }
-  void SetMenu(TMainMenu* value) { FMenu = value; }
+  void SetMenu(TMainMenu* value);
   TBoardHighlight* First() const { return FFirst; }
-  void SetFirst(TBoardHighlight* value) { FFirst = value; }
+  void SetFirst(TBoardHighlight* value);
 
   // Where the stored description put the image, recorded at its first paint.
   int DesignLeft() const { return FDesignLeft; }
@@ -114,12 +115,12 @@ public:
   TControl* FocusedChild() const override;
 
 protected:
+  void Notification(TComponent* component, TOperation operation) override;
   void KeyDown(unsigned& Key, TShiftState Shift) override;
   void DoEnter() override;
   void DoExit() override;
   void PaintOverChildren(TCanvas& canvas) override;
   void ParentRealigned() override;
-  void Notification(TComponent* component, TOperation operation) override;
 
 private:
   // Takes the zoom: the board, its children and their rings at the new size, and the popups

@@ -191,7 +191,7 @@ void TCardForm::Reload(const TCardFile& File) {
     TCardForm trial(nullptr, description, reader);
   } catch (const EReadError& e) {
     FFiles = files;
-    throw EReadError(File.Path + ": " + e.Message());
+    throw EReadError(PrintableText(File.Path) + ": " + e.Message());
   } catch (...) {
     FFiles = files;
     throw;

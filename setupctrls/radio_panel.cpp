@@ -189,7 +189,7 @@ void RegisterRadioPanel() {
                  }),
              P::Integer(
                  "MemoHeight", [](TRadioPanel& p) { return p.MemoHeight(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetMemoHeight(int(v)); }, 58),
+                 [](TRadioPanel& p, int64_t v) { p.SetMemoHeight(int(v)); }, {0, MaxPixels}, 58),
              Align(),
              P::Set(
                  "FinalAnchors", kAnchors, [](TRadioPanel& p) { return p.FinalAnchors(); },

@@ -491,11 +491,7 @@ void RegisterSetupSupporter() {
         flag("MultiPort", &TSetupSupporter::MultiPort, &TSetupSupporter::SetMultiPort, false),
         S::Integer(
             "Channels", [](TSetupSupporter& s) { return s.Channels(); },
-            [](TSetupSupporter& s, int64_t v) {
-              if (v < 0 || v > 255) throw Exception("not a channel count from 0 to 255");
-              s.SetChannels(uint8_t(v));
-            },
-            8),
+            [](TSetupSupporter& s, int64_t v) { s.SetChannels(uint8_t(v)); }, {0, 255}, 8),
         // Declared False while the constructor sets True: neither value may be left out.
         flag("ChangeButtons", &TSetupSupporter::ChangeButtons, &TSetupSupporter::SetChangeButtons,
              std::nullopt),

@@ -1010,10 +1010,13 @@ RgbImage RenderIcon(int size) {
   return c.Resolve(1.0f, 0x1C0Bu + std::uint64_t(size));
 }
 
-std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality) {
-  if (image.Width <= 0 || image.Height <= 0 ||
-      image.Pixels.size() != std::size_t(image.Width) * image.Height * 3)
-    throw std::invalid_argument("image size does not match its pixels");
+namespace {
+
+// Compresses rows of `components` bytes a pixel, set up by `settings` once the library's defaults
+// for the input's colour space are in.
+template <class Settings>
+std::vector<std::uint8_t> Compress(int width, int height, int components, J_COLOR_SPACE space,
+                                   const std::uint8_t* pixels, Settings settings) {
   jpeg_compress_struct cinfo{};
   JpegErrors errors{};
   cinfo.err = jpeg_std_error(&errors.Manager);
@@ -1026,11 +1029,31 @@ std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality) {
   jpeg_create_compress(&cinfo);
   {
     jpeg_mem_dest(&cinfo, &out.Data, &out.Size);
-    cinfo.image_width = JDIMENSION(image.Width);
-    cinfo.image_height = JDIMENSION(image.Height);
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = components;
+    cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
+    settings(cinfo);
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = std::size_t(width) * std::size_t(components);
+    while (cinfo.next_scanline < cinfo.image_height) {
+      JSAMPROW row = const_cast<JSAMPROW>(&pixels[cinfo.next_scanline * stride]);
+      jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+  }
+  jpeg_destroy_compress(&cinfo);
+  return std::vector<std::uint8_t>(out.Data, out.Data + out.Size);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality) {
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Pixels.size() != std::size_t(image.Width) * image.Height * 3)
+    throw std::invalid_argument("image size does not match its pixels");
+  return Compress(image.Width, image.Height, 3, JCS_RGB, image.Pixels.data(), [&](auto& cinfo) {
     jpeg_set_colorspace(&cinfo, JCS_YCbCr);
     jpeg_set_quality(&cinfo, quality, TRUE);
     // Every choice spelled out, so that a changed library default cannot change the bytes.
@@ -1054,16 +1077,27 @@ std::vector<std::uint8_t> EncodeJpeg(const RgbImage& image, int quality) {
       cinfo.comp_info[k].h_samp_factor = 1;
       cinfo.comp_info[k].v_samp_factor = 1;
     }
-    jpeg_start_compress(&cinfo, TRUE);
-    const std::size_t stride = std::size_t(image.Width) * 3;
-    while (cinfo.next_scanline < cinfo.image_height) {
-      JSAMPROW row = const_cast<JSAMPROW>(&image.Pixels[cinfo.next_scanline * stride]);
-      jpeg_write_scanlines(&cinfo, &row, 1);
+  });
+}
+
+std::vector<std::uint8_t> EncodeInkJpeg(const InkImage& image, InkForm form, int quality) {
+  if (image.Width <= 0 || image.Height <= 0 ||
+      image.Inks.size() != std::size_t(image.Width) * image.Height * 4)
+    throw std::invalid_argument("image size does not match its inks");
+  const bool adobe = form != InkForm::PlainCmyk;
+  std::vector<std::uint8_t> stored = image.Inks;
+  if (adobe)
+    for (std::uint8_t& ink : stored) ink = std::uint8_t(255 - ink);
+  return Compress(image.Width, image.Height, 4, JCS_CMYK, stored.data(), [&](auto& cinfo) {
+    jpeg_set_colorspace(&cinfo, form == InkForm::AdobeYcck ? JCS_YCCK : JCS_CMYK);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.write_Adobe_marker = adobe ? TRUE : FALSE;
+    for (int k = 0; k < 4; ++k) {
+      cinfo.comp_info[k].h_samp_factor = 1;
+      cinfo.comp_info[k].v_samp_factor = 1;
     }
-    jpeg_finish_compress(&cinfo);
-  }
-  jpeg_destroy_compress(&cinfo);
-  return std::vector<std::uint8_t>(out.Data, out.Data + out.Size);
+  });
 }
 
 std::vector<std::uint8_t> PhotoJpeg(const CardLayout& layout) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/jpeg.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/card_form.h"
@@ -102,6 +103,11 @@ std::string DefaultOf(const TPropInfo& p) {
 std::string ValuesOf(const TPropInfo& p) {
   std::string values;
   switch (p.Kind) {
+  case TPropKind::Integer:
+    // Appended piece by piece: GCC 12 at -O3 warns falsely of overlap in a concatenation.
+    values.append("`").append(std::to_string(p.Range.Min)).append("` to `");
+    values.append(std::to_string(p.Range.Max)).append("`");
+    break;
   case TPropKind::Enum:
   case TPropKind::Set:
     values = Names(*p.Enum);
@@ -245,6 +251,11 @@ Values are written as follows:
 | picture file | `'board.jpg'`, a JPEG file in the description's folder or below it |
 | collection | `< item ... end item ... end >`, each item with its own properties |
 
+A description holds at most @COMPONENTS@ components, @ITEMS@ list items (the texts of lists, the
+elements of sets and the items of collections, all together) and @LINES@ lines (a property
+counts as a line however the text lays it out); a photograph has at most @PIXELS@ pixels, and
+@SIDE@ along either side. One beyond a limit is refused with a message that names the limit.
+
 A property left out keeps the value the component starts with, which for most properties is the
 default the tables give (— marks one without a declared default). Circles (`TBoardHighlight`)
 stand inside the board (`TBoardImage`), in photograph pixels; circles with equal `Title` and
@@ -279,7 +290,15 @@ int Run(int argc, char** argv) {
   RegisterCardForm();
   TClassRegistry& registry = TClassRegistry::Instance();
   std::ostringstream out;
-  out << kIntroduction;
+  // The limits as the reader and the decoder keep them.
+  std::string introduction = kIntroduction;
+  for (const auto& [mark, value] : {std::pair{"@COMPONENTS@", TReadLimits::Components},
+                                    {"@ITEMS@", TReadLimits::ListItems},
+                                    {"@LINES@", TReadLimits::Lines},
+                                    {"@PIXELS@", TJPEGImage::MaxPixels},
+                                    {"@SIDE@", int64_t(TJPEGImage::MaxDimension)}})
+    introduction = Replaced(introduction, mark, std::to_string(value));
+  out << introduction;
   for (const std::string& example : examples)
     Example(out, example);
 

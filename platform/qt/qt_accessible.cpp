@@ -52,6 +52,10 @@ QAccessible::Role RoleOf(TAccessibleRole role, QAccessible::Role otherwise) {
     return QAccessible::StaticText;
   case TAccessibleRole::Button:
     return QAccessible::Button;
+  case TAccessibleRole::Splitter:
+    return QAccessible::Splitter;
+  case TAccessibleRole::ToolBar:
+    return QAccessible::ToolBar;
   default:
     return otherwise;
   }

@@ -2,8 +2,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QIconEngine>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -47,8 +50,8 @@ TProgramInfo gProgram{.Name = program_invocation_short_name};
 std::vector<std::string> gToolkitArguments;
 
 // Qt's messages while it connects to the display are held back, and passed on once it has: when
-// no display answers, Qt ends the program with advice to reinstall it, which is wrong; one line
-// that says what is missing takes their place.
+// no display answers, or no plugin of the name asked for is installed, Qt ends the program with
+// advice to reinstall it, which is wrong; one line that says what is missing takes their place.
 struct HeldMessage {
   QtMsgType type;
   const char* file;
@@ -61,7 +64,12 @@ std::vector<HeldMessage> gHeldMessages;
 
 void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg && text.contains("platform plugin")) {
-    std::fprintf(stderr, "%s\n", qtstartup::NoDisplayMessage(gProgram.Name, &getenv).c_str());
+    // Qt's notes on the way say which plugins it did not find and which found no display.
+    std::vector<std::string> notes;
+    for (const HeldMessage& m : gHeldMessages) notes.push_back(m.text.toStdString());
+    notes.push_back(text.toStdString());
+    const std::string message = qtstartup::NoPlatformMessage(gProgram.Name, notes, &getenv);
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::_Exit(1);
   }
   if (type == QtFatalMsg) {
@@ -439,6 +447,43 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   for (const Choice& c : choices)
     if (answer == c.button) return c.id;
   return choices.size() > 1 ? IDCANCEL : IDOK;
+}
+
+std::optional<TFileDialogAnswer> ShowFileDialog(const TFileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow(), ToQString(request.Title));
+  const bool save = request.Kind == TFileDialogKind::Save;
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(!save && request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+  // The names as the program gave them; Qt reads the patterns from the parentheses it hides.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  QStringList filters;
+  for (const TFileFilter& filter : request.Filters) {
+    QStringList patterns;
+    for (const std::string& pattern : filter.Patterns) patterns << ToQString(pattern);
+    filters << ToQString(filter.Name) + " (" + patterns.join(' ') + ")";
+  }
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters[std::clamp(request.FilterIndex, 1, int(filters.size())) - 1]);
+  }
+  if (!request.InitialDir.empty()) dialog.setDirectory(ToQString(request.InitialDir));
+  if (!request.FileName.empty()) dialog.selectFile(ToQString(request.FileName));
+  if (!request.DefaultExt.empty()) dialog.setDefaultSuffix(ToQString(request.DefaultExt));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  // The filter chosen, as the dialog names it: whole, or as shown, without the patterns it hides.
+  const QString chosen = dialog.selectedNameFilter();
+  int index = request.FilterIndex;
+  for (int i = 0; i < int(filters.size()); ++i)
+    if (filters[i] == chosen || ToQString(request.Filters[size_t(i)].Name) == chosen) index = i + 1;
+  return TFileDialogAnswer{FromQString(dialog.selectedFiles().front()), index};
+}
+
+std::optional<TColor> ShowColorDialog(TColor color) {
+  QColorDialog dialog(ToQColor(color), QApplication::activeWindow());
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QColor chosen = dialog.selectedColor();
+  return RGB(chosen.red(), chosen.green(), chosen.blue());
 }
 
 } // namespace backend

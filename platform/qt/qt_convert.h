@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/graphics.h"
@@ -22,11 +24,13 @@ inline QColor ToQColor(TColor color) {
   return QColor(GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
 }
 
-// A negative height is the character height in pixels, a positive one the whole cell.
+// A negative height is the character height in pixels, a positive one the whole cell. Worked out
+// in 64 bits and kept within what a font may be, whatever the height holds.
 inline QFont ToQFont(const TFont& font) {
   QFont q(InstalledFamily(font.Name()));
-  int height = font.Height();
-  q.setPixelSize(height < 0 ? -height : (height * 4 + 2) / 5 > 0 ? (height * 4 + 2) / 5 : 1);
+  const int64_t height = font.Height();
+  const int64_t pixels = height < 0 ? -height : (height * 4 + 2) / 5;
+  q.setPixelSize(int(std::clamp<int64_t>(pixels, 1, TFont::MaxHeight)));
   q.setBold(font.Style().Contains(fsBold));
   q.setItalic(font.Style().Contains(fsItalic));
   q.setUnderline(font.Style().Contains(fsUnderline));

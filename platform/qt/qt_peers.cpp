@@ -3,8 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QKeySequence>
 #include <QCursor>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +38,7 @@
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_rich_edit.h"
+#include "platform/qt/qt_widget_peer.h"
 #include "platform/qt/window_place.h"
 #include "platform/stdctrls.h"
 
@@ -65,245 +66,6 @@ Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnT
 }
 
 namespace {
-
-int gPaintsRunning = 0; // paint events of our widgets under way
-
-constexpr const char* kControlProperty = "tcontrol";
-
-void Tag(QWidget* widget, TWinControl* control) {
-  widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(control)));
-}
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return mbRight;
-  if (button == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
-
-TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
-  TShiftState shift = 0;
-  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (modifiers & Qt::AltModifier) shift |= ssAlt;
-  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-  return shift;
-}
-
-// The virtual key of the keys our controls answer; 0 for the rest, which go on as Qt's.
-unsigned VirtualKeyOf(int key) {
-  switch (key) {
-  case Qt::Key_Tab:
-  case Qt::Key_Backtab:
-    return VK_TAB;
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-    return VK_RETURN;
-  case Qt::Key_Escape:
-    return VK_ESCAPE;
-  case Qt::Key_Space:
-    return VK_SPACE;
-  case Qt::Key_Left:
-    return VK_LEFT;
-  case Qt::Key_Up:
-    return VK_UP;
-  case Qt::Key_Right:
-    return VK_RIGHT;
-  case Qt::Key_Down:
-    return VK_DOWN;
-  default:
-    return 0;
-  }
-}
-
-// Offers a key to the control; true when it used the key.
-bool OfferKey(TWinControl& control, QKeyEvent& e) {
-  const unsigned key = VirtualKeyOf(e.key());
-  if (!key) return false;
-  TShiftState shift = ShiftOf(e.modifiers());
-  if (e.key() == Qt::Key_Backtab) shift |= ssShift;
-  bool used = false;
-  Guarded(&control, [&] { used = control.WindowKeyDown(key, shift); });
-  return used;
-}
-
-void WatchPointerLeaving(QWidget* window);
-
-// Shows the tool tip our controls give at the pointer; without one the event stays unaccepted.
-void ShowToolTip(TWinControl& control, QWidget* widget, QHelpEvent& event) {
-  std::string hint;
-  Guarded(&control, [&] { hint = control.HintAt(PointOf(event.pos())); });
-  if (hint.empty()) {
-    QToolTip::hideText();
-    event.ignore();
-    return;
-  }
-  QToolTip::showText(event.globalPos(), ToQString(hint), widget);
-}
-
-// After the pointer left a widget, the control now under it (if any) takes over.
-void RecheckPointer(QWidget* left) {
-  const TPoint pointer = backend::CursorPos();
-  QWidget* under = QApplication::widgetAt(pointer.X, pointer.Y);
-  TWinControl* control = under ? ControlOf(under) : nullptr;
-  if (!control || !control->Peer()) {
-    SetMouseControl(nullptr);
-    WatchPointerLeaving(left->window());
-    return;
-  }
-  control->WindowMouseMove(control->ScreenToClient(pointer));
-}
-
-// Pointer enter and leave on standard widgets, which paint themselves.
-class PointerFilter : public QObject {
-public:
-  explicit PointerFilter(TWinControl& control) : m_control(control) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Enter)
-      Guarded(&m_control, [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
-    if (event->type() == QEvent::Leave)
-      Guarded(&m_control, [&] {
-        m_control.WindowMouseLeave();
-        if (auto* widget = qobject_cast<QWidget*>(watched)) RecheckPointer(widget);
-      });
-    if (event->type() == QEvent::ToolTip) {
-      ShowToolTip(m_control, qobject_cast<QWidget*>(watched), *static_cast<QHelpEvent*>(event));
-      return true;
-    }
-    return false;
-  }
-
-private:
-  TWinControl& m_control;
-};
-
-// The painted surface of a custom control (and of a form's client area).
-class CustomWidget : public QWidget {
-public:
-  CustomWidget(TWinControl& control, QWidget* parent) : QWidget(parent), m_control(control) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setMouseTracking(true);
-    Tag(this, &control);
-  }
-
-protected:
-  bool event(QEvent* e) override {
-    // Tab is the control's to use before it moves the focus on (a board steps between circles).
-    if (e->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(e);
-      if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
-          OfferKey(m_control, *key)) {
-        key->accept();
-        return true;
-      }
-    }
-    if (e->type() != QEvent::ToolTip) return QWidget::event(e);
-    ShowToolTip(m_control, this, *static_cast<QHelpEvent*>(e));
-    return true;
-  }
-  void paintEvent(QPaintEvent* event) override {
-    ++gPaintsRunning;
-    struct Done {
-      ~Done() { --gPaintsRunning; }
-    } done;
-    QPainter painter(this);
-    // On a screen of two (or three) times the density, a control that asks for it paints the
-    // screen's own pixels, into a buffer of their number that lands on them one to one.
-    const qreal density = devicePixelRatioF();
-    const int scale = int(density);
-    if (scale >= 2 && scale == density && m_control.PaintsAtScreenDensity()) {
-      if (m_buffer.size() != size() * scale) m_buffer = QImage(size() * scale, QImage::Format_RGB32);
-      if (m_buffer.isNull()) return;
-      m_buffer.setDevicePixelRatio(scale);
-      TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
-                       int(m_buffer.bytesPerLine() / 4)};
-      const QRect area = event->rect(), pixels(area.topLeft() * scale, area.size() * scale);
-      Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(pixels), scale); });
-      painter.drawImage(area, m_buffer, pixels);
-      return;
-    }
-    if (std::optional<TSurface> surface = SurfaceUnder(painter)) {
-      // Only inside the region: outside it, the window's buffer holds other widgets' pixels that
-      // Qt will not paint again.
-      for (const QRect& area : event->region()) {
-        const TRect clip = FromQRect(area.intersected(QRect(0, 0, surface->Width, surface->Height)));
-        Guarded(&m_control, [&] { m_control.PaintWindow(*surface, clip); });
-      }
-      return;
-    }
-    if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
-      m_buffer = QImage(size(), QImage::Format_RGB32);
-    if (m_buffer.isNull()) return;
-    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
-                     int(m_buffer.bytesPerLine() / 4)};
-    Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
-    painter.drawImage(event->rect(), m_buffer, event->rect());
-  }
-  void keyPressEvent(QKeyEvent* e) override {
-    if (e->key() != Qt::Key_Tab && e->key() != Qt::Key_Backtab && OfferKey(m_control, *e))
-      e->accept();
-    else
-      e->ignore(); // on to the parent, and to the form's default and cancel buttons
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseDown(ButtonOf(e->button()), PointOf(e->position())); });
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowMouseUp(ButtonOf(e->button()), PointOf(e->position())); });
-  }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    Guarded(&m_control, [&] { m_control.WindowDblClick(PointOf(e->position())); });
-  }
-  void enterEvent(QEnterEvent* e) override {
-    // Qt enters every widget from the window down to the one under the pointer, parents first: a
-    // parent over whose child the pointer came in is only on the way, and taking the pointer
-    // there would send the control under it a leave between two enters (which closes a popup
-    // just opened, and opens it again).
-    const QWidget* child = childAt(e->position().toPoint());
-    if (child && child->isVisible()) return;
-    Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position())); });
-  }
-  void leaveEvent(QEvent*) override {
-    Guarded(&m_control, [&] {
-      m_control.WindowMouseLeave();
-      RecheckPointer(this);
-    });
-  }
-
-private:
-  // This widget's part of the image the painter draws on, when that image holds 32-bit pixels
-  // B, G, R, A one to one with ours. That is the window's own back buffer: painting straight
-  // into it spares a second window-sized copy of the same pixels. Other targets (a scaled
-  // screen, an image of another kind) go through a buffer of our own.
-  std::optional<TSurface> SurfaceUnder(QPainter& painter) const {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    if (!device || device->devType() != QInternal::Image) return {};
-    auto* image = static_cast<QImage*>(device);
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied &&
-         format != QImage::Format_ARGB32) ||
-        image->devicePixelRatio() != 1.0)
-      return {};
-    const QTransform to = painter.deviceTransform();
-    if (to.type() != QTransform::TxNone && to.type() != QTransform::TxTranslate) return {};
-    const QPoint origin(int(to.dx()), int(to.dy()));
-    if (origin.x() != to.dx() || origin.y() != to.dy() || origin.x() < 0 || origin.y() < 0) return {};
-    const int width = std::min(this->width(), image->width() - origin.x());
-    const int height = std::min(this->height(), image->height() - origin.y());
-    if (width <= 0 || height <= 0) return {};
-    const int stride = int(image->bytesPerLine() / 4);
-    auto* bits = reinterpret_cast<uint32_t*>(image->bits());
-    return TSurface{bits + ptrdiff_t(origin.y()) * stride + origin.x(), width, height, stride};
-  }
-
-  TWinControl& m_control;
-  QImage m_buffer; // only for targets that cannot be painted directly
-};
 
 // A frame in the highlight colour over a text view while it has the focus: the styles draw
 // none around a read-only text, whose focus was otherwise seen nowhere. It lets the pointer
@@ -347,77 +109,6 @@ protected:
   }
 };
 
-// What every peer does with its widget.
-class WidgetPeer : public virtual IWindowPeer {
-public:
-  WidgetPeer(TWinControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
-    Tag(widget, &control);
-  }
-  ~WidgetPeer() override { delete m_widget.data(); }
-
-  virtual QWidget* Container() const { return m_widget; }
-  QWidget* Widget() const { return m_widget; }
-
-  void SetBounds(const TRect& bounds) override {
-    if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
-    m_widget->setGeometry(ToQRect(bounds));
-    // A control may move itself while it paints; Qt drops updates asked for inside a paint, so
-    // the whole widget is repainted at its new place once this paint is over. Elsewhere Qt
-    // repaints a moved widget by itself.
-    if (gPaintsRunning == 0) return;
-    QPointer<QWidget> widget = m_widget;
-    QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
-  }
-  void SetVisible(bool visible) override {
-    if (m_widget) m_widget->setVisible(visible && m_control.Visible());
-  }
-  void SetEnabled(bool enabled) override {
-    if (m_widget) m_widget->setEnabled(enabled);
-  }
-  void SetText(const std::string&) override {}
-  void SetFont(const TFont& font) override {
-    if (m_widget) m_widget->setFont(ToQFont(font));
-  }
-  void SetColor(TColor) override {}
-  void SetParentPeer(IWindowPeer* parent) override {
-    auto* parentPeer = dynamic_cast<WidgetPeer*>(parent);
-    if (!m_widget || !parentPeer) return;
-    m_widget->setParent(parentPeer->Container());
-    m_widget->setGeometry(ToQRect(m_control.BoundsRect()));
-    m_widget->setVisible(m_control.Visible());
-  }
-  void Raise() override {
-    if (m_widget) m_widget->raise();
-  }
-  void Invalidate(const TRect& area) override {
-    if (m_widget) UpdateLater(m_widget, ToQRect(area));
-  }
-  void Update() override {
-    if (m_widget) m_widget->repaint();
-  }
-  void SetFocus() override {
-    if (!m_widget) return;
-    // Once the keyboard is in use, the styles show the focus the program moves as they show the
-    // focus Tab moves.
-    if (FocusMarksShown()) m_widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
-    m_widget->setFocus(Qt::OtherFocusReason);
-  }
-  bool Focused() const override { return m_widget && m_widget->hasFocus(); }
-  void SetTabStop(bool) override {}
-
-protected:
-  TWinControl& m_control;
-  QPointer<QWidget> m_widget;
-};
-
-class CustomPeer : public WidgetPeer {
-public:
-  explicit CustomPeer(TWinControl& control) : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
-  // By Tab only: a click on a control of ours gives no focus, as before.
-  void SetTabStop(bool tabStop) override {
-    if (m_widget) m_widget->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);
-  }
-};
 
 class FormPeer;
 
@@ -712,15 +403,15 @@ private:
   }
 
   static void AddAction(QAction* action, TMenuItem* item) {
+    // The first is the one the menu shows.
+    QList<QKeySequence> keys;
+    for (TShortCut shortCut : item->SecondaryShortCuts())
+      if (QKeySequence key = KeySequenceOf(shortCut); !key.isEmpty()) keys.push_back(key);
+    if (QKeySequence key = KeySequenceOf(item->ShortCut()); !key.isEmpty()) keys.push_front(key);
+    action->setShortcuts(keys);
     action->setEnabled(item->Enabled());
     action->setCheckable(item->Checked());
     action->setChecked(item->Checked());
-    QList<QKeySequence> keys;
-    for (const std::string& text : item->ShortCuts()) {
-      const QKeySequence key = QKeySequence::fromString(ToQString(text), QKeySequence::PortableText);
-      if (!key.isEmpty()) keys.push_back(key);
-    }
-    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, action, [item] {
       if (TMenuItem::IsLive(item)) Guarded(item, [&] { item->Click(); });
     });
@@ -832,11 +523,6 @@ private:
   QTimer* m_leaveWatch = nullptr; // owned by the window
 };
 
-void WatchPointerLeaving(QWidget* window) {
-  auto* form = dynamic_cast<TForm*>(ControlOf(window));
-  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
-}
-
 FormWindow::FormWindow(TForm& form, FormPeer& peer) : QWidget(nullptr), m_form(form), m_peer(peer) {
   m_client = new CustomWidget(form, this);
   m_menuBar = new QMenuBar(this);
@@ -874,17 +560,6 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
   else QWidget::keyPressEvent(e);
 }
 
-template <class W> class StandardPeer : public WidgetPeer {
-public:
-  explicit StandardPeer(TWinControl& control) : WidgetPeer(control, new W()), m_filter(control) {
-    m_widget->installEventFilter(&m_filter);
-  }
-  W* Typed() const { return static_cast<W*>(m_widget.data()); }
-
-private:
-  PointerFilter m_filter;
-};
-
 class ButtonPeer : public StandardPeer<QPushButton> {
 public:
   explicit ButtonPeer(TButton& button) : StandardPeer(button) {
@@ -898,19 +573,24 @@ public:
 
 class ComboBoxPeer : public StandardPeer<QComboBox>, public IComboBoxPeer {
 public:
-  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo) {
+  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo), m_combo(combo), m_lineFilter(combo) {
     QComboBox* box = Typed();
-    box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->installEventFilter(this->m_lineFilter = new PointerFilter(combo));
     QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
       Guarded(&combo, [&] { combo.UserSelected(index); });
     });
-    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [&combo](const QString& text) {
-      Guarded(&combo, [&] { combo.UserEdited(FromQString(text)); });
+    SetEditable(true);
+  }
+  void SetEditable(bool editable) override {
+    QComboBox* box = Typed();
+    if (!box || box->isEditable() == editable) return;
+    box->setEditable(editable);
+    if (!editable) return; // the line edit went, and its connections with it
+    box->lineEdit()->installEventFilter(&m_lineFilter);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this](const QString& text) {
+      Guarded(&m_combo, [&] { m_combo.UserEdited(FromQString(text)); });
     });
   }
-  ~ComboBoxPeer() override { delete m_lineFilter; }
   void SetItems(const std::vector<std::string>& items) override {
     if (!m_widget) return;
     QSignalBlocker block(Typed());
@@ -945,12 +625,13 @@ private:
       qtaccessible::Unheard(change);
   }
 
-  PointerFilter* m_lineFilter = nullptr;
+  TComboBox& m_combo;
+  InputFilter m_lineFilter;
 };
 
-class MemoPeer : public StandardPeer<QPlainTextEdit>, public IMemoPeer {
+class MemoPeer : public TextPeer<QPlainTextEdit>, public IMemoPeer {
 public:
-  explicit MemoPeer(TMemo& memo) : StandardPeer(memo) {
+  explicit MemoPeer(TMemo& memo) : TextPeer(memo) {
     QObject::connect(Typed(), &QPlainTextEdit::textChanged, Typed(), [this, &memo] {
       if (m_setting) return;
       Guarded(&memo, [&] { memo.UserEdited(FromQString(Typed()->toPlainText())); });
@@ -965,74 +646,76 @@ public:
     Typed()->setPlainText(plain);
     m_setting = false;
   }
-  void SetColor(TColor color) override {
-    m_color = color;
-    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
-  }
-  void SetFont(const TFont& font) override {
-    StandardPeer::SetFont(font);
-    m_textColor = font.Color();
-    if (m_widget) SetTextColors(*m_widget, m_color, m_textColor);
-  }
   void SetReadOnly(bool readOnly) override {
     if (m_widget) Typed()->setReadOnly(readOnly);
   }
   void SetVerticalScrollBar(bool on) override {
     if (m_widget) Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   }
+  void SetWantTabs(bool wantTabs) override {
+    if (m_widget) Typed()->setTabChangesFocus(!wantTabs);
+  }
 
 private:
   bool m_setting = false;
-  TColor m_color = clWindow;
-  TColor m_textColor = clWindowText;
 };
 
 class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
 public:
   using StandardPeer::StandardPeer;
-  void SetPanelTexts(const std::vector<std::string>& texts) override {
+  // The labels stay from one change to the next: a bar that follows the pointer changes often.
+  void SetPanels(const std::vector<TStatusPanelShown>& panels) override {
     if (!m_widget) return;
-    for (QLabel* label : m_labels) delete label;
-    m_labels.clear();
-    for (const auto& text : texts) {
-      auto* label = new QLabel(ToQString(text));
-      Typed()->addWidget(label, 1);
-      m_labels.push_back(label);
+    while (m_labels.size() > panels.size()) {
+      delete m_labels.back().Label.data();
+      m_labels.pop_back();
+    }
+    for (size_t i = 0; i < panels.size(); ++i) {
+      // The last one takes the rest of the bar.
+      const bool last = i + 1 == panels.size();
+      if (i == m_labels.size()) m_labels.push_back({new QLabel, !last});
+      Shown& shown = m_labels[i];
+      QLabel* label = shown.Label;
+      if (!label) continue;
+      if (shown.Stretches != last) {
+        shown.Stretches = last;
+        Typed()->removeWidget(label);
+        Typed()->insertWidget(int(i), label, last ? 1 : 0);
+        label->show();
+      }
+      label->setText(ToQString(panels[i].Text));
+      if (last) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+      } else {
+        label->setFixedWidth(panels[i].Width);
+      }
+      switch (panels[i].Bevel) {
+      case pbNone: label->setFrameStyle(QFrame::NoFrame); break;
+      case pbRaised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+      default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+      }
     }
   }
 
 private:
-  std::vector<QLabel*> m_labels;
+  struct Shown {
+    QPointer<QLabel> Label;
+    bool Stretches;
+  };
+  std::vector<Shown> m_labels;
 };
 
 } // namespace
 
+void WatchPointerLeaving(QWidget* window) {
+  auto* form = dynamic_cast<TForm*>(ControlOf(window));
+  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
+}
+
 QWidget* WindowOf(TForm& form) {
   auto* peer = dynamic_cast<FormPeer*>(form.Peer());
   return peer ? peer->Widget() : nullptr;
-}
-
-QWidget* WidgetOf(const TWinControl& control) {
-  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
-  return peer ? peer->Widget() : nullptr;
-}
-
-QWidget* ContainerOf(const TWinControl& control) {
-  auto* peer = dynamic_cast<WidgetPeer*>(control.Peer());
-  return peer ? peer->Container() : nullptr;
-}
-
-TWinControl* TaggedControl(const QWidget* widget) {
-  const QVariant tag = widget ? widget->property(kControlProperty) : QVariant();
-  return tag.isValid() ? reinterpret_cast<TWinControl*>(tag.value<quintptr>()) : nullptr;
-}
-
-TWinControl* ControlOf(QWidget* widget) {
-  for (QWidget* w = widget; w; w = w->parentWidget()) {
-    QVariant tag = w->property(kControlProperty);
-    if (tag.isValid()) return reinterpret_cast<TWinControl*>(tag.value<quintptr>());
-  }
-  return nullptr;
 }
 
 void FormFramed(QWidget* window) {
@@ -1098,6 +781,8 @@ std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind
     new FocusFrame(peer->Widget());
     return peer;
   }
-  default: return std::make_unique<CustomPeer>(control);
+  default:
+    if (std::unique_ptr<IWindowPeer> peer = CreateControlPeer(control, kind)) return peer;
+    return std::make_unique<CustomPeer>(control);
   }
 }

@@ -1,6 +1,5 @@
 #include "platform/qt/qt_rich_edit.h"
 
-#include <QPalette>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -27,16 +26,6 @@ void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor backgro
     cursor.insertText(ToQString(run.Text), format);
   }
   edit.moveCursor(QTextCursor::Start);
-}
-
-void SetTextColors(QWidget& widget, TColor background, TColor text) {
-  QPalette palette = widget.palette();
-  palette.setColor(QPalette::Base, ToQColor(background));
-  // Not the desktop's text colour, which reads on the desktop's background only.
-  const QColor readable = ToQColor(ReadableTextColor(text, background));
-  palette.setColor(QPalette::Active, QPalette::Text, readable);
-  palette.setColor(QPalette::Inactive, QPalette::Text, readable);
-  widget.setPalette(palette);
 }
 
 } // namespace qtpeers

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/qt/qt_widget_peer.h"
 #include "platform/rich_edit.h"
 
 namespace qtpeers {
@@ -14,8 +15,6 @@ namespace qtpeers {
 // Replaces the content with the runs, each in its own font, size, weight, slant, underline and
 // colour, made to read on the background where the desktop gives either colour.
 void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor background);
-// A text widget's background, and a text colour that reads on it.
-void SetTextColors(QWidget& widget, TColor background, TColor text);
 
 template <class Base> class RichEditPeer : public Base, public IRichEditPeer {
 public:

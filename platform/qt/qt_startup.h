@@ -25,6 +25,12 @@ bool CompositorPlacesWindows(std::string_view platformName);
 // What to tell the user, in one line, when Qt finds no display to show windows on.
 std::string NoDisplayMessage(std::string_view program, const TGetEnv& getenv);
 
+// What to tell the user, in one line, when Qt starts none of its window-system plugins: those
+// asked for that are not installed, by name, and the display that the ones it found could not
+// reach. `notes` are Qt's own messages as it tried.
+std::string NoPlatformMessage(std::string_view program, std::span<const std::string> notes,
+                              const TGetEnv& getenv);
+
 // The options that Qt's application object takes from the command line.
 std::span<const TToolkitOption> Options();
 

@@ -23,7 +23,8 @@ QString ToQString(std::string_view text) {
 
 QFont ToQFont(const TFont& font) {
   QFont f(InstalledFamily(font.Name()));
-  const int height = font.Height();
+  // Within what a font may be, whatever the height holds.
+  const int height = std::clamp(font.Height(), -TFont::MaxHeight, TFont::MaxHeight);
   if (height < 0) {
     f.setPixelSize(-height); // the character height
   } else if (height > 0) {

@@ -40,11 +40,13 @@ cases=(
   "missing_equals|built in|expected '=' but found '415'"
   "photo_truncated|built in|Premature end of JPEG file in 'board.jpg'"
   "unknown_class|: TBoardImage$|: TBoardImages|unknown class 'TBoardImages'"
-  "far_off_screen|Left = 40$|Left = 2147483647|cannot set Left: a control must lie within -32767..32767"
+  "far_off_screen|Left = 40$|Left = 2147483647|Left takes -32767 to 32767, not '2147483647'"
+  "no_width|Width = 900$|Width = -1|Width takes 1 to 32767, not '-1'"
+  "font_overflow|Font.Height = -11$|Font.Height = -2147483648|Font.Height takes -4096 to 4096, not '-2147483648'"
   "unknown_handler|OnClick = JumperClick|OnClick = JumperKlick|unknown handler of TCardForm 'JumperKlick'"
   "missing_picture|Picture = 'board.jpg'|Picture = 'card.jpg'|cannot read 'card.jpg'"
   "photo_corrupt|photo_corrupt.jpg||Bogus Huffman table definition in 'board.jpg'"
-  "photo_too_large|photo_too_large.jpg||JPEG image too large: 20000 x 20000 pixels in 'board.jpg'"
+  "photo_too_large|photo_too_large.jpg||JPEG image too large (at most 16777216 pixels, 8192 a side): 20000 x 20000 pixels in 'board.jpg'"
 )
 for entry in "${cases[@]}"; do
   name=${entry%%|*}
@@ -84,7 +86,7 @@ text=$(x11_error_text) || fail "the failing handler was not reported"
 xdotool key --clearmodifiers Return
 read -r _ x y < <(grep '^spot ' "$work/out" | tail -n 1)
 xdotool mousemove "$x" "$y"
-x11_wait_for_line "$work/out" '^enter Spot1 0$' || fail "the demo stopped answering after the error"
+x11_wait_for_line "$work/out" "^enter Spot1 0 at $x $y\$" || fail "the demo stopped answering after the error"
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10 || fail "the demo did not end"
 [[ $X11_STATUS -eq 0 ]] || fail "the demo ended with status $X11_STATUS"

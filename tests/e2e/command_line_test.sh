@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's command line: --help and --version answer without any display, an unknown
-# option ends with status 2, without a display the program says so in one line, and Qt's own
-# options still reach Qt (-platform overriding the environment, --display naming the X server).
+# option ends with status 2, without a display (or the platform plugin asked for) the program
+# says so in one line, and Qt's own options still reach Qt (-platform overriding the
+# environment, --display naming the X server).
 set -euo pipefail
 program=$1
 version=$2
@@ -34,6 +35,19 @@ for display in "" ":$((1000 + RANDOM % 1000))"; do
   [[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 && $err == "jumper-setup: "*display* && ! -s $work/out ]] ||
     { echo "no display '$display': status $status, err '$err'" >&2; exit 1; }
 done
+# A display named with a terminal's escape sequence in it is quoted, never sent to the terminal.
+status=0
+env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$'\e[2J:7' "$program" >"$work/out" 2>"$work/err" || status=$?
+err=$(<"$work/err")
+[[ $status -eq 1 && $err == "jumper-setup: cannot open the display named by DISPLAY=#27[2J:7" ]] ||
+  { echo "escaped display: status $status, err '$err'" >&2; exit 1; }
+# A platform plugin that is not installed is named, and not taken for a missing display.
+status=0
+env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nonsense DISPLAY=:1 "$program" >"$work/out" 2>"$work/err" || status=$?
+err=$(<"$work/err")
+[[ $status -eq 1 && $(wc -l <"$work/err") -eq 1 &&
+  $err == 'jumper-setup: no Qt platform plugin named "nonsense" (installed: '*xcb*')' ]] ||
+  { echo "no such plugin: status $status, err '$err'" >&2; exit 1; }
 
 x11_start 1280x800
 display=$DISPLAY

@@ -65,7 +65,7 @@ public:
     fail->OnClick = [](TObject*) { throw Exception("The demo's handler failed"); };
     auto* where = new TMenuItem(this);
     where->SetCaption("&Where");
-    where->SetShortCuts({"Ctrl+W"});
+    where->SetShortCut(ShortCut('W', ssCtrl));
     where->OnClick = [](TObject*) {
       TPoint at;
       GetCursorPos(at);

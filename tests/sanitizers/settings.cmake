@@ -8,3 +8,4 @@ set(CMAKE_CXX_FLAGS
     "-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
     CACHE STRING "")
 set(FUZZ_TARGETS ON CACHE BOOL "")
+set(WARNINGS_AS_ERRORS ON CACHE BOOL "")

@@ -12,6 +12,8 @@
 namespace {
 
 std::vector<std::string> gFreed;
+// Every notification a probe hears: "Hearer: insert Name" or "Hearer: remove Name".
+std::vector<std::string> gHeard;
 
 class TProbe : public TComponent {
   T_CLASS(TProbe)
@@ -23,6 +25,8 @@ public:
 
 protected:
   void Notification(TComponent* component, TOperation operation) override {
+    gHeard.push_back(Name() + (operation == opInsert ? ": insert " : ": remove ") +
+                     component->Name());
     if (operation == opRemove && component == Watched) Watched = nullptr;
   }
 };
@@ -127,6 +131,83 @@ TEST(Component, FreeNotificationClearsReferences) {
   target->FreeNotification(holder);
   delete target;
   EXPECT_EQ(holder->Watched, nullptr);
+}
+
+// Of its own components' coming and going only the owner hears; of a component's end, besides
+// its owner, those that asked, each once, the latest to ask first, whichever of a pair asked and
+// in whatever order the others went before. Asking again, or asking for oneself, adds nothing;
+// either end of a pair may take it back.
+TEST(Component, OnlyTheOwnerAndThoseThatAskedHearOfAnEnd) {
+  const struct {
+    const char* Name;
+    std::function<void(TProbe& a, TProbe& b, TProbe& c, TProbe& target)> Before;
+    std::vector<std::string> Heard; // once the target is freed
+  } cases[] = {
+      {"nobody asked", [](auto&, auto&, auto&, auto&) {}, {"Root: remove Target"}},
+      {"each asked, either way round",
+       [](auto& a, auto& b, auto& c, auto& target) {
+         target.FreeNotification(&a);
+         b.FreeNotification(&target);
+         target.FreeNotification(&c);
+       },
+       {"C: remove Target", "B: remove Target", "A: remove Target", "Root: remove Target"}},
+      {"asked twice, and for itself",
+       [](auto& a, auto&, auto&, auto& target) {
+         target.FreeNotification(&a);
+         a.FreeNotification(&target);
+         target.FreeNotification(&target);
+       },
+       {"A: remove Target", "Root: remove Target"}},
+      {"taken back by either end",
+       [](auto& a, auto& b, auto& c, auto& target) {
+         for (TProbe* p : {&a, &b, &c})
+           target.FreeNotification(p);
+         target.RemoveFreeNotification(&a);
+         c.RemoveFreeNotification(&target);
+       },
+       {"B: remove Target", "Root: remove Target"}},
+      {"one that asked went first, from the middle",
+       [](auto& a, auto& b, auto& c, auto& target) {
+         for (TProbe* p : {&a, &b, &c})
+           target.FreeNotification(p);
+         b.FreeNotification(&a); // B also watches A: what B leaves behind stays whole
+         delete &b;
+       },
+       {"C: remove Target", "A: remove Target", "Root: remove Target"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TProbe root(nullptr);
+    root.SetName("Root");
+    TProbe* a = Make(&root, "A");
+    TProbe* b = Make(&root, "B");
+    TProbe* third = Make(&root, "C");
+    TProbe* target = Make(&root, "Target");
+    c.Before(*a, *b, *third, *target);
+    gHeard.clear();
+    delete target;
+    EXPECT_EQ(gHeard, c.Heard);
+    gHeard.clear();
+  }
+}
+
+TEST(Component, AnOwnerHearsOfItsComponentsComingAndGoing) {
+  TProbe root(nullptr);
+  root.SetName("Root");
+  TProbe* sibling = Make(&root, "Sibling");
+  TProbe other(nullptr);
+  other.SetName("Other");
+  gHeard.clear();
+  auto* moved = new TProbe(nullptr);
+  moved->SetName("Moved");
+  root.InsertComponent(moved);
+  other.InsertComponent(moved); // taken from one owner into another
+  delete moved;
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"Root: insert Moved", "Root: remove Moved",
+                                              "Other: insert Moved", "Other: remove Moved"}));
+  EXPECT_EQ(root.ComponentCount(), 1);
+  EXPECT_EQ(root.Components(0), sibling);
+  gHeard.clear();
 }
 
 TEST(Component, ClassNameIsMatchesOnlyTheOwnClassIgnoringCase) {

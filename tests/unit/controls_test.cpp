@@ -4,6 +4,7 @@
 #include <QEnterEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -551,4 +552,172 @@ TEST(Controls, APopupMenuThatGoesIsForgotten) {
   EXPECT_EQ(panel.PopupMenu(), menu);
   delete menu;
   EXPECT_EQ(panel.PopupMenu(), nullptr);
+}
+
+namespace {
+
+// Every pointer event a control hears, with the keys and buttons held and where.
+void LogPointer(TControl* control, std::vector<std::string>& log) {
+  auto at = [](TShiftState shift, int x, int y) {
+    return " " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y);
+  };
+  control->OnMouseDown = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+    log.push_back(control->Name() + " down" + at(shift, x, y));
+  };
+  control->OnMouseMove = [&log, control, at](TObject*, TShiftState shift, int x, int y) {
+    log.push_back(control->Name() + " move" + at(shift, x, y));
+  };
+  control->OnMouseUp = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+    log.push_back(control->Name() + " up" + at(shift, x, y));
+  };
+  control->OnClick = [&log, control](TObject*) { log.push_back(control->Name() + " click"); };
+}
+
+} // namespace
+
+TEST(Controls, ADragStaysWithTheControlThatTookTheButtonAndTellsTheKeysHeld) {
+  TTestPanel panel(nullptr);
+  panel.SetName("Panel");
+  panel.SetBounds(0, 0, 100, 100);
+  auto* spot = new TSpot(&panel, "Spot", Bounds(10, 10, 20, 20));
+  std::vector<std::string> log;
+  LogPointer(&panel, log);
+  LogPointer(spot, log);
+  const std::string shiftLeft = std::to_string(ssShift | ssLeft), shift = std::to_string(ssShift);
+  const std::string ctrlLeft = std::to_string(ssCtrl | ssLeft), ctrl = std::to_string(ssCtrl);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> heard;
+    TControl* captured;
+  } steps[] = {
+      {"Shift and the button down on the spot", [&] { panel.WindowMouseDown(mbLeft, {15, 15}, ssShift); },
+       {"Spot down " + shiftLeft + " 5,5"}, spot},
+      {"dragged far outside it", [&] { panel.WindowMouseMove({150, -20}, ssShift | ssLeft); },
+       {"Spot move " + shiftLeft + " 140,-30"}, spot},
+      {"released outside: no click", [&] { panel.WindowMouseUp(mbLeft, {90, 90}, ssShift | ssLeft); },
+       {"Spot up " + shift + " 80,80"}, nullptr},
+      {"a move with no button", [&] { panel.WindowMouseMove({15, 15}); }, {"Spot move 0 5,5"}, nullptr},
+      // Taken down on the panel itself: the drag over the spot stays the panel's.
+      {"Ctrl and the button down on the panel", [&] { panel.WindowMouseDown(mbLeft, {50, 50}, ssCtrl); },
+       {"Panel down " + ctrlLeft + " 50,50"}, &panel},
+      {"dragged over the spot", [&] { panel.WindowMouseMove({15, 15}, ssCtrl | ssLeft); },
+       {"Panel move " + ctrlLeft + " 15,15"}, &panel},
+      {"released over the spot", [&] { panel.WindowMouseUp(mbLeft, {15, 15}, ssCtrl | ssLeft); },
+       {"Panel up " + ctrl + " 15,15", "Panel click"}, nullptr},
+      {"the right button takes nothing", [&] { panel.WindowMouseDown(mbRight, {15, 15}); },
+       {"Spot down " + std::to_string(ssRight) + " 5,5"}, nullptr},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    log.clear();
+    step.act();
+    EXPECT_EQ(log, step.heard);
+    EXPECT_EQ(CaptureControl(), step.captured);
+    EXPECT_EQ(spot->MouseCapture(), step.captured == spot);
+  }
+}
+
+namespace {
+
+// A designer that logs every message it is offered and takes those of the kinds it is told.
+class TLogDesigner : public IDesignerHook {
+public:
+  std::vector<std::string> Log;
+  std::vector<unsigned> Takes;
+  bool IsDesignMsg(TControl* Sender, TMessage& Message) override {
+    const bool pointer = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONUP;
+    std::string entry = static_cast<TComponent*>(Sender)->Name() + " " + std::to_string(Message.Msg);
+    if (pointer) {
+      const TPoint p = LParamToPoint(Message.LParam);
+      entry += " " + std::to_string(Message.WParam) + " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+    } else if (Message.Msg == WM_KEYDOWN) {
+      entry += " " + std::to_string(Message.WParam) + " " + std::to_string(Message.LParam);
+    }
+    Log.push_back(entry);
+    return std::find(Takes.begin(), Takes.end(), Message.Msg) != Takes.end();
+  }
+};
+
+} // namespace
+
+TEST(Controls, InTheDesignStateTheFormsDesignerHearsEachMessageFirstAndKeepsWhatItTakes) {
+  TForm form(nullptr);
+  auto* panel = new TTestPanel(&form);
+  panel->SetName("Panel");
+  panel->SetBounds(0, 0, 100, 100);
+  panel->SetParent(&form);
+  auto* spot = new TSpot(panel, "Spot", Bounds(10, 10, 20, 20));
+  std::vector<std::string> heard;
+  LogPointer(spot, heard);
+  panel->OnKeyDown = [&](TObject*, unsigned& key, TShiftState) {
+    heard.push_back("Panel key " + std::to_string(key));
+  };
+  form.SetName("Form");
+  panel->WindowMouseMove({50, 50}); // the pointer rests on the panel before the drags
+  TLogDesigner designer;
+  form.SetDesigner(&designer);
+  const std::string down = std::to_string(WM_LBUTTONDOWN), move = std::to_string(WM_MOUSEMOVE),
+                    up = std::to_string(WM_LBUTTONUP), left = std::to_string(ssLeft),
+                    shiftLeft = std::to_string(ssShift | ssLeft);
+  struct Row {
+    const char* what;
+    bool designing;
+    std::vector<unsigned> takes;
+    std::function<void()> act;
+    std::vector<std::string> offered, heard;
+  } rows[] = {
+      {"not designing: the designer is never asked", false, {WM_LBUTTONDOWN},
+       [&] { panel->WindowMouseDown(mbLeft, {15, 15}); }, {}, {"Spot down " + left + " 5,5"}},
+      {"a press taken", true, {WM_LBUTTONDOWN},
+       [&] { panel->WindowMouseDown(mbLeft, {15, 16}, ssShift); }, {"Spot " + down + " " + shiftLeft + " 5,6"}, {}},
+      {"the drag goes on to the control it began on", true, {WM_MOUSEMOVE},
+       [&] { panel->WindowMouseMove({-7, 95}, ssLeft); }, {"Spot " + move + " " + left + " -17,85"}, {}},
+      {"a release taken: no click", true, {WM_LBUTTONUP},
+       [&] { panel->WindowMouseUp(mbLeft, {15, 15}); }, {"Spot " + up + " 0 5,5"}, {}},
+      {"a press left to the control", true, {},
+       [&] { panel->WindowMouseDown(mbLeft, {12, 12}); }, {"Spot " + down + " " + left + " 2,2"},
+       {"Spot down " + left + " 2,2"}},
+      {"an entry taken", true, {CM_MOUSEENTER}, [&] { spot->Perform(CM_MOUSEENTER); },
+       {"Spot " + std::to_string(CM_MOUSEENTER)}, {}},
+      {"a key taken", true, {WM_KEYDOWN}, [&] { panel->WindowKeyDown(VK_DELETE, ssCtrl); },
+       {"Panel " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_DELETE) + " " + std::to_string(ssCtrl)},
+       {}},
+      {"a key left to the control", true, {}, [&] { panel->WindowKeyDown(VK_LEFT, 0); },
+       {"Panel " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_LEFT) + " 0"},
+       {"Panel key " + std::to_string(VK_LEFT)}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    form.SetDesigning(row.designing);
+    designer.Takes = row.takes;
+    designer.Log.clear();
+    heard.clear();
+    row.act();
+    EXPECT_EQ(designer.Log, row.offered);
+    EXPECT_EQ(heard, row.heard);
+  }
+  panel->WindowMouseUp(mbLeft, {12, 12});
+  // A control in the design state moved onto a form that has a designer is that designer's.
+  TForm host(nullptr);
+  form.SetDesigner(nullptr);
+  host.SetDesigner(&designer);
+  panel->SetParent(&host);
+  designer.Takes = {CM_MOUSELEAVE};
+  designer.Log.clear();
+  spot->Perform(CM_MOUSELEAVE);
+  EXPECT_EQ(designer.Log, std::vector<std::string>{"Spot " + std::to_string(CM_MOUSELEAVE)});
+  panel->SetParent(&form);
+}
+
+TEST(Messages, APointTravelsInAnLParamWithItsSignAndIsHeldAtTheLimit) {
+  const struct {
+    TPoint given, read;
+  } cases[] = {
+      {{0, 0}, {0, 0}},          {{5, -6}, {5, -6}},
+      {{-1, 32767}, {-1, 32767}}, {{-32767, -1}, {-32767, -1}},
+      {{40000, -40000}, {32767, -32767}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LParamToPoint(PointToLParam(c.given)), c.read) << c.given.X << "," << c.given.Y;
 }

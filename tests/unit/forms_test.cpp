@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -8,13 +9,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QAction>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -23,12 +24,14 @@
 
 #include "platform/application.h"
 #include "platform/backend.h"
+#include "platform/comctrls.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
+#include "tests/unit/widget_of.h"
 
 namespace {
 
@@ -258,11 +261,24 @@ TEST_F(FocusFixture, EveryControlThatTakesTheFocusShowsIt) {
   auto* rich = Add<TRichEdit>(form, "Rich");
   rich->SetReadOnly(true);
   rich->LoadRichText("{\\rtf1 Start}");
+  auto* edit = Add<TEdit>(form, "Edit");
+  edit->SetText("Clock Rate");
+  auto* check = Add<TCheckBox>(form, "Check");
+  check->SetCaption("&Visible");
+  auto* spin = Add<TSpinEdit>(form, "Spin");
+  auto* choice = Add<TComboBox>(form, "Choice");
+  choice->SetStyle(csDropDownList);
+  choice->Items().SetItems({"htOptions", "htSettings"});
+  auto* tree = Add<TTreeView>(form, "Tree");
+  tree->Items().AddChild(tree->Items().Add(nullptr, "CardForm"), "BoardImage1");
+  auto* tool = Add<TToolButton>(form, "Tool");
+  tool->SetCaption("Add panel");
   form->SetBounds(0, 0, 400, 300);
   form->Show();
   ASSERT_TRUE(RunLoopUntil([&] { return form->Active(); }));
   SetFocusMarksShown(true); // as after the first key press
-  for (TWinControl* control : std::vector<TWinControl*>{button, list, memo, rich}) {
+  for (TWinControl* control :
+       std::vector<TWinControl*>{button, list, memo, rich, edit, check, spin, choice, tree, tool}) {
     SCOPED_TRACE(control->Name());
     control->SetBounds(100, 50, 150, 80);
     control->BringToFront();
@@ -523,6 +539,7 @@ TEST(ComboBox, OnChangeFiresForTheUserOnly) {
   box->UserSelected(1);
   box->UserEdited("X");
   box->UserEdited("X1");
+  box->UserSelected(0); // the item its text already names: nothing changed
   EXPECT_EQ(seen, (std::vector<int>{1, -1, 0}));
 }
 
@@ -591,60 +608,102 @@ TEST(Menus, ABarRebuiltForEveryCheckMarkKeepsOnlyItsCurrentMenus) {
   EXPECT_EQ(menusAlive(), built);
 }
 
-TEST(Menus, ShortCutsChooseTheirItemWhileItsWindowIsActiveAndTheFirstIsShown) {
+TEST(Menus, AnItemsKeysClickItFromAnywhereInTheFormTheFirstIsShownAndATextKeepsTheKeysItEditsWith) {
   TForm form(Application);
-  form.SetCaption("Keys");
+  form.SetCaption("Shortcuts");
   auto* menu = new TMainMenu(&form);
-  auto* view = new TMenuItem(&form);
-  view->SetCaption("&View");
-  menu->Items()->Add(view);
-  std::vector<std::string> chosen;
-  auto add = [&](const std::string& caption, const std::vector<std::string>& keys) {
+  std::vector<std::string> log;
+  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key, std::vector<TShortCut> moreKeys = {}) {
     auto* item = new TMenuItem(&form);
     item->SetCaption(caption);
-    item->SetShortCuts(keys);
-    item->OnClick = [&chosen, caption](TObject*) { chosen.push_back(caption); };
-    view->Add(item);
+    item->SetShortCut(key);
+    item->SetSecondaryShortCuts(moreKeys);
+    item->OnClick = [&log, caption](TObject*) { log.push_back(StripHotkey(caption)); };
+    parent->Add(item);
     return item;
   };
-  add("In", {"Ctrl++", "Ctrl+=", "Ctrl+Num++"});
-  add("Actual", {"Ctrl+0"});
-  add("Fit", {"F", "not a key at all+"});
-  add("Off", {"Ctrl+D"})->SetEnabled(false);
+  TMenuItem* file = add(menu->Items(), "&File", 0);
+  add(file, "&Save", ShortCut('S', ssCtrl));
+  TMenuItem* tryIt = add(file, "&Try it", ShortCut(VK_F9, 0));
+  TMenuItem* edit = add(menu->Items(), "&Edit", 0);
+  add(edit, "&Redo", ShortCut('Z', ssCtrl | ssShift));
+  add(edit, "&Delete", ShortCut(VK_DELETE, 0));
+  add(edit, "D&uplicate", ShortCut('D', ssCtrl))->SetEnabled(false);
+  TMenuItem* view = add(menu->Items(), "&View", 0);
+  add(view, "&In", ShortCut(VK_OEM_PLUS, ssCtrl), {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)});
+  add(view, "&Less", 0, {ShortCut(VK_SUBTRACT, ssCtrl)}); // the keypad's alone
+  add(view, "&Actual", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)});
+  add(view, "&Fit", ShortCut('F', 0), {ShortCut(0xE8, 0)}); // and a code that is no key
   form.SetMenu(menu);
+  auto* text = new TEdit(&form);
+  text->SetParent(&form);
+  text->SetText("abc");
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetTop(40);
+  panel->SetTabStop(true);
+  auto* memo = new TMemo(&form);
+  memo->SetParent(&form);
+  memo->SetTop(100);
   form.Show();
-  form.SetFocus();
-  QWidget* window = WindowTitled("Keys");
-  ASSERT_TRUE(window);
-  ASSERT_TRUE(RunLoopUntil([&] { return form.Active() && QApplication::activeWindow() == window; }));
-  RunLoopFor(10); // the bar is built
+  ASSERT_TRUE(RunLoopUntil([&] { return form.Active(); }));
   const struct {
+    TWinControl* focused;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-    const char* expected; // nothing: no item
-  } presses[] = {
-      {Qt::Key_Plus, Qt::ControlModifier, "In"},
-      {Qt::Key_Equal, Qt::ControlModifier, "In"},
-      {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "In"},
-      {Qt::Key_0, Qt::ControlModifier, "Actual"},
-      {Qt::Key_F, Qt::NoModifier, "Fit"},
-      {Qt::Key_0, Qt::NoModifier, nullptr},     // not without Ctrl
-      {Qt::Key_D, Qt::ControlModifier, nullptr}, // a disabled item takes no key
+    std::vector<std::string> clicked;
+  } cases[] = {
+      {panel, Qt::Key_S, Qt::ControlModifier, {"Save"}},
+      {text, Qt::Key_S, Qt::ControlModifier, {"Save"}},
+      {memo, Qt::Key_F9, Qt::NoModifier, {"Try it"}},
+      {panel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {"Redo"}},
+      {panel, Qt::Key_Delete, Qt::NoModifier, {"Delete"}},
+      {text, Qt::Key_Delete, Qt::NoModifier, {}}, // deletes a character of the text instead
+      {panel, Qt::Key_D, Qt::ControlModifier, {}}, // a disabled item
+      {panel, Qt::Key_Plus, Qt::ControlModifier, {"In"}},
+      {panel, Qt::Key_Equal, Qt::ControlModifier, {"In"}},
+      {panel, Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, {"In"}},
+      {panel, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, {"Less"}},
+      {panel, Qt::Key_Minus, Qt::ControlModifier, {}}, // the main keyboard's is another key
+      {panel, Qt::Key_0, Qt::ControlModifier, {"Actual"}},
+      {panel, Qt::Key_0, Qt::ControlModifier | Qt::KeypadModifier, {"Actual"}},
+      {panel, Qt::Key_0, Qt::NoModifier, {}}, // not without Ctrl
+      {panel, Qt::Key_F, Qt::NoModifier, {"Fit"}},
+      {text, Qt::Key_F, Qt::NoModifier, {}}, // typed into the text instead
   };
-  for (const auto& p : presses) {
-    chosen.clear();
-    QTest::keyClick(window, p.key, p.modifiers);
-    EXPECT_EQ(chosen, p.expected ? std::vector<std::string>{p.expected} : std::vector<std::string>{})
-        << QKeySequence(p.key | p.modifiers).toString().toStdString();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.focused->ClassName() << " "
+                                    << QKeySequence(c.key | c.modifiers).toString().toStdString());
+    c.focused->SetFocus();
+    ASSERT_TRUE(RunLoopUntil([&] { return c.focused->Peer()->Focused(); }));
+    if (c.focused == text) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    log.clear();
+    QTest::keyClick(QApplication::focusWidget(), c.key, c.modifiers);
+    EXPECT_EQ(log, c.clicked);
   }
-  // The menu shows the first of an item's keys beside its caption.
+  EXPECT_EQ(text->Text(), "fbc");
+  // Every key of an item on its action, the one shown beside the caption first.
   std::vector<std::string> shown;
-  for (QAction* action : window->findChildren<QAction*>())
-    if (!action->shortcut().isEmpty())
-      shown.push_back(action->text().toStdString() + " " +
-                      action->shortcut().toString(QKeySequence::PortableText).toStdString());
+  for (QAction* action : WindowTitled("Shortcuts")->findChildren<QAction*>()) {
+    if (action->shortcuts().isEmpty()) continue;
+    std::string line = action->text().toStdString();
+    for (const QKeySequence& key : action->shortcuts())
+      line += " " + key.toString(QKeySequence::PortableText).toStdString();
+    shown.push_back(line);
+  }
   std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{"Actual Ctrl+0", "Fit F", "In Ctrl++", "Off Ctrl+D"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"&Actual Ctrl+0 Ctrl+Num+0", "&Delete Del", "&Fit F",
+                                             "&In Ctrl++ Ctrl+= Ctrl+Num++", "&Less Ctrl+Num+-",
+                                             "&Redo Ctrl+Shift+Z", "&Save Ctrl+S", "&Try it F9",
+                                             "D&uplicate Ctrl+D"}));
+  // Still the item's alone once the menu bar is built anew, the old menus not yet gone (they go
+  // later, as a menu may still be closing): a key pressed now.
+  panel->SetFocus();
+  tryIt->SetChecked(true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+  log.clear();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+  EXPECT_EQ(log, std::vector<std::string>{"Try it"});
 }
 
 TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
@@ -654,12 +713,13 @@ TEST(Application, ExceptionsFromEventsAreShownAndTheProgramGoesOn) {
     EXPECT_TRUE(flags & MB_ICONERROR);
     return IDOK;
   });
-  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed"); });
+  // What an error quotes from outside shows its bytes that are not text as escapes.
+  HWND window = AllocateHWnd([](TMessage&) { throw Exception("tick failed \x1b[2J\xff"); });
   PostMessage(window, WM_USER, 0, 0);
   RunLoopUntil([&] { return !shown.empty(); });
   DeallocateHWnd(window);
   Application->SetMessageBoxFunc({});
-  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"tick failed #27[2J\\xFF"}));
 }
 
 TEST(Application, AMessageBoxAskedToComeForwardIsRaisedAndActiveOnTop) {
@@ -877,8 +937,8 @@ TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
   panel->SetParent(form);
   panel->SetBounds(20, 20, 200, 120);
   int moves = 0;
-  form->OnMouseMove = [&](TObject*, int, int) { ++moves; };
-  panel->OnMouseMove = [&](TObject*, int, int) { ++moves; };
+  form->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+  panel->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
   form->Show();
   QWidget* window = WindowTitled("Under the pointer");
   ASSERT_TRUE(window);
@@ -904,4 +964,55 @@ TEST(Forms, DestroyingAFormUnderThePointerSendsNoCrossings) {
   qApp->removeEventFilter(&crossings);
   EXPECT_EQ(crossings.count, 0);
   EXPECT_EQ(moves, 0);
+}
+
+// Through the window system, as a real pointer: the cursor follows the control under the pointer,
+// and a drag begun on a window stays with it outside the window, with the keys and buttons held.
+TEST(Forms, ThePointerShowsItsControlsCursorAndADragStaysWithTheWindowItBeganOn) {
+  TForm form(Application);
+  form.SetCaption("Dragged");
+  form.SetBounds(100, 100, 300, 200);
+  auto* panel = new TPanel(&form);
+  panel->SetParent(&form);
+  panel->SetBounds(20, 20, 200, 120);
+  panel->SetCursor(crHandPoint);
+  auto* label = new TLabel(&form);
+  label->SetAutoSize(false);
+  label->SetBounds(10, 10, 40, 20);
+  label->SetParent(panel);
+  label->SetCursor(crCross);
+  std::vector<std::string> moves;
+  panel->OnMouseMove = [&](TObject*, TShiftState shift, int x, int y) {
+    moves.push_back(std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y));
+  };
+  form.Show();
+  QWidget* window = WindowTitled("Dragged");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(RunLoopUntil([&] { return window->windowHandle()->isExposed(); }));
+  QWidget* panelWidget = WidgetOf(panel);
+  ASSERT_TRUE(panelWidget);
+  QWindow* handle = window->windowHandle();
+  auto on = [&](int x, int y) { return panelWidget->mapTo(window, QPoint(x, y)); };
+  QTest::mouseMove(handle, on(100, 100));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+  QTest::mouseMove(handle, on(20, 15));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::CrossCursor) << "the label's, drawn on the panel";
+  label->SetCursor(crSizeAll); // changed under the pointer: shown at once
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::SizeAllCursor);
+  label->SetCursor(crDefault); // the panel's shows through
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+  panel->SetCursor(crIBeam); // and the panel's new one at once
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::IBeamCursor);
+  panel->SetCursor(crHandPoint);
+  QTest::mouseMove(handle, on(150, 100));
+  EXPECT_EQ(panelWidget->cursor().shape(), Qt::PointingHandCursor);
+
+  QTest::mousePress(handle, Qt::LeftButton, Qt::ShiftModifier, on(150, 100));
+  moves.clear();
+  // Beyond the panel and the window, Shift still held.
+  QTest::mouseEvent(QTest::MouseMove, handle, Qt::NoButton, Qt::ShiftModifier, on(-60, 400));
+  const std::vector<std::string> dragged = moves;
+  QTest::mouseRelease(handle, Qt::LeftButton, Qt::ShiftModifier, on(-60, 400));
+  EXPECT_EQ(dragged, std::vector<std::string>{std::to_string(ssShift | ssLeft) + " -60,400"});
+  EXPECT_EQ(CaptureControl(), nullptr);
 }

@@ -8,12 +8,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <climits>
 #include <cmath>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
 
+#include "board_render.h"
 #include "platform/graphics.h"
 #include "platform/jpeg.h"
 #include "platform/qt/qt_text.h"
@@ -892,8 +894,14 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
        }(),
        "Not a JPEG file"},
       {"empty", {}, "Empty input file"},
-      {"too wide", WithSize(good, 20000, 16), "too large"},
-      {"too many pixels", WithSize(good, 16000, 16000), "too large"},
+      // The header is read first: beyond a limit, nothing is decoded; within it, the decoder finds
+      // the data of a smaller picture cut short.
+      {"widest", WithSize(good, 8192, 16), "premature end of data segment"},
+      {"too wide", WithSize(good, 8193, 16), "too large (at most 16777216 pixels, 8192 a side)"},
+      {"too high", WithSize(good, 16, 8193), "too large"},
+      {"most pixels", WithSize(good, 4096, 4096), "premature end of data segment"},
+      {"too many pixels", WithSize(good, 4096, 4097), "too large"},
+      {"far too many pixels", WithSize(good, 16384, 4096), "16384 x 4096 pixels"},
   };
   TJPEGImage jpeg;
   jpeg.LoadFromBytes(good.data(), good.size());
@@ -912,6 +920,61 @@ TEST(JPEGImage, BadDataRaisesAndKeepsThePreviousPicture) {
     EXPECT_EQ(PixelsOf(jpeg.Bitmap()), before);
   }
   EXPECT_EQ(changes, 0);
+}
+
+// Photographs in print inks, as print workflows and some cameras write them, decode to the light
+// the inks leave: each ink takes its own colour of light away, black takes all.
+TEST(JPEGImage, InksAreMixedIntoLightWhateverFormTheyAreStoredIn) {
+  struct TInks {
+    uint8_t C, M, Y, K;
+    int R, G, B;
+  };
+  const TInks blocks[] = {
+      {0, 0, 0, 0, 255, 255, 255},       {255, 0, 0, 0, 0, 255, 255},
+      {0, 255, 0, 0, 255, 0, 255},       {0, 0, 255, 0, 255, 255, 0},
+      {0, 0, 0, 255, 0, 0, 0},           {0, 0, 0, 128, 127, 127, 127},
+      {255, 255, 0, 0, 0, 0, 255},       {64, 128, 192, 32, 167, 111, 55},
+  };
+  constexpr int kBlock = 8;
+  board::InkImage image{kBlock * int(std::size(blocks)), kBlock, {}};
+  for (int y = 0; y < image.Height; ++y)
+    for (int x = 0; x < image.Width; ++x) {
+      const TInks& b = blocks[x / kBlock];
+      image.Inks.insert(image.Inks.end(), {b.C, b.M, b.Y, b.K});
+    }
+  for (board::InkForm form :
+       {board::InkForm::AdobeCmyk, board::InkForm::AdobeYcck, board::InkForm::PlainCmyk}) {
+    SCOPED_TRACE(int(form));
+    const std::vector<uint8_t> data = board::EncodeInkJpeg(image, form, 95);
+    TJPEGImage jpeg;
+    jpeg.LoadFromBytes(data.data(), data.size());
+    ASSERT_EQ(jpeg.Width(), image.Width);
+    ASSERT_EQ(jpeg.Height(), image.Height);
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+      SCOPED_TRACE(i);
+      const TColor c = jpeg.Bitmap().Canvas().Pixels(int(i) * kBlock + kBlock / 2, kBlock / 2);
+      EXPECT_NEAR(GetRValue(c), blocks[i].R, 4);
+      EXPECT_NEAR(GetGValue(c), blocks[i].G, 4);
+      EXPECT_NEAR(GetBValue(c), blocks[i].B, 4);
+      EXPECT_EQ(jpeg.Bitmap().ScanLine(kBlock / 2)[(int(i) * kBlock + kBlock / 2) * 4 + 3], 255);
+    }
+  }
+}
+
+// A print workflow's own file, which stores its inks as Adobe's programs do, made by ImageMagick:
+// convert -size 8x8 xc:red xc:lime xc:blue xc:white xc:black +append -colorspace CMYK -quality 95
+// photo_cmyk.jpg
+TEST(JPEGImage, AnotherProgramsPrintInksAreTheColoursItWasGiven) {
+  TJPEGImage jpeg;
+  jpeg.LoadFromFile(TEST_SOURCE_DIR "/tests/fixtures/photo_cmyk.jpg");
+  ASSERT_EQ(jpeg.Width(), 40);
+  const TColor colours[] = {clRed, clLime, clBlue, clWhite, clBlack};
+  for (size_t i = 0; i < std::size(colours); ++i) {
+    const TColor c = jpeg.Bitmap().Canvas().Pixels(int(i) * 8 + 4, 4);
+    EXPECT_NEAR(GetRValue(c), GetRValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetGValue(c), GetGValue(colours[i]), 4) << i;
+    EXPECT_NEAR(GetBValue(c), GetBValue(colours[i]), 4) << i;
+  }
 }
 
 TEST(Picture, HoldsACopyAndReportsEveryChange) {
@@ -1051,6 +1114,27 @@ TEST(CanvasText, MeasuresGrowWithTextAndFont) {
   EXPECT_GE(small, 11);
   canvas.Font().SetHeight(-22);
   EXPECT_GE(canvas.TextHeight("Hg"), 2 * small - 2);
+}
+
+// A font is never taller than the largest a font may be, whatever its height holds: the text is
+// measured as at the largest of the same sign.
+TEST(CanvasText, AHeightBeyondTheLargestIsMeasuredAsTheLargest) {
+  auto height = [](int fontHeight) {
+    TCanvas canvas;
+    UseTextFont(canvas);
+    canvas.Font().SetHeight(fontHeight);
+    return canvas.TextExtent("Hg");
+  };
+  const int most = TFont::MaxHeight;
+  const struct {
+    int Given, Measured;
+  } cases[] = {{INT_MIN, -most}, {-most - 1, -most}, {most + 1, most}, {INT_MAX, most}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Given);
+    EXPECT_EQ(height(c.Given).Height, height(c.Measured).Height);
+    EXPECT_EQ(height(c.Given).Width, height(c.Measured).Width);
+  }
+  EXPECT_GT(height(-most).Height, height(-most / 2).Height);
 }
 
 // The set-up script installs the stand-ins, not the classic faces themselves.

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/qt/qt_startup.h"
 
@@ -53,6 +54,10 @@ TEST(QtStartup, WithoutADisplayOneLineSaysWhichWasTried) {
        "jumper-setup: cannot open the display named by DISPLAY=:99 or WAYLAND_DISPLAY=wayland-9"},
       {nullptr, "wayland-9",
        "jumper-setup: cannot open the display named by WAYLAND_DISPLAY=wayland-9"},
+      // The user's value is quoted as every message quotes what comes from outside.
+      {"\x1b]0;owned\x07:1", "wayland-\xff",
+       "jumper-setup: cannot open the display named by DISPLAY=#27]0;owned#7:1 or "
+       "WAYLAND_DISPLAY=wayland-\\xFF"},
   };
   for (const Case& c : cases) {
     auto getenv = [&](const char* name) {
@@ -62,6 +67,43 @@ TEST(QtStartup, WithoutADisplayOneLineSaysWhichWasTried) {
     };
     EXPECT_EQ(qtstartup::NoDisplayMessage("jumper-setup", getenv), c.message);
   }
+}
+
+// Qt's notes as it tried, the last its own fatal one: a plugin asked for that is not installed is
+// named, with those that are; a display is blamed only when a plugin that was found met none.
+TEST(QtStartup, APlatformPluginThatIsNotInstalledIsNamed) {
+  const std::string fatal =
+      "This application failed to start because no Qt platform plugin could be initialized. "
+      "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+      "offscreen, xcb, wayland.\n";
+  const std::string notFound = "Could not find the Qt platform plugin \"nonsense\" in \"\"";
+  const std::string noDisplay = "could not connect to display :77";
+  const std::string foundButFailed =
+      "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found.";
+  const struct {
+    const char* Name;
+    std::vector<std::string> Notes;
+    std::string Message;
+  } cases[] = {
+      {"not installed",
+       {notFound, fatal},
+       "jumper-setup: no Qt platform plugin named \"nonsense\" (installed: offscreen, xcb, "
+       "wayland)"},
+      {"not installed, and one found without a display",
+       {noDisplay, foundButFailed, notFound, fatal},
+       "jumper-setup: no Qt platform plugin named \"nonsense\" (installed: offscreen, xcb, "
+       "wayland), and cannot open the display named by DISPLAY=:77"},
+      {"two not installed, one with bytes that are not text",
+       {notFound, "Could not find the Qt platform plugin \"x\x1b[2Jy\" in \"\"", fatal},
+       "jumper-setup: no Qt platform plugin named \"nonsense\" or \"x#27[2Jy\" (installed: "
+       "offscreen, xcb, wayland)"},
+      {"found, without a display", {noDisplay, foundButFailed, fatal},
+       "jumper-setup: cannot open the display named by DISPLAY=:77"},
+      {"nothing said", {fatal}, "jumper-setup: cannot open the display named by DISPLAY=:77"},
+  };
+  auto getenv = [](const char* name) { return std::string(name) == "DISPLAY" ? ":77" : nullptr; };
+  for (const auto& c : cases)
+    EXPECT_EQ(qtstartup::NoPlatformMessage("jumper-setup", c.Notes, getenv), c.Message) << c.Name;
 }
 
 TEST(QtStartup, OnlyWaylandLeavesPlacementToTheCompositor) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/comctrls.h"
+#include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/published.h"
 #include "platform/stdctrls.h"
@@ -25,6 +27,7 @@ public:
   std::vector<std::string> Calls;
   void ExitClick(TObject*) { Calls.push_back("ExitClick"); }
   void FormCreate(TObject*) { Calls.push_back("FormCreate"); }
+  void TreeChange(TObject*, TTreeNode* node) { Calls.push_back("TreeChange " + node->Text()); }
 };
 
 class TFlatPanel : public TPanel {
@@ -55,17 +58,27 @@ public:
   TCardStringEvent OnGetCardString;
 };
 
+// The least a description can make.
+class TTiny : public TComponent {
+  T_CLASS(TTiny)
+public:
+  using TComponent::TComponent;
+};
+
 void Register() {
   static bool done = false;
   if (done) return;
   done = true;
   RegisterPlatformClasses();
   TClassRegistry::Instance().Register(
+      {"TTiny", "TComponent", [](TComponent* owner) -> TComponent* { return new TTiny(owner); }});
+  TClassRegistry::Instance().Register(
       {"TSampleForm",
        "TForm",
        {},
        {},
-       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate)}});
+       {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate),
+        T_METHOD(TSampleForm, TreeChange)}});
   TClassRegistry::Instance().Register(
       {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
   TClassRegistry::Instance().Register(
@@ -261,6 +274,29 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
       {"control reaching past the edge",
        "  object P: TPanel\n    Left = 30000\n    Width = 2768\n  end\n", "line 4, column 13",
        "'2768'"},
+      // Each integer takes what its use allows; a size is never negative, and a window's never 0.
+      {"a negative width", "  object P: TPanel\n    Width = -1\n  end\n", "line 3, column 13",
+       "Width takes 0 to 32767, not '-1'"},
+      {"a window without width", "  Width = 0\n", "line 2, column 11",
+       "Width takes 1 to 32767, not '0'"},
+      {"a window of negative height", "  Height = -1\n", "line 2, column 12",
+       "Height takes 1 to 32767, not '-1'"},
+      {"a coordinate one past the edge", "  object P: TPanel\n    Top = -32768\n  end\n",
+       "line 3, column 11", "Top takes -32767 to 32767, not '-32768'"},
+      {"a font of the smallest integer", "  Font.Height = -2147483648\n", "line 2, column 17",
+       "Font.Height takes -4096 to 4096, not '-2147483648'"},
+      {"a font one past the largest", "  Font.Height = 4097\n", "line 2, column 17",
+       "Font.Height takes -4096 to 4096, not '4097'"},
+      {"a tag beyond 32 bits", "  Tag = 2147483648\n", "line 2, column 9",
+       "Tag takes -2147483648 to 2147483647, not '2147483648'"},
+      {"a tab order before the first",
+       "  object P: TPanel\n    TabOrder = -2\n  end\n", "line 3, column 16",
+       "TabOrder takes -1 to 2147483647, not '-2'"},
+      {"a negative constraint", "  Constraints.MinWidth = -1\n", "line 2, column 26",
+       "Constraints.MinWidth takes 0 to 32767, not '-1'"},
+      {"a bevel wider than any window",
+       "  object P: TPanel\n    BevelWidth = 32768\n  end\n", "line 3, column 18",
+       "BevelWidth takes 0 to 32767, not '32768'"},
       // What is quoted of the input shows its bytes that are not text as escapes.
       {"a photograph read as a description", "  \xff\xd8\xff\xe0 Left = 1\n", "line 2, column 3",
        "'\\xFF'"},
@@ -292,6 +328,108 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
   }
 }
 
+// The ends of each range read as they stand.
+TEST(Streaming, IntegersAtTheEndsOfWhatTheirUseAllowsRead) {
+  Register();
+  TSampleForm form(Application);
+  ReadComponent(&form, R"(object SampleForm: TSampleForm
+  Tag = -2147483648
+  Width = 1
+  Height = 1
+  Font.Height = -4096
+  object P: TPanel
+    Width = 0
+    Height = 0
+    Left = -32767
+    Top = 32767
+    Tag = 2147483647
+    TabOrder = -1
+    Font.Height = 4096
+  end
+end
+)");
+  EXPECT_EQ(form.Tag(), INT32_MIN);
+  EXPECT_EQ(form.Width(), 1);
+  EXPECT_EQ(form.Height(), 1);
+  EXPECT_EQ(form.Font().Height(), -4096);
+  auto* panel = static_cast<TPanel*>(form.FindComponent("P"));
+  EXPECT_EQ(panel->BoundsRect(), Bounds(-32767, 32767, 0, 0));
+  EXPECT_EQ(panel->Tag(), INT32_MAX);
+  EXPECT_EQ(panel->TabOrder(), -1);
+  EXPECT_EQ(panel->Font().Height(), 4096);
+}
+
+// What one description may hold is bounded, so that reading one costs what its text does: past a
+// limit, the reading stops where the text goes past it, with a fault that names the limit; at the
+// limit, it reads.
+TEST(Streaming, ADescriptionPastALimitIsRefusedWhereItGoesPast) {
+  Register();
+  const std::string start = "object SampleForm: TSampleForm\n";
+  auto repeated = [](const std::string& piece, int64_t times) {
+    std::string text;
+    text.reserve(piece.size() * size_t(times));
+    for (int64_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  constexpr int64_t kComponents = TReadLimits::Components, kItems = TReadLimits::ListItems,
+                    kLines = TReadLimits::Lines;
+  const struct {
+    const char* What;
+    std::function<std::string(int64_t extra)> Text; // at the limit, and `extra` past it
+    std::string Where, Message;                      // of the fault one past the limit
+  } cases[] = {
+      {"components, the root among them",
+       [&](int64_t extra) { return start + repeated("object TTiny end\n", kComponents - 1 + extra) + "end\n"; },
+       "line 131073, column 1", "more than 131072 components in one description"},
+      {"texts of a list",
+       [&](int64_t extra) {
+         return start + "  object L: TComboBox\n    Items.Strings = (" +
+                repeated("'a' ", kItems + extra) + ")\n  end\nend\n";
+       },
+       "line 3, column " + std::to_string(22 + 4 * kItems), "more than 131072 list items in one description"},
+      {"elements of a set, with the texts of a list",
+       [&](int64_t extra) {
+         return start + "  object L: TComboBox\n    Items.Strings = (" + repeated("'a' ", kItems - 1) +
+                ")\n    Anchors = [" + repeated("akTop, ", 1 + extra) + "]\n  end\nend\n";
+       },
+       "line 4, column 23", "more than 131072 list items in one description"},
+      {"items of a collection",
+       [&](int64_t extra) {
+         return start + "  object S: TStatusBar\n    Panels = <" + repeated("item end ", kItems + extra) +
+                ">\n  end\nend\n";
+       },
+       "line 3, column " + std::to_string(15 + 9 * kItems), "more than 131072 list items in one description"},
+      {"lines",
+       [&](int64_t extra) { return start + repeated("\n", kLines - 2 + extra) + "end\n"; },
+       "line 1048577, column 1", "more than 1048576 lines in one description"},
+      {"properties on one line",
+       [&](int64_t extra) { return start + "  " + repeated("Tag = 1 ", kLines + extra) + "\nend\n"; },
+       "line 2, column " + std::to_string(3 + 8 * kLines), "more than 1048576 properties in one description"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    {
+      TSampleForm form(Application);
+      EXPECT_NO_THROW(ReadComponent(&form, c.Text(0)));
+    }
+    TSampleForm form(Application);
+    const std::string past = c.Text(1);
+    const std::string expected = c.Where + ": " + c.Message;
+    try {
+      ReadComponent(&form, past);
+      ADD_FAILURE() << "read past the limit";
+    } catch (const EReadError& e) {
+      EXPECT_EQ(e.what(), expected);
+    }
+    EXPECT_EQ(form.ComponentCount(), 0);
+    // The reader that goes on meets the same fault first, as a fault of the text.
+    const std::vector<TReadFault> faults = ReadComponentFaults(&form, past);
+    ASSERT_FALSE(faults.empty());
+    EXPECT_EQ(Placed(faults[0]), expected);
+    EXPECT_EQ(form.ComponentCount(), 0);
+  }
+}
+
 TEST(Streaming, UnterminatedObjectsAndDeepNestingAreErrorsNotCrashes) {
   Register();
   TSampleForm form(Application);
@@ -318,7 +456,7 @@ TEST(Streaming, ARootsFieldsAndHandlersAreBoundByName) {
 end)");
   ASSERT_EQ(form.List, form.FindComponent("List"));
   EXPECT_EQ(form.Panel1, form.FindComponent("Panel1")) << "a descendant fits its ancestor's field";
-  form.List->UserSelected(-1);
+  form.List->UserEdited("X4");
   EXPECT_EQ(form.Changes, 1);
   auto* cards = static_cast<TCardList*>(form.FindComponent("Cards"));
   ASSERT_TRUE(cards->OnGetCardString);
@@ -483,7 +621,7 @@ void RegisterValues() {
        [](TComponent* owner) -> TComponent* { return new TValues(owner); },
        {V::Integer(
             "Number", [](TValues& v) { return v.Number; },
-            [](TValues& v, int64_t n) { v.Number = n; }, 0),
+            [](TValues& v, int64_t n) { v.Number = n; }, {INT32_MIN, INT32_MAX}, 0),
         V::Float(
             "Ratio", [](TValues& v) { return v.Ratio; }, [](TValues& v, double r) { v.Ratio = r; },
             0.0),
@@ -617,12 +755,12 @@ TEST(Streaming, CollectionItemsReadAndWriteBack) {
                            "  end\nend\n");
   auto* bar = static_cast<TStatusBar*>(form.FindComponent("Status"));
   ASSERT_EQ(bar->PanelCount(), 2);
-  EXPECT_EQ(bar->Panels(0).Text, "ready");
-  EXPECT_EQ(bar->Panels(0).Width, 80);
-  EXPECT_EQ(bar->Panels(0).Bevel, pbLowered);
-  EXPECT_EQ(bar->Panels(1).Text, "");
-  EXPECT_EQ(bar->Panels(1).Width, 50);
-  EXPECT_EQ(bar->Panels(1).Bevel, pbNone);
+  EXPECT_EQ(bar->Panels(0).Text(), "ready");
+  EXPECT_EQ(bar->Panels(0).Width(), 80);
+  EXPECT_EQ(bar->Panels(0).Bevel(), pbLowered);
+  EXPECT_EQ(bar->Panels(1).Text(), "");
+  EXPECT_EQ(bar->Panels(1).Width(), 50);
+  EXPECT_EQ(bar->Panels(1).Bevel(), pbNone);
   const std::string written = WriteComponent(&form);
   EXPECT_NE(written.find(status), std::string::npos) << written;
 
@@ -982,4 +1120,147 @@ TEST(Streaming, WithoutFaultsTheReaderThatGoesOnBuildsWhatTheOtherBuilds) {
   static_cast<TMenuItem*>(goingOn.FindComponent("Exit2"))->Click();
   EXPECT_EQ(goingOn.Calls, (std::vector<std::string>{"ExitClick"}));
   EXPECT_FALSE(goingOn.FindComponent("List")->IsLoading());
+}
+
+// The controls a form of settings is made of, each with values other than its defaults.
+TEST(Streaming, TheSettingsControlsReadBackAsWrittenAndTheirValuesHold) {
+  Register();
+  const std::string text = R"(object SampleForm: TSampleForm
+  Left = 0
+  Top = 0
+  Width = 320
+  Height = 240
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  Menu = MainMenu1
+  OldCreateOrder = False
+  PixelsPerInch = 96
+  TextHeight = 13
+  object Bar: TToolBar
+    Left = 0
+    Top = 0
+    Width = 316
+    Height = 26
+    ButtonWidth = 40
+    ShowCaptions = True
+    object Tool1: TToolButton
+      Left = 0
+      Top = 2
+      Width = 40
+      Height = 22
+      Caption = '&Settings'
+      Grouped = True
+      Style = tbsCheck
+      Down = True
+    end
+  end
+  object Box: TScrollBox
+    Left = 0
+    Top = 26
+    Width = 200
+    Height = 100
+    BorderStyle = bsNone
+    VertScrollBar.Increment = 16
+    object Tree: TTreeView
+      Left = 0
+      Top = 0
+      Width = 121
+      Height = 97
+      ShowRoot = False
+      OnChange = TreeChange
+    end
+    object Splitter1: TSplitter
+      Left = 0
+      Top = 0
+      Width = 3
+      Height = 100
+      MinSize = 10
+    end
+  end
+  object TitleLabel: TLabel
+    Left = 0
+    Top = 0
+    Width = 24
+    Height = 17
+    Caption = '&Title'
+    FocusControl = TitleEdit
+  end
+  object TitleEdit: TEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 21
+    MaxLength = 8
+    ReadOnly = True
+    Text = 'Clock'
+  end
+  object Shown: TCheckBox
+    Left = 0
+    Top = 0
+    Width = 97
+    Height = 17
+    Caption = 'Shown'
+    Checked = True
+  end
+  object Size: TSpinEdit
+    Left = 0
+    Top = 0
+    Width = 121
+    Height = 22
+    Increment = 2
+    MaxValue = 10
+    MinValue = 1
+    Value = 5
+  end
+  object Kind: TComboBox
+    Left = 0
+    Top = 0
+    Width = 145
+    Height = 21
+    ItemHeight = 13
+    Style = csDropDownList
+  end
+  object Lines: TMemo
+    Left = 0
+    Top = 0
+    Width = 185
+    Height = 89
+    WantTabs = True
+  end
+  object MainMenu1: TMainMenu
+    object Save1: TMenuItem
+      Caption = '&Save'
+      ShortCut = 16467
+    end
+  end
+end
+)";
+  TSampleForm form(Application);
+  ReadComponent(&form, text);
+  EXPECT_EQ(WriteComponent(&form), text);
+  auto* tool = static_cast<TToolButton*>(form.FindComponent("Tool1"));
+  EXPECT_TRUE(tool->Down());
+  EXPECT_EQ(static_cast<TLabel*>(form.FindComponent("TitleLabel"))->FocusControl(), form.FindComponent("TitleEdit"));
+  EXPECT_EQ(static_cast<TSpinEdit*>(form.FindComponent("Size"))->Value(), 5);
+  EXPECT_EQ(static_cast<TMenuItem*>(form.FindComponent("Save1"))->ShortCut(), ShortCut('S', ssCtrl));
+  auto* tree = static_cast<TTreeView*>(form.FindComponent("Tree"));
+  tree->UserSelected(tree->Items().Add(nullptr, "Board"));
+  EXPECT_EQ(form.Calls, std::vector<std::string>{"TreeChange Board"});
+  // A number a control cannot hold is refused, naming it.
+  const struct {
+    const char* object;
+    const char* line;
+  } misfits[] = {{"TSpinEdit", "Value = 2147483648"},    {"TSpinEdit", "Increment = 0"},
+                 {"TEdit", "MaxLength = -1"},            {"TMenuItem", "ShortCut = 65536"},
+                 {"TOpenDialog", "FilterIndex = -1"},    {"TSplitter", "MinSize = -1"},
+                 {"TToolBar", "ButtonHeight = -1"},      {"TScrollBox", "VertScrollBar.Increment = 0"}};
+  for (const auto& m : misfits) {
+    TSampleForm other(nullptr);
+    const std::string object = std::string("object SampleForm: TSampleForm\n  object X: ") + m.object + "\n    " +
+                               m.line + "\n  end\nend\n";
+    EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
+  }
 }

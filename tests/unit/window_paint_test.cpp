@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,6 +277,35 @@ TEST(WindowPaint, AHiddenControlGetsItsWindowWhenItIsFirstShown) {
   EXPECT_TRUE(onOther);
 }
 
+// A window's own widget is never given a font taller than the largest a font may be, whatever
+// the control's height holds.
+TEST(WindowPaint, AWidgetsFontIsNoTallerThanTheLargest) {
+  TForm form(nullptr);
+  form.SetCaption("Fonts");
+  const struct {
+    int Height, Pixels;
+  } cases[] = {{INT_MIN, TFont::MaxHeight}, {-TFont::MaxHeight - 1, TFont::MaxHeight},
+               {-TFont::MaxHeight, TFont::MaxHeight}, {-13, 13}, {INT_MAX, TFont::MaxHeight}};
+  std::vector<TButton*> buttons;
+  for (const auto& c : cases) {
+    auto* button = new TButton(&form);
+    button->SetParentFont(false);
+    button->Font().SetHeight(c.Height);
+    button->SetParent(&form);
+    buttons.push_back(button);
+  }
+  form.Show();
+  RunLoopFor(20);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].Height);
+    QWidget* widget = nullptr;
+    for (QWidget* w : WindowTitled("Fonts")->findChildren<QWidget*>())
+      if (qtpeers::ControlOf(w) == buttons[i]) widget = w;
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->font().pixelSize(), cases[i].Pixels);
+  }
+}
+
 } // namespace
 
 // The greatest contrast any pixel of the area has with the pixel at its top-left corner, its
@@ -294,7 +324,7 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
   TForm form(Application);
   form.SetCaption("Themed");
   form.SetBorderStyle(bsNone);
-  form.SetBounds(0, 0, 300, 110);
+  form.SetBounds(0, 0, 300, 140);
   auto add = [&](auto* control, TRect bounds, TColor color) {
     control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     if (color != clNone) control->SetColor(color);
@@ -305,8 +335,11 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
   TLabel* onWhite = add(new TLabel(&form), Bounds(150, 4, 60, 20), clWhite);
   TMemo* memo = add(new TMemo(&form), Bounds(0, 40, 150, 60), clNone);
   TMemo* onGrey = add(new TMemo(&form), Bounds(150, 40, 150, 60), RGB(0xDD, 0xDD, 0xDD));
+  TEdit* edit = add(new TEdit(&form), Bounds(0, 105, 150, 30), clNone);
+  TEdit* editOnGrey = add(new TEdit(&form), Bounds(150, 105, 150, 30), RGB(0xDD, 0xDD, 0xDD));
   for (TLabel* l : {label, onWhite}) l->SetCaption("Jumper");
   for (TMemo* m : {memo, onGrey}) m->SetText("Readable");
+  for (TEdit* e : {edit, editOnGrey}) e->SetText("Readable");
   form.Show();
   RunLoopFor(50);
 
@@ -332,7 +365,9 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
   } texts[] = {{label->BoundsRect(), "a label on the window's face"},
                {onWhite->BoundsRect(), "a label on white of its own"},
                {Bounds(4, 44, 80, 20), "a text box"},
-               {Bounds(154, 44, 80, 20), "a text box of light grey of its own"}};
+               {Bounds(154, 44, 80, 20), "a text box of light grey of its own"},
+               {Bounds(4, 109, 80, 20), "an edit"},
+               {Bounds(154, 109, 80, 20), "an edit of light grey of its own"}};
   for (const auto& t : texts)
     EXPECT_GE(TextContrast(shown, t.Area), 4.5) << t.What;
 

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,22 +24,10 @@
 #include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
 #include "setupctrls/setup_supporter.h"
+#include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"
 
 namespace {
-
-// Every interface under a window's, the window's own first, depth first.
-std::vector<QAccessibleInterface*> Tree(TForm& form) {
-  std::vector<QAccessibleInterface*> all;
-  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
-    all.push_back(node);
-    for (int i = 0; i < node->childCount(); ++i)
-      if (QAccessibleInterface* child = node->child(i)) walk(child);
-  };
-  if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form)))
-    walk(window);
-  return all;
-}
 
 QStringList Actions(QAccessibleInterface* node) {
   QAccessibleActionInterface* actions = node->actionInterface();
@@ -48,7 +35,7 @@ QStringList Actions(QAccessibleInterface* node) {
 }
 
 QAccessibleInterface* Find(TForm& form, QAccessible::Role role, const QString& name) {
-  for (QAccessibleInterface* node : Tree(form))
+  for (QAccessibleInterface* node : AccessibleTree(form))
     if (node->role() == role && node->text(QAccessible::Name) == name) return node;
   return nullptr;
 }
@@ -196,7 +183,7 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.window->Caption() + ": " + row.name);
     int count = 0;
-    for (QAccessibleInterface* node : Tree(*row.window)) {
+    for (QAccessibleInterface* node : AccessibleTree(*row.window)) {
       if (node->role() != row.role || node->text(QAccessible::Name).toStdString() != row.name)
         continue;
       ++count;
@@ -213,7 +200,7 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
 
   // A reader meets the circles in the order of the Settings menu, as the keyboard does.
   std::vector<std::string> circles;
-  for (QAccessibleInterface* node : Tree(*shown.Main))
+  for (QAccessibleInterface* node : AccessibleTree(*shown.Main))
     if (node->role() == QAccessible::Button)
       circles.push_back(node->text(QAccessible::Name).toStdString());
   std::vector<std::string> menuOrder;
@@ -225,7 +212,7 @@ TEST(Accessibility, EveryControlOfTheWindowsHasItsRoleNameValueAndActions) {
   // own place.
   for (TForm* window : {static_cast<TForm*>(shown.Main), shown.Popup, shown.Help}) {
     std::vector<QRect> places;
-    for (QAccessibleInterface* node : Tree(*window)) {
+    for (QAccessibleInterface* node : AccessibleTree(*window)) {
       if (node->object()) continue;
       SCOPED_TRACE(node->text(QAccessible::Name).toStdString());
       const QRect place = node->rect();

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/card_watch.h"
@@ -80,7 +82,31 @@ TEST_F(WatchedCard, ABrokenSaveKeepsThePageAndShowsItsFaultUntilAGoodOne) {
   EXPECT_EQ(form->Caption(), "Second");
   EXPECT_EQ(watch->Status(), watching);
   ASSERT_NE(StatusLine(), nullptr) << "the new page has its status line too";
-  EXPECT_EQ(StatusLine()->Panels(0).Text, watching);
+  EXPECT_EQ(StatusLine()->Panels(0).Text(), watching);
+}
+
+// A file's name is quoted as every message quotes what comes from outside: a terminal's escape
+// sequence in it reaches neither the terminal nor the status line as it stands.
+TEST_F(WatchedCard, AFileNameIsQuotedWithItsControlCharactersEscaped) {
+  const fs::path odd = folder / "a\x1b[2Jb";
+  fs::create_directories(odd);
+  fs::copy_file(kPhoto, odd / "board.jpg");
+  const std::string oddFile = (odd / "card.desc").string();
+  const std::string shown = (folder / "a#27[2Jb" / "card.desc").string();
+  Describe("Odd", "", oddFile);
+  TCardForm page(nullptr, TCardFile{oddFile});
+  std::ostringstream err;
+  struct Restore {
+    std::streambuf* Saved;
+    ~Restore() { std::cerr.rdbuf(Saved); }
+  } restore{std::cerr.rdbuf(err.rdbuf())};
+  TCardWatch oddWatch(page, TCardFile{oddFile});
+  EXPECT_EQ(oddWatch.Status(), "Watching " + shown);
+  Describe("Broken", "    Lefft = 3\n", oddFile);
+  oddWatch.Reload();
+  const std::string fault = shown + ": line 5, column 5: unknown property of TBoardImage 'Lefft'";
+  EXPECT_EQ(oddWatch.Status(), fault);
+  EXPECT_EQ(err.str(), "jumper-setup: " + fault + "\n");
 }
 
 TEST_F(WatchedCard, SavesOnDiskReadThePageAgainByThemselves) {

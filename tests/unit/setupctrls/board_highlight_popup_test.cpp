@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,6 +310,30 @@ TEST_F(PopupFixture, ActivationLightsTheWholeGroupHotAndBringsItToTheFront) {
   }
 }
 
+// A popup is no taller than the screen it is kept on: a memo that would make it so is cut to fit,
+// and the popup opens with everything in its place below the panel.
+TEST_F(PopupFixture, AMemoTallerThanTheScreenIsCutToFit) {
+  for (int memoHeight : {800, TControl::MaxCoordinate, INT_MAX}) {
+    SCOPED_TRACE(memoHeight);
+    TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), memoHeight);
+    TBoardHighlight* h = Add("&Output Termination", htSettings, panel);
+    Paint();
+    Enter(h);
+    TPopupForm* popup = Probe::Popup(*h);
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->Visible());
+    EXPECT_EQ(popup->Height(), 800); // the screen's, as the fixture gives it
+    EXPECT_EQ(popup->Top(), 0);
+    auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+    ASSERT_TRUE(memo);
+    EXPECT_EQ(memo->Top(), 65 + 1);
+    EXPECT_EQ(memo->Height(), popup->ClientHeight() - 65 - 51);
+    PointOutside();
+    Leave(h);
+    delete h; // the popup goes with it, and the panel standing in it
+  }
+}
+
 TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), 50);
   panel->Lines().SetItems({"first line", "", "last line"});
@@ -383,7 +409,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(popup->PopupStatus, popup->Components(0));
   EXPECT_EQ(popup->PopupStatus->Align(), alNone);
   ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
-  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel, pbNone);
+  EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel(), pbNone);
   auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
   EXPECT_EQ(panel->FStatusMemo, memo);
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
@@ -711,6 +737,54 @@ TEST_F(PopupFixture, APanelServesOneGroupAndDesignersAreAskedAboutTheRest) {
   EXPECT_EQ(stranger->RadioPanel(), panel);
   sameTitleOtherType->SetRadioPanel(panel);
   EXPECT_EQ(sameTitleOtherType->RadioPanel(), nullptr) << "now the stranger holds it";
+}
+
+// A holder that changes its title, its type or its board after taking a panel holds it for its
+// new group: a circle of the new group may share it, one of the old group may not; from another
+// board it stands in nobody's way here.
+TEST_F(PopupFixture, AHolderThatChangesItsGroupHoldsThePanelForItsNewGroup) {
+  auto* otherBoard = new TBoardImage(form);
+  otherBoard->SetParent(form);
+  const struct {
+    const char* Name;
+    std::function<void(TBoardHighlight&, TRadioPanel*)> Change;
+    const char* Title; // of a circle on the first board that claims the panel afterwards
+    THighlightType Type;
+    bool Takes;
+  } cases[] = {
+      {"unchanged", [](auto&, auto) {}, "Clock &Rate", htSettings, false},
+      {"new title, old group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); },
+       "&Output Termination", htSettings, false},
+      {"new title, new group", [](auto& h, auto) { h.SetTitle("Clock &Rate"); }, "Clock &Rate",
+       htSettings, true},
+      {"new type, old group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htSettings, false},
+      {"new type, new group", [](auto& h, auto) { h.SetHighlightType(htOptions); },
+       "&Output Termination", htOptions, true},
+      {"to another board", [&](auto& h, auto) { h.SetParent(otherBoard); }, "Clock &Rate",
+       htSettings, true},
+      {"back from another board",
+       [&](auto& h, auto* panel) {
+         h.SetRadioPanel(nullptr);
+         h.SetParent(otherBoard);
+         h.SetRadioPanel(panel);
+         h.SetParent(board);
+       },
+       "Clock &Rate", htSettings, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRadioPanel* panel = Panel("Panel", Bounds(0, 0, 100, 50));
+    TBoardHighlight* holder = Add("&Output Termination", htSettings, panel);
+    c.Change(*holder, panel);
+    ASSERT_EQ(holder->RadioPanel(), panel);
+    TBoardHighlight* claimer = Add(c.Title, c.Type);
+    claimer->SetRadioPanel(panel);
+    EXPECT_EQ(claimer->RadioPanel() == panel, c.Takes);
+    delete claimer;
+    delete holder;
+    delete panel;
+  }
 }
 
 TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "platform/forms.h"
+#include "platform/menus.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
@@ -194,6 +196,26 @@ TEST_F(BoardImageFixture, AScreenReaderKnowsTheBoardAsAPictureOfTheCardItsSuppor
     sup->SetbSeries(c.series);
     EXPECT_EQ(image->AccessibleName(), c.name);
   }
+}
+
+// The board holds its first circle and its menu without owning them: either may go first, and
+// the board then holds none, and a tour with no first circle does nothing.
+TEST_F(BoardImageFixture, AFirstCircleOrMenuFreedFirstIsLetGo) {
+  auto* menu = new TMainMenu(form.get());
+  auto* first = new TBoardHighlight(form.get());
+  first->SetParent(image);
+  auto* other = new TBoardHighlight(form.get());
+  other->SetParent(image);
+  image->SetMenu(menu);
+  image->SetFirst(first);
+  delete other;
+  EXPECT_EQ(image->First(), first);
+  delete first;
+  EXPECT_EQ(image->First(), nullptr);
+  EXPECT_EQ(image->Perform(WM_STARTTOUR, 0, 0), 0);
+  EXPECT_EQ(image->Menu(), menu);
+  delete menu;
+  EXPECT_EQ(image->Menu(), nullptr);
 }
 
 TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {

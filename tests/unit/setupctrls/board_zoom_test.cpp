@@ -343,17 +343,20 @@ TEST_F(ZoomFixture, TheViewMenuComesAfterFileAndEditWithTheImageViewersKeys) {
     const struct {
       const char* caption;
       const char* name;
-      std::vector<std::string> keys;
+      TShortCut key;
+      std::vector<TShortCut> moreKeys;
     } items[] = {
-        {"Zoom &In", "ZoomIn1", {"Ctrl++", "Ctrl+=", "Ctrl+Num++"}},
-        {"Zoom &Out", "ZoomOut1", {"Ctrl+-", "Ctrl+Num+-"}},
-        {"&Actual Size", "ActualSize1", {"Ctrl+0", "Ctrl+Num+0"}},
-        {"&Fit to Window", "FitToWindow1", {"F"}},
+        {"Zoom &In", "ZoomIn1", ShortCut(VK_OEM_PLUS, ssCtrl),
+         {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)}},
+        {"Zoom &Out", "ZoomOut1", ShortCut(VK_OEM_MINUS, ssCtrl), {ShortCut(VK_SUBTRACT, ssCtrl)}},
+        {"&Actual Size", "ActualSize1", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)}},
+        {"&Fit to Window", "FitToWindow1", ShortCut('F', 0), {}},
     };
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(view->Items(i)->Caption(), items[i].caption);
       EXPECT_EQ(view->Items(i)->Name(), items[i].name);
-      EXPECT_EQ(view->Items(i)->ShortCuts(), items[i].keys);
+      EXPECT_EQ(view->Items(i)->ShortCut(), items[i].key);
+      EXPECT_EQ(view->Items(i)->SecondaryShortCuts(), items[i].moreKeys);
       EXPECT_TRUE(view->Items(i)->Enabled());
       EXPECT_FALSE(view->Items(i)->Checked());
     }

@@ -25,9 +25,15 @@ public:
   using TForm::TForm;
   std::vector<std::string> Log;
   void Notify(TObject* Sender) { Log.push_back("notify " + Name(Sender)); }
-  void MouseDown(TObject* Sender, TMouseButton, int, int) { Log.push_back("down " + Name(Sender)); }
-  void MouseUp(TObject* Sender, TMouseButton, int, int) { Log.push_back("up " + Name(Sender)); }
-  void MouseMove(TObject* Sender, int, int) { Log.push_back("move " + Name(Sender)); }
+  void MouseDown(TObject* Sender, TMouseButton, TShiftState Shift, int X, int) {
+    Log.push_back("down " + Name(Sender) + At(Shift, X));
+  }
+  void MouseUp(TObject* Sender, TMouseButton, TShiftState Shift, int X, int) {
+    Log.push_back("up " + Name(Sender) + At(Shift, X));
+  }
+  void MouseMove(TObject* Sender, TShiftState Shift, int X, int) {
+    Log.push_back("move " + Name(Sender) + At(Shift, X));
+  }
   void CanResize(TObject* Sender, int&, int&, bool&) {
     Log.push_back("can resize " + Name(Sender));
   }
@@ -37,6 +43,9 @@ public:
 
 private:
   static std::string Name(TObject* Sender) { return static_cast<TComponent*>(Sender)->Name(); }
+  static std::string At(TShiftState Shift, int X) {
+    return " " + std::to_string(Shift) + " " + std::to_string(X);
+  }
 };
 
 void RegisterHost() {
@@ -242,12 +251,12 @@ TEST(ControlDescriptions, MouseAndResizeEventsReachTheHostsHandlers) {
     SCOPED_TRACE(name);
     auto* control = static_cast<TControl*>(host.FindComponent(name));
     host.Log.clear();
-    control->MouseDown(mbRight, 1, 1);
-    control->MouseMove(2, 2);
-    control->MouseUp(mbRight, 2, 2);
-    EXPECT_EQ(host.Log,
-              (std::vector<std::string>{std::string("down ") + name, std::string("move ") + name,
-                                        std::string("up ") + name}));
+    control->MouseDown(mbRight, ssRight | ssShift, 1, 1);
+    control->MouseMove(ssRight | ssCtrl, 2, 2);
+    control->MouseUp(mbRight, ssAlt, 3, 3);
+    const std::string n = name;
+    EXPECT_EQ(host.Log, (std::vector<std::string>{"down " + n + " 17 1", "move " + n + " 20 2",
+                                                  "up " + n + " 2 3"}));
   }
   auto* panel = static_cast<TRadioPanel*>(host.FindComponent("P1"));
   panel->SetAlign(alNone); // one change of size, not a second one to fit its place

@@ -174,8 +174,8 @@ TEST_F(SupporterTest, AHandlerOfTheWrongShapeOrABadValueIsAnErrorAtItsPlace) {
       {"OnStartButtonClick = CardString",
        "the handler does not fit OnStartButtonClick 'CardString'"},
       {"OnGetCardString = NoSuchHandler", "unknown handler of TSupportHost 'NoSuchHandler'"},
-      {"Channels = 256", "cannot set Channels"},
-      {"Channels = -1", "cannot set Channels"},
+      {"Channels = 256", "Channels takes 0 to 255, not '256'"},
+      {"Channels = -1", "Channels takes 0 to 255, not '-1'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
