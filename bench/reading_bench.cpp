@@ -28,13 +28,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "board_render.h"
 #include "platform/application.h"
+#include "platform/files.h"
 #include "setupctrls/card_form.h"
 
 // What the program's allocations hold, and the most they held since the count was last begun.
@@ -143,9 +143,10 @@ int Child(const std::string& what, const std::string& file, int repeats) {
   // What the first page of a process makes once (the class registry, the fonts, the toolkit's
   // caches) is not counted: a page with nothing on it goes first.
   const fs::path folder = fs::path(file).parent_path();
+  // Read as the card's own pictures are: a picture that is not there (the photograph at twice
+  // the resolution) is no picture, not an empty one.
   delete new TCardForm(nullptr, Description(TKind::Circles, 0), [&](const std::string& name) {
-    std::ifstream in(folder / name, std::ios::binary);
-    return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), {}};
+    return ReadFileInFolder(folder.string(), name);
   });
   std::string fault;
   std::vector<double> first, second;

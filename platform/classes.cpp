@@ -110,6 +110,14 @@ void TComponent::RemoveComponent(TComponent* component) {
   component->FOwner = nullptr;
 }
 
+void TComponent::MoveComponent(TComponent* component, int index) {
+  auto it = std::find(FComponents.begin(), FComponents.end(), component);
+  if (it == FComponents.end()) return;
+  FComponents.erase(it);
+  index = std::clamp(index, 0, ComponentCount());
+  FComponents.insert(FComponents.begin() + index, component);
+}
+
 void TComponent::SetDesigning(bool value) {
   SetStateFlag(csDesigning, value);
   for (TComponent* c : FComponents) c->SetDesigning(value);

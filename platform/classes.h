@@ -54,6 +54,9 @@ public:
   TComponent* FindComponent(std::string_view name) const;
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
+  // Puts an owned component at `index` in the order of Components, telling no one: a designer
+  // putting a component back where a stored description has it.
+  void MoveComponent(TComponent* component, int index);
 
   TComponentState ComponentState() const { return FComponentState; }
   bool IsLoading() const { return FComponentState & csLoading; }

@@ -82,8 +82,6 @@ std::vector<uint8_t> ReadResourceData(const std::string& name) {
   return *data;
 }
 
-namespace {
-
 // --- colours by name ---
 
 const std::vector<std::pair<std::string, TColor>>& ColorNames() {
@@ -134,6 +132,8 @@ const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   return names;
 }
 
+namespace {
+
 // --- characters ---
 
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
@@ -168,6 +168,7 @@ struct TToken {
   int64_t Int = 0;
   double Float = 0;
   int Line = 1, Column = 1;
+  size_t Begin = 0, End = 0; // where it stands in the text, in bytes
 };
 
 // A fault at its place. It is an EReadError whose message starts with the place, so that a
@@ -200,6 +201,15 @@ public:
 
   TToken Next() {
     SkipBlanks();
+    const size_t begin = FPos;
+    TToken t = Scan();
+    t.Begin = begin;
+    t.End = FPos;
+    return t;
+  }
+
+private:
+  TToken Scan() {
     TToken t;
     t.Line = FLine;
     t.Column = FColumn;
@@ -222,7 +232,6 @@ public:
     Fail(t.Line, t.Column, "unexpected character", std::string(1, c));
   }
 
-private:
   char At(size_t ahead) const { return FPos + ahead < FText.size() ? FText[FPos + ahead] : '\0'; }
   void Advance() {
     if (FText[FPos] == '\n') {
@@ -397,11 +406,13 @@ class TParser {
 public:
   explicit TParser(const std::string& text) : FLexer(text) {}
 
-  // The whole description, or raises its first fault.
-  std::unique_ptr<TObjectNode> Parse() {
+  // The whole description, or raises its first fault. With `source`, where each object and
+  // property stands goes there too, in a tree of its own: the reader's nodes carry no places,
+  // as they are many and the reader has no use for them.
+  std::unique_ptr<TObjectNode> Parse(TSourceObject* source = nullptr) {
     auto root = std::make_unique<TObjectNode>();
     Take();
-    Object(0, *root);
+    Object(0, *root, source);
     if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
     return root;
   }
@@ -412,7 +423,7 @@ public:
     bool whole = false;
     try {
       Take();
-      Object(0, root);
+      Object(0, root, nullptr);
       whole = true;
       if (FTok.Kind != TTok::End)
         Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
@@ -422,8 +433,32 @@ public:
     return whole;
   }
 
+  // One value standing alone, as a property's value is written.
+  TValueNode LoneValue() {
+    Take();
+    TValueNode v = Value(0);
+    if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the value", FTok.Text);
+    return v;
+  }
+
+  // Objects side by side, as they stand inside another object.
+  std::vector<std::unique_ptr<TObjectNode>> Objects() {
+    std::vector<std::unique_ptr<TObjectNode>> objects;
+    Take();
+    while (FTok.Kind != TTok::End) {
+      objects.push_back(std::make_unique<TObjectNode>());
+      Object(1, *objects.back(), nullptr);
+    }
+    return objects;
+  }
+
 private:
-  void Take() { FTok = FLexer.Next(); }
+  void Take() {
+    FLastEnd = FTok.End;
+    FTok = FLexer.Next();
+  }
+  // The token at hand.
+  TSourceSpan Here() const { return {FTok.Begin, FTok.End, FTok.Line, FTok.Column}; }
   bool IsKeyword(const char* word) const { return FTok.Kind == TTok::Ident && SameTextAscii(FTok.Text, word); }
   bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Text[0] == c; }
   [[noreturn]] void Expected(const std::string& what) const {
@@ -442,7 +477,7 @@ private:
 
   // object Name: TClass ... end, or object TClass ... end for an unnamed one. The node holds
   // what has been read when a fault stops the reading: its class is known once it is named.
-  void Object(int depth, TObjectNode& node) {
+  void Object(int depth, TObjectNode& node, TSourceObject* source) {
     Nest(depth);
     if (!IsKeyword("object")) Expected("'object'");
     node.Line = FTok.Line;
@@ -450,28 +485,42 @@ private:
     if (++FComponents > TReadLimits::Components)
       Fail(node.Line, node.Column, "more than " + std::to_string(TReadLimits::Components) +
                                        " components in one description", "");
+    TSourceSpan whole = Here();
     Take();
     int line = FTok.Line, column = FTok.Column;
+    TSourceSpan name = Here(), type = name;
     std::string first = Ident("a component name");
     if (IsSymbol(':')) {
       Take();
       line = FTok.Line, column = FTok.Column;
+      type = Here();
       node.Name = first;
       first = Ident("a class name");
+    } else {
+      name.End = name.Begin; // an unnamed component: no name, at its class
     }
     node.ClassLine = line;
     node.ClassColumn = column;
     node.ClassName = first;
+    if (source) {
+      source->Name = node.Name;
+      source->ClassName = first;
+      source->NameSpan = name;
+      source->ClassSpan = type;
+    }
     while (!IsKeyword("end")) {
       if (FTok.Kind == TTok::End) Fail(node.Line, node.Column, "object without 'end'", node.Word());
       if (IsKeyword("object")) {
         node.Children.push_back(std::make_unique<TObjectNode>());
-        Object(depth + 1, *node.Children.back());
+        Object(depth + 1, *node.Children.back(),
+               source ? &source->Children.emplace_back() : nullptr);
         continue;
       }
-      node.Props.push_back(Property(depth));
+      node.Props.push_back(Property(depth, source ? &source->Properties.emplace_back() : nullptr));
     }
     node.Props.shrink_to_fit();
+    whole.End = FTok.End;
+    if (source) source->Span = whole;
     Take();
   }
 
@@ -487,7 +536,7 @@ private:
                                        " list items in one description", "");
   }
 
-  TPropNode Property(int depth) {
+  TPropNode Property(int depth, TSourceProperty* source) {
     TPropNode p;
     p.Line = FTok.Line;
     p.Column = FTok.Column;
@@ -495,10 +544,14 @@ private:
     if (++FProperties > TReadLimits::Lines)
       Fail(p.Line, p.Column, "more than " + std::to_string(TReadLimits::Lines) +
                                  " properties in one description", "");
+    const TSourceSpan name = Here();
     p.Name = Ident("a property name");
     if (!IsSymbol('=')) Expected("'='");
     Take();
+    TSourceSpan value = Here();
     p.Value = Value(depth);
+    value.End = FLastEnd;
+    if (source) *source = {p.Name, name, value};
     return p;
   }
 
@@ -565,7 +618,7 @@ private:
         Take();
         TItemNode item;
         while (!IsKeyword("end"))
-          item.Props.push_back(Property(depth + 1));
+          item.Props.push_back(Property(depth + 1, nullptr));
         Take();
         entries.push_back(std::move(item));
       }
@@ -589,6 +642,7 @@ private:
 
   TLexer FLexer;
   TToken FTok;
+  size_t FLastEnd = 0; // where the token before FTok ends
   int64_t FComponents = 0, FListItems = 0, FProperties = 0;
 };
 
@@ -651,6 +705,32 @@ public:
       throw;
     }
     for (TComponent* c : FLoading) c->Loaded();
+  }
+
+  // One property of a component that exists already, set as a line of its description sets it.
+  void SetOne(TComponent* component, TPropNode& p) {
+    Assign(component, p);
+    for (const TFixup& f : FFixups)
+      Resolve(f);
+  }
+
+  // New components inside `container`, among those the root has already; the components made,
+  // in the order read. The nodes go as they are built, as in Build.
+  std::vector<TComponent*> BuildInto(TComponent* container,
+                                     std::vector<std::unique_ptr<TObjectNode>> nodes) {
+    try {
+      for (const auto& node : nodes) {
+        bool made = false;
+        Create(container, *node, made);
+      }
+      for (const TFixup& f : FFixups)
+        Resolve(f);
+    } catch (...) {
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      throw;
+    }
+    for (TComponent* c : FLoading) c->Loaded();
+    return FCreated;
   }
 
 private:
@@ -1014,6 +1094,24 @@ public:
     return FOut.str();
   }
 
+  // One component with what stands inside it, within the root's description.
+  std::string WriteOne(TComponent* c, const std::string& indent) {
+    Reach(FRoot);
+    Object(c, indent);
+    return FOut.str();
+  }
+
+  // A property's value as written after `Name = `, or nothing when the property is left out.
+  std::optional<std::string> PropertyValue(TObject* target, const TPropInfo& prop,
+                                           const std::string& indent) const {
+    if (prop.Stored && !prop.Stored(target)) return {};
+    if (prop.Kind == TPropKind::Collection) return CollectionValue(target, prop, indent);
+    TPropValue value = prop.Get(target);
+    if (prop.Default && SameValue(*prop.Default, value)) return {};
+    if (prop.Kind == TPropKind::Reference && !std::get<TComponent*>(value)) return {};
+    return Value(prop, value, indent);
+  }
+
 private:
   void Reach(TComponent* c) {
     if (!FReached.insert(c).second) return;
@@ -1047,7 +1145,7 @@ private:
     FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName()
          << "\n";
     const std::string inner = indent + "  ";
-    Properties(c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
+    Properties(FOut, c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
     std::vector<TComponent*> children;
     c->GetChildren([&](TComponent* child) { children.push_back(child); });
     if (c == FRoot)
@@ -1058,34 +1156,30 @@ private:
     FOut << indent << "end\n";
   }
 
-  void Properties(TObject* target, const std::vector<const TPropInfo*>& props,
-                  const std::string& indent) {
-    for (const TPropInfo* prop : props) {
-      if (prop->Stored && !prop->Stored(target)) continue;
-      if (prop->Kind == TPropKind::Collection) {
-        Collection(target, *prop, indent);
-        continue;
-      }
-      TPropValue value = prop->Get(target);
-      if (prop->Default && SameValue(*prop->Default, value)) continue;
-      if (prop->Kind == TPropKind::Reference && !std::get<TComponent*>(value)) continue;
-      FOut << indent << prop->Name << " = " << Value(*prop, value, indent) << "\n";
-    }
+  void Properties(std::ostream& out, TObject* target, const std::vector<const TPropInfo*>& props,
+                  const std::string& indent) const {
+    for (const TPropInfo* prop : props)
+      if (std::optional<std::string> value = PropertyValue(target, *prop, indent))
+        out << indent << prop->Name << " = " << *value << "\n";
   }
 
-  void Collection(TObject* owner, const TPropInfo& prop, const std::string& indent) {
+  // A collection's items, or nothing for none.
+  std::optional<std::string> CollectionValue(TObject* owner, const TPropInfo& prop,
+                                             const std::string& indent) const {
     const std::vector<TObject*> items = prop.Collection->Items(owner);
-    if (items.empty()) return;
+    if (items.empty()) return {};
     std::vector<const TPropInfo*> itemProps;
     for (const TPropInfo& p : prop.Collection->Properties)
       itemProps.push_back(&p);
-    FOut << indent << prop.Name << " = <";
+    std::ostringstream out;
+    out << "<";
     for (TObject* item : items) {
-      FOut << "\n" << indent << "  item\n";
-      Properties(item, itemProps, indent + "    ");
-      FOut << indent << "  end";
+      out << "\n" << indent << "  item\n";
+      Properties(out, item, itemProps, indent + "    ");
+      out << indent << "  end";
     }
-    FOut << ">\n";
+    out << ">";
+    return out.str();
   }
 
   std::string Value(const TPropInfo& prop, const TPropValue& value,
@@ -1198,4 +1292,70 @@ std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string&
 std::string WriteComponent(TComponent* root) {
   RegisterPlatformClasses();
   return TWriter(root).Write();
+}
+
+std::string WriteComponent(TComponent* root, TComponent* component, const std::string& indent) {
+  RegisterPlatformClasses();
+  return TWriter(root).WriteOne(component, indent);
+}
+
+std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const TPropInfo& prop,
+                                        const std::string& indent) {
+  return TWriter(root).PropertyValue(target, prop, indent);
+}
+
+TSourceObject ParseDescriptionSource(const std::string& text) {
+  TSourceObject source;
+  TParser(text).Parse(&source);
+  return source;
+}
+
+void ReadProperty(TComponent* root, TComponent* component, const std::string& property,
+                  const std::string& value, TResourceReader resources) {
+  RegisterPlatformClasses();
+  try {
+    TPropNode node;
+    node.Name = property;
+    node.Value = TParser(value).LoneValue();
+    TBuilder(root, std::move(resources)).SetOne(component, node);
+  } catch (const EDescriptionFault& e) {
+    // The value stands alone: its place in the text would say nothing.
+    throw EReadError(e.Fault.Message);
+  }
+}
+
+std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
+                                        const std::string& text, TResourceReader resources) {
+  RegisterPlatformClasses();
+  return TBuilder(root, std::move(resources)).BuildInto(container, TParser(text).Objects());
+}
+
+TTypeWords TypeWords(const TPropInfo& prop) {
+  switch (prop.Kind) {
+  case TPropKind::Integer:
+    return {"integer", ""};
+  case TPropKind::Float:
+    return {"number", ""};
+  case TPropKind::Boolean:
+    return {"Boolean", ""};
+  case TPropKind::String:
+    return {"text", ""};
+  case TPropKind::Enum:
+    return {"", prop.Enum->TypeName};
+  case TPropKind::Set:
+    return {"set of ", prop.Enum->TypeName};
+  case TPropKind::Color:
+    return {"colour", ""};
+  case TPropKind::Reference:
+    return {"name of a ", prop.TargetClass};
+  case TPropKind::Event:
+    return {"handler", ""};
+  case TPropKind::Strings:
+    return {"list of texts", ""};
+  case TPropKind::Resource:
+    return {"picture file", ""};
+  case TPropKind::Collection:
+    return {"collection", ""};
+  }
+  return {};
 }

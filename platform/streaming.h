@@ -195,6 +195,67 @@ struct TReadFault {
 std::vector<TReadFault> ReadComponentFaults(TComponent* root, const std::string& text,
                                             TResourceReader resources = {}, size_t mostFaults = 20);
 std::string WriteComponent(TComponent* root);
+// One of root's components with what stands inside it, as WriteComponent writes it within root's
+// description, each line starting with `indent`.
+std::string WriteComponent(TComponent* root, TComponent* component, const std::string& indent);
+// A property of `target` (one of root's components, or an item of a collection) as the writer
+// writes it after `Name = `, or nothing where it leaves the property out (a declared default, a
+// value taken from the parent, no reference, no items). Lines after the first (a list of lines,
+// a collection's items) start with `indent`, the indent of the property's own line.
+std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const TPropInfo& prop,
+                                        const std::string& indent = "");
+
+// --- a description's text as it is written, for a tool that edits it ---
+
+// Where a piece of a description stands in its text: the bytes [Begin, End), and the line and
+// column at which it begins.
+struct TSourceSpan {
+  size_t Begin = 0, End = 0;
+  int Line = 1, Column = 1;
+  bool operator==(const TSourceSpan&) const = default;
+};
+// `Name = value`: the name, and the value to its end (a list or collection to its bracket).
+struct TSourceProperty {
+  std::string Name;
+  TSourceSpan NameSpan, ValueSpan;
+};
+// `object Name: TClass ... end`, its properties and the objects inside it, in the order written.
+struct TSourceObject {
+  std::string Name; // empty for an unnamed component, whose NameSpan is empty at its class
+  std::string ClassName;
+  TSourceSpan Span; // from `object` to the end of `end`
+  TSourceSpan NameSpan, ClassSpan;
+  std::vector<TSourceProperty> Properties;
+  std::vector<TSourceObject> Children;
+};
+// What a description says and where, without making anything of it. Raises EReadError for a
+// fault of the text as ReadComponent does.
+TSourceObject ParseDescriptionSource(const std::string& text);
+
+// Sets one property of `component` (root or one of its components) from a value written as a
+// description writes it, the way the reader sets it: the same syntax, conversions and refusals,
+// a reference to one of root's components, a handler among root's published methods, named data
+// through `resources`. Raises EReadError with the reader's message, without a place (the value
+// stands alone).
+void ReadProperty(TComponent* root, TComponent* component, const std::string& property,
+                  const std::string& value, TResourceReader resources = {});
+// Reads objects as they stand inside a description into new components of root, inside
+// `container` (root or one of its components) and after what it holds already. Their names
+// must be new to root; references resolve among all of root's components and handlers among
+// root's methods; each is Loaded at the end (root's published fields are not bound again).
+// Returns them in the order written, or raises EReadError as the reader does, leaving none.
+std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
+                                        const std::string& text, TResourceReader resources = {});
+// A property's type in words, as the format's reference and the designer's inspector name it:
+// the words, then the name of the type or class they speak of ("set of " and "TAnchorKind"),
+// either of which may be empty ("integer" and none, none and "TAlign").
+struct TTypeWords {
+  std::string Words, Name;
+};
+TTypeWords TypeWords(const TPropInfo& prop);
+// The colours a description may name, with their values (TColor).
+const std::vector<std::pair<std::string, int32_t>>& ColorNames();
+
 // A value of a property as a description writes it: a number, a name, a quoted text, a set or a
 // list of lines on one line; a handler or named data by its name. Raises EWriteError for a
 // reference or a collection, which only a whole description can write.
@@ -273,7 +334,9 @@ template <class T> struct Published {
         std::move(name), TPropKind::Event, nullptr,
         [key](TObject* c) { return TPropValue(Self(c).StoredName(key)); },
         [set](TObject* c, TPropValue v) {
-          set(Self(c), std::any_cast<E>(std::move(std::get<TBoundHandler>(v).Callable)));
+          // An empty handler takes the event's handler away.
+          std::any& callable = std::get<TBoundHandler>(v).Callable;
+          set(Self(c), callable.has_value() ? std::any_cast<E>(std::move(callable)) : E{});
         },
         std::optional<std::string>(""));
     info.EventType = &typeid(E);

@@ -270,6 +270,26 @@ bool IsHighlight(const TControl* c) {
 
 } // namespace
 
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace, int Width,
+                  int Height) {
+  // The parent's place in its own parent's client area serves as the place on the screen.
+  const TWinControl* board = Highlight.Parent();
+  if (!board) return {};
+  const std::optional<TPoint> panel = Highlight.PanelPlace();
+  if (!panel) return {board->Left(), board->Top() + board->Height() + 38};
+  const auto* image =
+      board->ClassNameIs("TBoardImage") ? dynamic_cast<const TBoardImage*>(board) : nullptr;
+  if (!image) return {board->Left(), board->Top()};
+  TRect actual = image->ActualBounds(Highlight), shown = Highlight.BoundsRect();
+  for (const TBoardHighlight* member : Highlight.Group()) {
+    actual = Union(actual, image->ActualBounds(*member));
+    shown = Union(shown, member->BoundsRect());
+  }
+  const int x = panel->X - BoardDesignPlace.X, y = panel->Y - BoardDesignPlace.Y;
+  return {image->Left() + Beside(x, Width, actual.Left, actual.Right, shown.Left, shown.Right),
+          image->Top() + Beside(y, Height, actual.Top, actual.Bottom, shown.Top, shown.Bottom)};
+}
+
 void KeepOnScreen(TForm& Form) {
   const int screenWidth = Screen->Width(), screenHeight = Screen->Height();
   if (Form.Left() < 0)
@@ -545,13 +565,15 @@ void TBoardHighlight::ShowPopup() {
   FPinned = false;
 
   TRadioPanel* panel = FRadioPanel;
-  int MH = 58, PL = 0, PT = 0;
+  int MH = 58;
+  // The panel's stored place, kept before the panel moves into the popup: the popup is placed
+  // from it at every zoom.
+  FPanelPlace.reset();
   if (panel) {
+    FPanelPlace = TPoint{panel->Left(), panel->Top()};
     MH = panel->MemoHeight();
     popup->OnActivate = panel->OnActivate;
     popup->OnDeactivate = panel->OnDeactivate;
-    PL = panel->Left();
-    PT = panel->Top();
     panel->SetLeft(0);
     panel->SetTop(0);
     panel->SetVisible(true);
@@ -580,7 +602,6 @@ void TBoardHighlight::ShowPopup() {
   popup->SetTag(FHighlightType);
   popup->SetPosition(poDesigned);
 
-  if (panel) FPanelPlace = TPoint{PL, PT};
   PlacePopup();
   popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
 
@@ -652,30 +673,21 @@ void TBoardHighlight::FocusFirstControl() {
 }
 
 void TBoardHighlight::PlacePopup() {
-  TWinControl* board = Parent();
-  if (!FPopup || !board) return;
-  // The parent's place in its own parent's client area serves as the place on the screen.
-  auto* image = board->ClassNameIs("TBoardImage") ? dynamic_cast<TBoardImage*>(board) : nullptr;
-  if (image && FPanelPlace) {
-    // The panel's stored place, moved as far as the board image has moved since its first paint;
-    // at another zoom, kept as far from the group's circles as it is from them at actual size.
-    TRect actual = image->ActualBounds(*this), shown = BoundsRect();
-    for (const TBoardHighlight* member : Group()) {
-      actual = Union(actual, image->ActualBounds(*member));
-      shown = Union(shown, member->BoundsRect());
-    }
-    const int x = FPanelPlace->X - image->DesignLeft(), y = FPanelPlace->Y - image->DesignTop();
-    FPopup->SetLeft(image->Left() +
-                    Beside(x, FPopup->Width(), actual.Left, actual.Right, shown.Left, shown.Right));
-    FPopup->SetTop(image->Top() +
-                   Beside(y, FPopup->Height(), actual.Top, actual.Bottom, shown.Top, shown.Bottom));
-  } else if (FPanelPlace) {
-    FPopup->SetLeft(board->Left());
-    FPopup->SetTop(board->Top());
-  } else {
-    FPopup->SetLeft(board->Left());
-    FPopup->SetTop(board->Top() + board->Height() + 38);
-  }
+  if (!FPopup || !Parent()) return;
+  const auto* image =
+      Parent()->ClassNameIs("TBoardImage") ? dynamic_cast<const TBoardImage*>(Parent()) : nullptr;
+  const TPoint place =
+      PopupPlace(*this, image ? TPoint{image->DesignLeft(), image->DesignTop()} : TPoint{},
+                 FPopup->Width(), FPopup->Height());
+  FPopup->SetLeft(place.X);
+  FPopup->SetTop(place.Y);
+}
+
+std::optional<TPoint> TBoardHighlight::PanelPlace() const {
+  // In the popup the panel stands at its top left: its place on the page is the one it had.
+  if (FPopup) return FPanelPlace;
+  if (FRadioPanel) return TPoint{FRadioPanel->Left(), FRadioPanel->Top()};
+  return {};
 }
 
 void TBoardHighlight::UpdateActive(bool Value, bool ToGroup) {

@@ -99,6 +99,11 @@ public:
   // Where the group is listed in the board's menu: the index of its type's top-level item and of
   // its title item there; false while it is listed nowhere.
   bool MenuPlace(int& top, int& item) const;
+  // The members of the group in child order, this one included; none outside a board image.
+  std::vector<TBoardHighlight*> Group() const;
+  // The panel's place on the page: where it stands, or, while the popup holds it, where it stood
+  // before; none without a panel.
+  std::optional<TPoint> PanelPlace() const;
   // The board image under us took another zoom and gave us our place and size at it: the rings
   // are rendered anew at the next paint from the photograph as it is then shown (those of actual
   // size are kept for the way back), and the popup goes back beside its circles.
@@ -132,8 +137,6 @@ private:
   const TBitmap& ShownImage() const;
 
   bool InBoardImage() const;
-  // The members of the group in child order, this one included; none outside a board image.
-  std::vector<TBoardHighlight*> Group() const;
   void ShowPopup();
   // Gives the focus to the shown popup's first control.
   void FocusFirstControl();
@@ -198,6 +201,15 @@ private:
 // there, and one at a negative place to 0: how a popup is kept on the screen when it is made, and
 // how open popups and the help window are kept there when the screen's size changes.
 void KeepOnScreen(TForm& Form);
+
+// Where the popup of Highlight's group, Width x Height pixels, opens on the screen before it is
+// kept there: the one rule for the popup and for a designer that draws it before it opens. With
+// a panel, the panel's stored place moved as far as a board image parent has moved since its
+// first paint, where it stood at BoardDesignPlace, and at another zoom as far from the group's
+// circles as shown, on the same side, as it stands from them at actual size (the popup's size
+// tells which side that is); the parent's own place for any other parent. Without a panel, 38
+// pixels below the parent.
+TPoint PopupPlace(const TBoardHighlight& Highlight, TPoint BoardDesignPlace, int Width, int Height);
 
 // The title without its "&" marks: the popup's caption.
 std::string TitleToCaption(const std::string& Title);

@@ -63,33 +63,8 @@ std::string Names(const TEnumInfo& info) {
 }
 
 std::string TypeOf(const TPropInfo& p) {
-  switch (p.Kind) {
-  case TPropKind::Integer:
-    return "integer";
-  case TPropKind::Float:
-    return "number";
-  case TPropKind::Boolean:
-    return "Boolean";
-  case TPropKind::String:
-    return "text";
-  case TPropKind::Enum:
-    return Code(p.Enum->TypeName);
-  case TPropKind::Set:
-    return "set of " + Code(p.Enum->TypeName);
-  case TPropKind::Color:
-    return "colour";
-  case TPropKind::Reference:
-    return "name of a " + Code(p.TargetClass);
-  case TPropKind::Event:
-    return "handler";
-  case TPropKind::Strings:
-    return "list of texts";
-  case TPropKind::Resource:
-    return "picture file";
-  case TPropKind::Collection:
-    return "collection";
-  }
-  return {};
+  const TTypeWords type = TypeWords(p);
+  return type.Words + (type.Name.empty() ? "" : Code(type.Name));
 }
 
 std::string DefaultOf(const TPropInfo& p) {

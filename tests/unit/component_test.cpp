@@ -91,6 +91,22 @@ TEST(Component, FreeingAnOwnedComponentTakesItOutOfItsOwner) {
   EXPECT_EQ(root.Components(0)->Name(), "B");
 }
 
+TEST(Component, AnOwnedComponentMovesInTheOrderWithoutTellingAnyone) {
+  TProbe root(nullptr);
+  for (const char* name : {"A", "B", "C", "D"}) Make(&root, name);
+  TProbe* d = static_cast<TProbe*>(root.Components(3));
+  root.Components(0)->FreeNotification(d);
+  gHeard.clear();
+  root.MoveComponent(d, 1);
+  root.MoveComponent(root.Components(0), 99); // past the end: last
+  root.MoveComponent(&root, 0);               // not owned: nothing
+  EXPECT_EQ(gHeard, std::vector<std::string>{});
+  std::vector<std::string> order;
+  for (int i = 0; i < root.ComponentCount(); ++i) order.push_back(root.Components(i)->Name());
+  EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "C", "A"}));
+  EXPECT_EQ(root.FindComponent("d"), d);
+}
+
 TEST(Component, FindComponentIgnoresAsciiCaseAndNamesAreUniquePerOwner) {
   TProbe root(nullptr);
   TProbe* panel = Make(&root, "ClockPanel");

@@ -1122,6 +1122,194 @@ TEST(Streaming, WithoutFaultsTheReaderThatGoesOnBuildsWhatTheOtherBuilds) {
   EXPECT_FALSE(goingOn.FindComponent("List")->IsLoading());
 }
 
+TEST(Streaming, TheSourceOfADescriptionSaysWhereEachObjectAndPropertyStands) {
+  Register();
+  const std::string text = std::string(kSample).insert(0, "// a comment\n");
+  const TSourceObject root = ParseDescriptionSource(text);
+  auto at = [&](const TSourceSpan& span) { return text.substr(span.Begin, span.End - span.Begin); };
+  EXPECT_EQ(root.Name, "SampleForm");
+  EXPECT_EQ(at(root.NameSpan), "SampleForm");
+  EXPECT_EQ(at(root.ClassSpan), "TSampleForm");
+  EXPECT_EQ(root.Span.Line, 2);
+  EXPECT_EQ(at(root.Span), std::string(kSample).substr(0, std::string(kSample).size() - 1));
+  ASSERT_EQ(root.Properties.size(), 11u);
+  EXPECT_EQ(at(root.Properties[4].NameSpan), "Caption");
+  // A value to its end, pieces and codes together.
+  EXPECT_EQ(at(root.Properties[4].ValueSpan), "'It''s a ' + 'test'#13#10");
+  EXPECT_EQ(root.Properties[4].ValueSpan.Line, 7);
+  EXPECT_EQ(root.Properties[4].ValueSpan.Column, 13);
+  ASSERT_EQ(root.Children.size(), 2u);
+  const TSourceObject& list = root.Children[0].Children[0];
+  EXPECT_EQ(list.ClassName, "TComboBox");
+  EXPECT_EQ(at(list.Properties[5].ValueSpan), "(\n        'X1'\n        'X4')");
+  EXPECT_EQ(at(list.Span).substr(0, 22), "object List: TComboBox");
+  EXPECT_TRUE(at(list.Span).ends_with("end"));
+  // An unnamed object: its name is empty, at its class.
+  const TSourceObject unnamed = ParseDescriptionSource("object TSampleForm\n  Tag = 1 end");
+  EXPECT_EQ(unnamed.Name, "");
+  EXPECT_EQ(unnamed.NameSpan.Begin, unnamed.ClassSpan.Begin);
+  EXPECT_EQ(unnamed.NameSpan.End, unnamed.ClassSpan.Begin);
+  EXPECT_EQ(unnamed.Span.End, 32u);
+  EXPECT_THROW(ParseDescriptionSource("object A: TSampleForm\n  Left = \nend\n"), EReadError);
+}
+
+TEST(Streaming, OnePropertyIsSetFromItsValueAsTheReaderSetsIt) {
+  Register();
+  // Each value read on its own, and in a description, ends alike: set, or refused with the same
+  // message.
+  const struct {
+    const char* Component;
+    const char* Property;
+    const char* Value;
+    std::function<void(TBoundForm&)> Then;
+  } cases[] = {
+      {"Panel1", "Left", "$20", [](TBoundForm& f) { EXPECT_EQ(f.Panel1->Left(), 32); }},
+      {"Panel1", "Anchors", "[akTop, akRight]",
+       [](TBoundForm& f) { EXPECT_EQ(f.Panel1->Anchors(), TAnchors(akTop | akRight)); }},
+      {"List", "Items.Strings", "('a' 'b''c')",
+       [](TBoundForm& f) { EXPECT_EQ(f.List->Items().Items(), (std::vector<std::string>{"a", "b'c"})); }},
+      {"List", "OnChange", "ListChange",
+       [](TBoundForm& f) {
+         f.List->OnChange(f.List);
+         EXPECT_EQ(f.Changes, 1);
+         EXPECT_EQ(f.List->StoredName("OnChange"), "ListChange");
+       }},
+      {"BoundForm", "Menu", "Menu1", [](TBoundForm& f) { EXPECT_NE(f.Menu(), nullptr); }},
+      {"Panel1", "Left", "ten", {}},
+      {"Panel1", "Left", "99999999999", {}},
+      {"Panel1", "Anchors", "[akLeft, akNowhere]", {}},
+      {"Panel1", "Colour", "clRed", {}},
+      {"BoundForm", "Menu", "Panel1", {}},
+      {"BoundForm", "Menu", "Nothing", {}},
+      {"List", "OnChange", "CardName", {}},
+      {"List", "OnChange", "NoSuchHandler", {}},
+      {"Panel1", "Caption", "'unended", {}},
+  };
+  const std::string described = R"(object BoundForm: TBoundForm
+  object Panel1: TPanel
+  end
+  object List: TComboBox
+  end
+  object Menu1: TMainMenu
+  end
+end
+)";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.Property << " = " << c.Value);
+    TBoundForm form(nullptr);
+    ReadComponent(&form, described);
+    TComponent* component = form.FindComponent(c.Component);
+    if (!component) component = &form;
+    std::string message;
+    try {
+      ReadProperty(&form, component, c.Property, c.Value);
+    } catch (const EReadError& e) {
+      message = e.Message();
+    }
+    // The same line in the description, as the reader reads it.
+    std::string withLine = described;
+    const std::string header = std::string(c.Component) == "BoundForm"
+                                   ? "object BoundForm: TBoundForm\n"
+                                   : "object " + std::string(c.Component) + ": ";
+    const size_t line = withLine.find('\n', withLine.find(header)) + 1;
+    withLine.insert(line, std::string("    ") + c.Property + " = " + c.Value + "\n");
+    TBoundForm other(nullptr);
+    const std::vector<TReadFault> faults = ReadComponentFaults(&other, withLine);
+    if (c.Then) {
+      EXPECT_EQ(message, "");
+      EXPECT_TRUE(faults.empty()) << faults[0].Message;
+      c.Then(form);
+    } else {
+      ASSERT_FALSE(faults.empty());
+      EXPECT_EQ(message, faults[0].Message);
+    }
+  }
+  TBoundForm form(nullptr);
+  ReadComponent(&form, described);
+  try {
+    ReadProperty(&form, form.Panel1, "Left", "10 20");
+    FAIL() << "read";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(e.Message(), "text after the value '20'");
+  }
+  // An empty handler takes the event's handler away.
+  ReadProperty(&form, form.List, "OnChange", "ListChange");
+  TClassRegistry::Instance().Property("TComboBox", "OnChange")->Set(form.List, TBoundHandler{});
+  EXPECT_FALSE(form.List->OnChange);
+}
+
+TEST(Streaming, ComponentsReadIntoAPageStandWithWhatItHeldAlready) {
+  Register();
+  TBoundForm form(nullptr);
+  ReadComponent(&form, R"(object BoundForm: TBoundForm
+  object Panel1: TPanel
+    object Old: TLabel
+    end
+  end
+  object List: TComboBox
+  end
+end
+)");
+  ASSERT_EQ(ReadComponents(&form, &form, "object Pop: TPopupMenu\nend").size(), 1u);
+  const std::vector<TComponent*> made = ReadComponents(&form, form.Panel1, R"(
+    object New: TPanel // a comment
+      PopupMenu = Pop
+      object Inner: TComboBox
+        OnChange = ListChange
+      end
+    end
+)");
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0]->Name(), "New");
+  EXPECT_EQ(made[1]->Name(), "Inner");
+  dynamic_cast<TComboBox*>(made[1])->OnChange(made[1]);
+  EXPECT_EQ(form.Changes, 1);
+  auto* added = dynamic_cast<TPanel*>(made[0]);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->Parent(), form.Panel1);
+  EXPECT_EQ(form.Panel1->IndexOfControl(added), 1);
+  EXPECT_EQ(added->PopupMenu(), form.FindComponent("Pop"));
+  EXPECT_FALSE(added->IsLoading());
+  EXPECT_EQ(form.ComponentCount(), 6);
+  // A name the page holds, a fault of the text, a reference to nothing: none of it stays.
+  for (const char* text : {"object Old: TLabel\nend\n", "object X: TLabel\n Left = \nend\n",
+                           "object X: TLabel\nend\nobject Y: TPanel\n PopupMenu = Nowhere\nend\n"}) {
+    EXPECT_THROW(ReadComponents(&form, &form, text), EReadError) << text;
+    EXPECT_EQ(form.ComponentCount(), 6) << text;
+    EXPECT_EQ(form.FindComponent("X"), nullptr);
+  }
+  // What was read lets go of what it refers to when that goes, as a designer frees a component
+  // it deletes: only the owner hears of it unasked.
+  delete form.FindComponent("Pop");
+  EXPECT_EQ(added->PopupMenu(), nullptr);
+}
+
+TEST(Streaming, OneComponentOrPropertyIsWrittenAsTheWholeDescriptionWritesIt) {
+  Register();
+  TSampleForm form(nullptr);
+  ReadComponent(&form, kSample);
+  const std::string whole = WriteComponent(&form);
+  auto* panel = form.FindComponent("Panel1");
+  const std::string one = WriteComponent(&form, panel, "  ");
+  EXPECT_NE(whole.find(one), std::string::npos) << one;
+  EXPECT_TRUE(one.starts_with("  object Panel1: TFlatPanel\n")) << one;
+  // Each property's value as its line has it, and nothing for one left out.
+  for (TComponent* c : {static_cast<TComponent*>(&form), panel, form.FindComponent("List")}) {
+    const std::string block = c == &form ? whole : WriteComponent(&form, c, "");
+    for (const TPropInfo* prop : TClassRegistry::Instance().Properties(c->ClassName())) {
+      const std::optional<std::string> value = WrittenValue(&form, c, *prop, "  ");
+      const size_t line = block.find("\n  " + prop->Name + " = ");
+      EXPECT_EQ(value.has_value(), line != std::string::npos) << prop->Name;
+      if (value) {
+        EXPECT_EQ(block.substr(line + 6 + prop->Name.size(), value->size()), *value);
+      }
+    }
+  }
+  EXPECT_EQ(WrittenValue(&form, form.FindComponent("List"),
+                         *TClassRegistry::Instance().Property("TComboBox", "Items.Strings"), "    "),
+            "(\n      'X1'\n      'X4')");
+}
+
 // The controls a form of settings is made of, each with values other than its defaults.
 TEST(Streaming, TheSettingsControlsReadBackAsWrittenAndTheirValuesHold) {
   Register();

@@ -485,6 +485,11 @@ TEST_F(PopupFixture, AtAZoomEachPopupKeepsItsPlaceBesideItsCircles) {
   late->SetBounds(100, 60, 14, 22);
   Add("Late", htSettings, panel)->SetBounds(140, 60, 14, 22);
   board->SetZoom(2);
+  // Asked before it opens, as a designer draws it, the place is the one it opens at.
+  const TPopupForm* made = Probe::Popup(*holders[2]);
+  EXPECT_EQ(
+      PopupPlace(*late, {board->DesignLeft(), board->DesignTop()}, made->Width(), made->Height()),
+      rows[2].at2);
   Enter(late);
   ASSERT_TRUE(Probe::Popup(*late));
   EXPECT_EQ((TPoint{Probe::Popup(*late)->Left(), Probe::Popup(*late)->Top()}), rows[2].at2);
