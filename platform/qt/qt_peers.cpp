@@ -204,8 +204,12 @@ public:
       if (m_shown) AwaitWithdrawn(w);
       const TRect client = Place().Showing(systemPlaces ? WindowPlace::PlacedBy::System
                                                         : WindowPlace::PlacedBy::Form);
-      if (!systemPlaces) PutClient(ToQRect(client));
-      if (!systemPlaces && m_shown) PlaceClientWindow(w, ToQRect(client).topLeft());
+      // One move, not two, each a request the window manager answers: Qt's when its geometry
+      // differs, else ours, as Qt sends nothing then.
+      if (!systemPlaces && m_shown && w->geometry() == ToQRect(client))
+        PlaceClientWindow(w, ToQRect(client).topLeft());
+      else if (!systemPlaces)
+        PutClient(ToQRect(client));
       StandOverOwner();
       ExposureFirst(w, true);
       w->showNormal();
