@@ -200,7 +200,11 @@ void TForm::ApplyFrame() {
 }
 
 void TForm::AskFrameAhead(TFormBorderStyle style) {
-  backend::PostTask([style] { backend::AskFrameAhead(FrameOf(style), TWindowRole::Secondary); });
+  backend::PostTask([style] { AskFrameNow(style); });
+}
+
+void TForm::AskFrameNow(TFormBorderStyle style) {
+  backend::AskFrameAhead(FrameOf(style), TWindowRole::Secondary);
 }
 
 void TForm::ApplyMinimumSize() {

@@ -226,6 +226,10 @@ void TBoardHighlight::SetupOnFirstPaint() {
   if (FCreatePopup && board) TForm::AskFrameAhead(kPopupBorderStyle);
 }
 
+void TBoardHighlight::AskPopupFrameNow() {
+  TForm::AskFrameNow(kPopupBorderStyle);
+}
+
 const TBitmap& TBoardHighlight::ShownImage() const {
   if (FLit && FPopupActive) return *FHotBitmap;
   if (FLit || FPopupActive) return *FLitBitmap;

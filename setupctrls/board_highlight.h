@@ -67,6 +67,9 @@ public:
   };
 
   bool CreatePopup() const { return FCreatePopup; }
+  // Asks the window system now for the frame the popups will get, which the first hover then
+  // finds in; each circle asks after its first picture otherwise.
+  static void AskPopupFrameNow();
   void SetCreatePopup(bool value) { FCreatePopup = value; }
   THighlightType HighlightType() const { return FHighlightType; }
   void SetHighlightType(THighlightType value);

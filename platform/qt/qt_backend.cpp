@@ -382,7 +382,9 @@ void AskFrameAhead(TWindowFrame frame, TWindowRole role) {
   QWidget* owner = nullptr;
   if (role == TWindowRole::Secondary) {
     TForm* main = Application ? Application->MainForm() : nullptr;
-    owner = main ? qtpeers::WindowOf(*main) : nullptr;
+    if (!main) return;
+    main->HandleNeeded();
+    owner = qtpeers::WindowOf(*main);
     if (!owner) return;
   }
   ::AskFrameAhead(qtpeers::WindowFlagsOf(frame, role, false), owner);
