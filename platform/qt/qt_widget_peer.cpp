@@ -254,6 +254,10 @@ bool CustomWidget::event(QEvent* e) {
   return true;
 }
 
+void CustomWidget::focusInEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
+
+void CustomWidget::focusOutEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
+
 void CustomWidget::paintEvent(QPaintEvent* event) {
   ++gPaintsRunning;
   struct Done {
