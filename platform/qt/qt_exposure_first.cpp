@@ -53,6 +53,9 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Expose) return false;
     auto* window = static_cast<QWindow*>(watched);
+    // What the shown window itself was asked to repaint goes into the picture Qt is about to
+    // paint for this exposure: queued, it would come after it, in a second picture.
+    if (m_showing && m_window && window == m_window->windowHandle()) Apply();
     // Once Qt has answered the exposure with the window's picture.
     if (window->isExposed())
       QMetaObject::invokeMethod(
