@@ -580,7 +580,6 @@ void TBoardHighlight::ShowPopup() {
     popup->OnDeactivate = panel->OnDeactivate;
     panel->SetLeft(0);
     panel->SetTop(0);
-    panel->SetVisible(true);
     popup->SetClientWidth(panel->Width());
     // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
     // to fit (and a huge one cannot take the window past what coordinates reach).
@@ -588,8 +587,11 @@ void TBoardHighlight::ShowPopup() {
     const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
     MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
-    // The panel changes its parent only: the main window stays its owner.
+    // The panel changes its parent only: the main window stays its owner. Shown once it is in
+    // the popup: shown inside the main window first, it would show its window there for a moment
+    // (Qt asks the server where the pointer is for it) and leave a hole to paint again.
     panel->SetParent(popup);
+    panel->SetVisible(true);
     panel->SetAnchors(panel->FinalAnchors());
     panel->FInPopup = true;
   } else {
