@@ -239,6 +239,10 @@ TPoint CursorPos();
 // The frame, title and borders the window manager will put around a window of this kind, asked
 // before such a window is shown; zero where the window system cannot tell in advance.
 TRect ExpectedFrame(TWindowFrame frame, TWindowRole role);
+// Puts ExpectedFrame's question about this kind of window to the window system now, without
+// waiting for the answer, which ExpectedFrame then finds in. A secondary window's question waits
+// for the main window to have a window of its own to stand over.
+void AskFrameAhead(TWindowFrame frame, TWindowRole role);
 // Data embedded in the program, by name; nothing when there is no such resource.
 std::optional<std::vector<uint8_t>> ReadResource(const std::string& name);
 int ShowMessageBox(const std::string& text, const std::string& caption, unsigned flags);

@@ -757,6 +757,10 @@ void TWinControl::Invalidate() {
   if (FPeer) FPeer->Invalidate(ClientRect());
 }
 
+void TWinControl::OwnFocusChanged() {
+  if (TControl* child = FocusedChild()) InvalidateRect(FocusMarkRect(*child));
+}
+
 void TWinControl::InvalidateRect(const TRect& area) {
   if (FPeer && !area.IsEmpty()) FPeer->Invalidate(area);
 }

@@ -428,6 +428,9 @@ public:
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }
   virtual void DoExit() { Fire(OnExit, this); }
+  // The control's own window took or lost the focus: the focus mark of the child it is on comes
+  // or goes. Nothing else is painted again for it.
+  void OwnFocusChanged();
 
 protected:
   virtual TPeerKind PeerKind() const { return TPeerKind::Custom; }

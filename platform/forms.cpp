@@ -199,6 +199,14 @@ void TForm::ApplyFrame() {
   peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
 }
 
+void TForm::AskFrameAhead(TFormBorderStyle style) {
+  backend::PostTask([style] { AskFrameNow(style); });
+}
+
+void TForm::AskFrameNow(TFormBorderStyle style) {
+  backend::AskFrameAhead(FrameOf(style), TWindowRole::Secondary);
+}
+
 void TForm::ApplyMinimumSize() {
   if (IFormPeer* peer = FormPeer()) peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
 }

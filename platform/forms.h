@@ -73,6 +73,13 @@ public:
   TPoint ClientOrigin() const override;
   // Fits the client area to the visible children once, when switched on.
   void SetAutoSize(bool value) override;
+  // Asks the window system, once the events at hand are handled and without waiting, for the
+  // frame a window of this style standing over the main window will get: the first such window
+  // made later finds the answer in instead of waiting for it.
+  static void AskFrameAhead(TFormBorderStyle style);
+  // The same question at once: for a window made before the main window's first picture, whose
+  // answer the window system then sends while the main window is shown.
+  static void AskFrameNow(TFormBorderStyle style);
 
   void Show();
   void Hide();

@@ -18,6 +18,9 @@
 
 namespace {
 
+// A popup is a tool window that can be sized.
+constexpr TFormBorderStyle kPopupBorderStyle = bsSizeToolWin;
+
 bool IdentStart(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
 }
@@ -218,6 +221,13 @@ void TBoardHighlight::SetupOnFirstPaint() {
   FBoardMenu = board ? board->Menu() : nullptr;
   if (FBoardMenu) FreeNotification(FBoardMenu);
   AddToMenu();
+  // The popup's frame is asked for after this first picture, so the first hover need not wait
+  // for the window manager's answer.
+  if (FCreatePopup && board) TForm::AskFrameAhead(kPopupBorderStyle);
+}
+
+void TBoardHighlight::AskPopupFrameNow() {
+  TForm::AskFrameNow(kPopupBorderStyle);
 }
 
 const TBitmap& TBoardHighlight::ShownImage() const {
@@ -554,7 +564,7 @@ void TBoardHighlight::ShowPopup() {
   FPopup = popup;
   popup->FHighlight = this;
   popup->SetAutoScroll(false);
-  popup->SetBorderStyle(bsSizeToolWin);
+  popup->SetBorderStyle(kPopupBorderStyle);
   popup->SetFormStyle(fsStayOnTop);
   FPinned = false;
 
@@ -570,7 +580,6 @@ void TBoardHighlight::ShowPopup() {
     popup->OnDeactivate = panel->OnDeactivate;
     panel->SetLeft(0);
     panel->SetTop(0);
-    panel->SetVisible(true);
     popup->SetClientWidth(panel->Width());
     // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
     // to fit (and a huge one cannot take the window past what coordinates reach).
@@ -578,8 +587,11 @@ void TBoardHighlight::ShowPopup() {
     const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
     MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
-    // The panel changes its parent only: the main window stays its owner.
+    // The panel changes its parent only: the main window stays its owner. Shown once it is in
+    // the popup: shown inside the main window first, it would show its window there for a moment
+    // (Qt asks the server where the pointer is for it) and leave a hole to paint again.
     panel->SetParent(popup);
+    panel->SetVisible(true);
     panel->SetAnchors(panel->FinalAnchors());
     panel->FInPopup = true;
   } else {

@@ -70,6 +70,9 @@ public:
 
   bool CreatePopup() const { return FCreatePopup; }
   void SetCreatePopup(bool value) { FCreatePopup = value; }
+  // Asks the window system now for the frame the popups will get, which the first hover then
+  // finds in; each circle asks after its first picture otherwise.
+  static void AskPopupFrameNow();
   THighlightType HighlightType() const { return FHighlightType; }
   void SetHighlightType(THighlightType value);
   // The panel the popup shows. A panel serves one group: a panel that another group uses is

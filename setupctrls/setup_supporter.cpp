@@ -188,7 +188,23 @@ void TSetupSupporter::AppIdle(TObject* Sender, bool&) {
 }
 
 TIdleEvent TSetupSupporter::AppIdleHandler() {
+  if (!IsDesigning()) AskFramesAhead();
   return TSupporterIdle{this};
+}
+
+// The host is being made, and its window not yet shown: the window manager has time now to tell
+// the frames of the windows that will stand over it, the supporter's own made at the idle moment
+// and the circles' popups, so that neither waits for the answer; asked by a circle after its first
+// picture, the popups' question would hold up the rest of that picture.
+void TSetupSupporter::AskFramesAhead() {
+  TForm::AskFrameNow(bsSizeable);
+  TComponent* host = Owner();
+  for (int i = 0; host && i < host->ComponentCount(); ++i)
+    if (auto* highlight = dynamic_cast<TBoardHighlight*>(host->Components(i));
+        highlight && highlight->CreatePopup()) {
+      TBoardHighlight::AskPopupFrameNow();
+      return;
+    }
 }
 
 void TSetupSupporter::InitSupport() {

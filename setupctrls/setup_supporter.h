@@ -120,7 +120,8 @@ public:
   // calls it, then runs the one-time set-up.
   void AppIdle(TObject* Sender, bool& Done);
   // AppIdle as the application's idle handler; should the supporter go first, it takes the
-  // handler back with it.
+  // handler back with it. Called as the host is made, it asks ahead for the frames of the
+  // windows that stand over the host.
   TIdleEvent AppIdleHandler();
   void InitSupport();
   void TimerTick();
@@ -156,6 +157,7 @@ protected:
 private:
   void TimerWindowProc(TMessage& Message);
   void CalibrationTick();
+  void AskFramesAhead();
   void BuildHelpForm(TForm& Host);
   void BuildTechForm(TForm& Host);
   // Builds the command, the window and the listing; tells whether any card was found.

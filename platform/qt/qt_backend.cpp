@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPainter>
 #include <QPixmap>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -156,6 +158,36 @@ public:
   }
 };
 
+// Where the pointer is, as the pointer events over our windows say: the server is asked only
+// once it has left them. The event being handled says where the pointer was when it moved, which
+// is what a handler of the move wants to know; asking the server costs a round trip and may
+// answer with a later place.
+std::optional<QPoint> gPointer;
+
+class PointerWatch : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Enter:
+      if (auto* pointer = dynamic_cast<QSinglePointEvent*>(event))
+        gPointer = pointer->globalPosition().toPoint();
+      break;
+    case QEvent::Leave:
+      if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+        gPointer.reset();
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+};
+
 void RunIdleHook() {
   if (!gIdleHook || gInIdle) return;
   gInIdle = true;
@@ -249,7 +281,7 @@ void Initialize(TWindowSystem windowSystem) {
     PassHeldMessagesOn();
     // The window manager takes a moment to tell the frame of a main window; the fonts, which the
     // first window needs too, load meanwhile.
-    if (windowSystem == TWindowSystem::Display && AskFrameAhead(Qt::Window))
+    if (windowSystem == TWindowSystem::Display && ::AskFrameAhead(Qt::Window))
       QFontDatabase::families();
     if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
       std::fprintf(stderr,
@@ -265,6 +297,7 @@ void Initialize(TWindowSystem windowSystem) {
   InstallQtText();
   SetSystemColors(DesktopColors(QGuiApplication::palette()));
   qApp->installEventFilter(new PaletteWatch(qApp));
+  qApp->installEventFilter(new PointerWatch(qApp));
   qtpeers::WatchFocus();
   qtaccessible::Install();
   WatchFrames(&qtpeers::FormFramed);
@@ -344,8 +377,21 @@ TRect WorkArea() {
   return screen ? FromQRect(screen->availableGeometry()) : TRect{0, 0, 1024, 768};
 }
 
+void AskFrameAhead(TWindowFrame frame, TWindowRole role) {
+  if (!qApp) return;
+  QWidget* owner = nullptr;
+  if (role == TWindowRole::Secondary) {
+    TForm* main = Application ? Application->MainForm() : nullptr;
+    if (!main) return;
+    main->HandleNeeded();
+    owner = qtpeers::WindowOf(*main);
+    if (!owner) return;
+  }
+  ::AskFrameAhead(qtpeers::WindowFlagsOf(frame, role, false), owner);
+}
+
 TPoint CursorPos() {
-  QPoint p = QCursor::pos();
+  const QPoint p = gPointer ? *gPointer : QCursor::pos();
   return {p.x(), p.y()};
 }
 

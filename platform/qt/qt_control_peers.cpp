@@ -16,6 +16,7 @@
 #include "platform/extctrls.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_exposure_first.h"
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/stdctrls.h"
 
@@ -113,7 +114,7 @@ public:
   }
   QWidget* Container() const override { return m_content; }
   void Invalidate(const TRect& area) override {
-    if (m_content) m_content->update(ToQRect(area));
+    if (m_content) UpdateLater(m_content, ToQRect(area));
   }
   void Update() override {
     if (m_content) m_content->repaint();

@@ -21,6 +21,7 @@
 #include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -38,6 +39,7 @@ public:
     return *this;
   }
   ~PendingReply() { Discard(); }
+  bool Awaited() const { return m_c != nullptr; }
   // The sequence number to take the reply by; nothing is discarded after this.
   unsigned Take() {
     m_c = nullptr;
@@ -75,6 +77,106 @@ std::array<xcb_atom_t, N> TakeAtoms(xcb_connection_t* c,
   return atoms;
 }
 
+// The atoms of the window manager's that every question and watch here uses, asked for once, as
+// early as possible, and taken when first needed.
+enum AtomIndex { kSupported, kRequestExtents, kExtents, kWmState, kAtomCount };
+struct FrameAtoms {
+  std::optional<std::array<xcb_intern_atom_cookie_t, kAtomCount>> asked;
+  std::optional<std::array<xcb_atom_t, kAtomCount>> atoms;
+} gAtoms;
+
+void AskFrameAtoms(xcb_connection_t* c) {
+  if (!gAtoms.asked && !gAtoms.atoms)
+    gAtoms.asked = AskAtoms(
+        c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "WM_STATE"});
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, AtomIndex index) {
+  if (!gAtoms.atoms) {
+    AskFrameAtoms(c);
+    gAtoms.atoms = TakeAtoms(c, *gAtoms.asked);
+    gAtoms.asked.reset();
+  }
+  return (*gAtoms.atoms)[index];
+}
+
+// A property of a window, as 32-bit values; empty when the window has none.
+std::vector<uint32_t> Values(xcb_get_property_reply_t* reply) {
+  std::vector<uint32_t> values;
+  if (reply && reply->format == 32) {
+    auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    values.assign(v, v + xcb_get_property_value_length(reply) / 4);
+  }
+  std::free(reply);
+  return values;
+}
+std::vector<uint32_t> ReadProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                   xcb_atom_t type) {
+  return Values(
+      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, type, 0, 4), nullptr));
+}
+
+// What a property of our windows holds, as the window manager last told us: each change heard of
+// is asked for at once, so that the reply is in when the value is wanted, mostly just before a
+// window is painted or shown. The X server tells of every change of a property of the windows Qt
+// makes, so a value once known stays true until the next change is heard of.
+class ToldProperty {
+public:
+  ToldProperty(AtomIndex atom, xcb_atom_t type) : m_atom(atom), m_type(type) {}
+
+  void Heard(xcb_connection_t* c, xcb_window_t window, bool deleted) {
+    Entry& told = m_told[window];
+    told.values.clear();
+    told.reply =
+        deleted ? PendingReply()
+                : PendingReply(
+                      c, xcb_get_property(c, 0, window, Atom(c, m_atom), m_type, 0, 4).sequence);
+  }
+  void Forget(xcb_window_t window) { m_told.erase(window); }
+
+  // The value as last told or read; nothing while the window's property is neither.
+  std::optional<std::vector<uint32_t>> Told(xcb_connection_t* c, xcb_window_t window) {
+    auto it = m_told.find(window);
+    if (it == m_told.end()) return std::nullopt;
+    Entry& told = it->second;
+    if (told.reply.Awaited())
+      told.values =
+          Values(xcb_get_property_reply(c, xcb_get_property_cookie_t{told.reply.Take()}, nullptr));
+    return told.values;
+  }
+  // The property as read from the server, which holds it until a change is heard of.
+  std::vector<uint32_t> Read(xcb_connection_t* c, xcb_window_t window) {
+    std::vector<uint32_t> values = ReadProperty(c, window, Atom(c, m_atom), m_type);
+    m_told[window] = {PendingReply(), values};
+    return values;
+  }
+
+private:
+  struct Entry {
+    PendingReply reply; // asked for when the change was heard of, not yet taken
+    std::vector<uint32_t> values;
+  };
+  AtomIndex m_atom;
+  xcb_atom_t m_type;
+  std::map<xcb_window_t, Entry> m_told;
+};
+
+// Never destroyed, as they may hold replies while the application goes.
+ToldProperty& ToldFrames() {
+  static auto* frames = new ToldProperty(kExtents, XCB_ATOM_CARDINAL);
+  return *frames;
+}
+ToldProperty& ToldStates(xcb_connection_t* c) {
+  static auto* states = new ToldProperty(kWmState, Atom(c, kWmState));
+  return *states;
+}
+
+// _NET_FRAME_EXTENTS: left, right, top and bottom.
+std::optional<QMargins> MarginsOf(const std::vector<uint32_t>& v) {
+  if (v.size() != 4) return std::nullopt;
+  return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
 using Clock = std::chrono::steady_clock;
 
 // A question put to the window manager and not answered yet: the probe it is about, when it was
@@ -82,8 +184,6 @@ using Clock = std::chrono::steady_clock;
 struct Question {
   std::unique_ptr<QWidget> probe;
   xcb_window_t window = 0;
-  xcb_atom_t request = XCB_ATOM_NONE;
-  xcb_atom_t extents = XCB_ATOM_NONE;
   bool standsOver = false; // over another window
   PendingReply supported;
   Clock::time_point asked;
@@ -120,8 +220,7 @@ Qt::WindowFlags FrameFlags(Qt::WindowFlags flags) {
 // read with its answer (a window manager that does not ignores the message).
 std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags, QWidget* owner) {
   xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-  const auto atomCookies =
-      AskAtoms(c, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+  AskFrameAtoms(c);
   // A window of the same kind that is never shown: its type and hints decide the frame.
   Question q;
   q.probe = std::make_unique<QWidget>(nullptr, flags);
@@ -133,11 +232,9 @@ std::optional<Question> Ask(xcb_connection_t* c, Qt::WindowFlags flags, QWidget*
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, q.window, XCB_ATOM_WM_TRANSIENT_FOR,
                         XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
   }
-  const auto [supported, request, extents] = TakeAtoms(c, atomCookies);
-  if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE)
+  const xcb_atom_t supported = Atom(c, kSupported), request = Atom(c, kRequestExtents);
+  if (supported == XCB_ATOM_NONE || request == XCB_ATOM_NONE || Atom(c, kExtents) == XCB_ATOM_NONE)
     return std::nullopt;
-  q.request = request;
-  q.extents = extents;
   q.supported =
       PendingReply(c, xcb_get_property(c, 0, root, supported, XCB_ATOM_ATOM, 0, 4096).sequence);
   xcb_client_message_event_t event;
@@ -163,7 +260,7 @@ bool Offered(xcb_connection_t* c, Question& q) {
     auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
     int count = xcb_get_property_value_length(reply) / 4;
     for (int i = 0; i < count && !found; ++i)
-      found = atoms[i] == q.request;
+      found = atoms[i] == Atom(c, kRequestExtents);
   }
   std::free(reply);
   return found;
@@ -175,29 +272,23 @@ bool Offered(xcb_connection_t* c, Question& q) {
 // after a tenth of a second (its frame, learnt once it is mapped, changes no place: it is
 // maximised or placed by its client area); a window standing over another is placed by its
 // frame, worth half a second.
+// An answer that came while the program went on was heard of: it is taken as told.
 std::optional<QMargins> Answer(xcb_connection_t* c, Question& q) {
   if (!Offered(c, q)) return std::nullopt;
+  if (std::optional<std::vector<uint32_t>> told = ToldFrames().Told(c, q.window))
+    if (std::optional<QMargins> margins = MarginsOf(*told)) return margins;
   const Clock::time_point giveUp = q.asked + std::chrono::milliseconds(q.standsOver ? 500 : 100);
   for (Clock::time_point look = q.asked + std::chrono::microseconds(100);;
        look = Clock::now() + std::chrono::microseconds(100)) {
     std::this_thread::sleep_until(look); // no wait when the question went out a while ago
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, q.window, q.extents, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    QMargins margins;
-    bool answered = reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16;
-    if (answered) {
-      auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-      margins = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
-    }
-    std::free(reply);
-    if (answered) return margins;
+    if (std::optional<QMargins> margins =
+            MarginsOf(ReadProperty(c, q.window, Atom(c, kExtents), XCB_ATOM_CARDINAL)))
+      return margins;
     if (Clock::now() >= giveUp) return std::nullopt;
   }
 }
 
 } // namespace
-
-namespace {
 
 bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner) {
   flags = FrameFlags(flags);
@@ -210,12 +301,6 @@ bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner) {
   if (!q) return false;
   Pending().emplace(kind, std::move(*q));
   return true;
-}
-
-} // namespace
-
-bool AskFrameAhead(Qt::WindowFlags flags) {
-  return AskFrameAhead(flags, nullptr);
 }
 
 QMargins ExpectedFrame(Qt::WindowFlags flags, QWidget* owner) {
@@ -247,9 +332,10 @@ void FrameSeen(Qt::WindowFlags flags, QWidget* owner, const QMargins& frame) {
 
 namespace {
 
+// Hears of the frames the window manager puts around our windows and of the windows it manages.
 class FrameWatch : public QAbstractNativeEventFilter {
 public:
-  FrameWatch(xcb_atom_t extents, void (*framed)(QWidget*)) : m_extents(extents), m_framed(framed) {}
+  FrameWatch(xcb_connection_t* c, void (*framed)(QWidget*)) : m_c(c), m_framed(framed) {}
   bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
     if (type != "xcb_generic_event_t") return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
@@ -260,8 +346,19 @@ public:
       break;
     case XCB_PROPERTY_NOTIFY: {
       auto* notify = reinterpret_cast<xcb_property_notify_event_t*>(event);
-      if (notify->atom == m_extents) window = notify->window;
+      const bool deleted = notify->state == XCB_PROPERTY_DELETE;
+      if (notify->atom == Atom(m_c, kWmState) && QWidget::find(WId(notify->window)))
+        ToldStates(m_c).Heard(m_c, notify->window, deleted);
+      if (notify->atom != Atom(m_c, kExtents)) return false;
+      window = notify->window;
+      if (QWidget::find(WId(window))) ToldFrames().Heard(m_c, window, deleted);
       break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+      const xcb_window_t gone = reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window;
+      ToldFrames().Forget(gone);
+      ToldStates(m_c).Forget(gone);
+      return false;
     }
     default:
       return false;
@@ -278,7 +375,7 @@ public:
   }
 
 private:
-  xcb_atom_t m_extents;
+  xcb_connection_t* m_c;
   void (*m_framed)(QWidget*);
 };
 
@@ -288,8 +385,8 @@ void WatchFrames(void (*framed)(QWidget* window)) {
   static FrameWatch* watch = nullptr; // lives as long as the application
   xcb_connection_t* c = X11Connection();
   if (watch || !c) return;
-  const auto [extents] = TakeAtoms(c, AskAtoms(c, {"_NET_FRAME_EXTENTS"}));
-  watch = new FrameWatch(extents, framed);
+  AskFrameAtoms(c); // taken when the first event comes
+  watch = new FrameWatch(c, framed);
   qApp->installNativeEventFilter(watch);
 }
 
@@ -302,33 +399,24 @@ std::optional<QMargins> FrameAround(QWidget* window) {
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
   }
   if (!window->testAttribute(Qt::WA_WState_Created)) return std::nullopt;
-  static const auto [extents] = TakeAtoms(c, AskAtoms(c, {"_NET_FRAME_EXTENTS"}));
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(
-      c, xcb_get_property(c, 0, xcb_window_t(window->winId()), extents, XCB_ATOM_CARDINAL, 0, 4),
-      nullptr);
-  std::optional<QMargins> frame;
-  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
-    auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-    frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])); // left, right, top, bottom
-  }
-  std::free(reply);
-  return frame;
+  const auto id = xcb_window_t(window->winId());
+  std::optional<std::vector<uint32_t>> told = ToldFrames().Told(c, id);
+  return MarginsOf(told ? *told : ToldFrames().Read(c, id));
 }
 
 void AwaitWithdrawn(QWidget* window) {
   xcb_connection_t* c = X11Connection();
   if (!c || !window->testAttribute(Qt::WA_WState_Created)) return;
-  const auto [wmState] = TakeAtoms(c, AskAtoms(c, {"WM_STATE"}));
   const auto id = xcb_window_t(window->winId());
+  // Not WithdrawnState; a window manager may delete the property instead.
+  auto managed = [](const std::vector<uint32_t>& state) { return !state.empty() && state[0] != 0; };
+  // Mostly the window manager let go a while ago, and said so.
+  if (std::optional<std::vector<uint32_t>> told = ToldStates(c).Told(c, id);
+      told && !managed(*told))
+    return;
   const Clock::time_point giveUp = Clock::now() + std::chrono::milliseconds(100);
   for (;;) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, id, wmState, wmState, 0, 1), nullptr);
-    const bool managed =
-        reply && reply->format == 32 && xcb_get_property_value_length(reply) >= 4 &&
-        *static_cast<const uint32_t*>(xcb_get_property_value(reply)) != 0; // not WithdrawnState
-    std::free(reply);
-    if (!managed || Clock::now() >= giveUp) return;
+    if (!managed(ToldStates(c).Read(c, id)) || Clock::now() >= giveUp) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

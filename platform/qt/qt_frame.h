@@ -18,9 +18,10 @@ QMargins ExpectedFrame(Qt::WindowFlags flags, QWidget* owner = nullptr);
 // kind shown later: it may have foretold another frame.
 void FrameSeen(Qt::WindowFlags flags, QWidget* owner, const QMargins& frame);
 
-// Puts the question about windows with these flags to the window manager without waiting for the
-// answer, which ExpectedFrame then takes up; true while that answer is awaited.
-bool AskFrameAhead(Qt::WindowFlags flags);
+// Puts the question about windows with these flags, standing over `owner` when it is given, to
+// the window manager without waiting for the answer, which ExpectedFrame then takes up; true
+// while that answer is awaited.
+bool AskFrameAhead(Qt::WindowFlags flags, QWidget* owner = nullptr);
 
 // The frame the window manager says it has put around a window (X11: _NET_FRAME_EXTENTS), else
 // as Qt sees it; nothing while no frame is known.
@@ -34,7 +35,8 @@ void WatchFrames(void (*framed)(QWidget* window));
 // A window hidden a moment ago may still be the window manager's: it takes it out of its frame and
 // puts it back where the frame was. Mapped again before that is done, the window would land
 // there. Waits until the window manager has let go of the window (its WM_STATE gone or
-// withdrawn), a tenth of a second at most (X11 only).
+// withdrawn), a tenth of a second at most, and not at all when it has said so already (X11
+// only).
 void AwaitWithdrawn(QWidget* window);
 // Moves the window's client area there on the X server, whatever Qt believes: Qt may not have
 // heard yet where the window manager left a hidden window (X11 only).

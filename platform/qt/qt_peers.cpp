@@ -34,6 +34,7 @@
 #include "platform/menus.h"
 #include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_exposure_first.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
 #include "platform/qt/qt_rich_edit.h"
@@ -169,7 +170,7 @@ public:
   }
   void SetParentPeer(IWindowPeer*) override {}
   void Invalidate(const TRect& area) override {
-    if (m_widget) Window()->Client()->update(ToQRect(area));
+    if (m_widget) UpdateLater(Window()->Client(), ToQRect(area));
   }
   void Update() override {
     if (m_widget) Window()->Client()->repaint();
@@ -194,6 +195,7 @@ public:
     if (!w) return;
     if (maximized) {
       Place().Showing(WindowPlace::PlacedBy::System);
+      ExposureFirst(w, true);
       w->showMaximized();
     } else {
       // Shown again where the form last had it: the window manager may have moved the hidden
@@ -202,9 +204,14 @@ public:
       if (m_shown) AwaitWithdrawn(w);
       const TRect client = Place().Showing(systemPlaces ? WindowPlace::PlacedBy::System
                                                         : WindowPlace::PlacedBy::Form);
-      if (!systemPlaces) PutClient(ToQRect(client));
-      if (!systemPlaces && m_shown) PlaceClientWindow(w, ToQRect(client).topLeft());
+      // One move, not two, each a request the window manager answers: Qt's when its geometry
+      // differs, else ours, as Qt sends nothing then.
+      if (!systemPlaces && m_shown && w->geometry() == ToQRect(client))
+        PlaceClientWindow(w, ToQRect(client).topLeft());
+      else if (!systemPlaces)
+        PutClient(ToQRect(client));
       StandOverOwner();
+      ExposureFirst(w, true);
       w->showNormal();
     }
     if (QWindow* window = w->windowHandle()) {
@@ -218,7 +225,9 @@ public:
     m_place.Hidden();
     m_frameAround.reset();
     m_mapped = false;
-    if (m_widget) m_widget->hide();
+    if (!m_widget) return;
+    if (m_widget->isVisible()) ExposureFirst(m_widget, false);
+    m_widget->hide();
   }
   void Activate() override {
     if (!m_widget) return;

@@ -15,6 +15,7 @@
 
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
+#include "platform/qt/qt_exposure_first.h"
 #include "platform/qt/qt_peers.h"
 
 namespace qtpeers {
@@ -155,15 +156,15 @@ void ShowToolTip(TWinControl& control, QWidget* widget, QHelpEvent& event) {
 }
 
 void RecheckPointer(QWidget* left) {
-  QWidget* under = QApplication::widgetAt(QCursor::pos());
+  const TPoint pointer = backend::CursorPos();
+  QWidget* under = QApplication::widgetAt(pointer.X, pointer.Y);
   TWinControl* control = under ? ControlOf(under) : nullptr;
   if (!control || !control->Peer()) {
     SetMouseControl(nullptr);
     WatchPointerLeaving(left->window());
     return;
   }
-  TPoint p = control->ScreenToClient(backend::CursorPos());
-  control->WindowMouseMove(p);
+  control->WindowMouseMove(control->ScreenToClient(pointer));
 }
 
 Qt::CursorShape CursorShapeOf(TCursor cursor) {
@@ -252,6 +253,10 @@ bool CustomWidget::event(QEvent* e) {
   ShowToolTip(m_control, this, *static_cast<QHelpEvent*>(e));
   return true;
 }
+
+void CustomWidget::focusInEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
+
+void CustomWidget::focusOutEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
 
 void CustomWidget::paintEvent(QPaintEvent* event) {
   ++gPaintsRunning;
@@ -403,7 +408,7 @@ void WidgetPeer::Raise() {
 }
 
 void WidgetPeer::Invalidate(const TRect& area) {
-  if (m_widget) m_widget->update(ToQRect(area));
+  if (m_widget) UpdateLater(m_widget, ToQRect(area));
 }
 
 void WidgetPeer::Update() {

@@ -76,6 +76,11 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void enterEvent(QEnterEvent* e) override;
   void leaveEvent(QEvent*) override;
+  // Qt would paint the whole widget again as it gains or loses the focus; the control's focus
+  // changes only its focus mark. The window's activation gives the board the focus just after its
+  // first picture, which would be painted all over again.
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
 private:
   // This widget's part of the image the painter draws on, when that image holds 32-bit pixels

@@ -92,7 +92,7 @@ text=$(x11_error_text) || fail "the failing handler was not reported"
 xdotool key --clearmodifiers Return
 read -r _ x y < <(grep '^spot ' "$work/out" | tail -n 1)
 xdotool mousemove "$x" "$y"
-x11_wait_for_line "$work/out" '^enter Spot1 0$' || fail "the demo stopped answering after the error"
+x11_wait_for_line "$work/out" "^enter Spot1 0 at $x $y\$" || fail "the demo stopped answering after the error"
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10 || fail "the demo did not end"
 [[ $X11_STATUS -eq 0 ]] || fail "the demo ended with status $X11_STATUS"

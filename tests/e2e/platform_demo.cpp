@@ -1,6 +1,7 @@
 // A small form built in code from the platform layer alone: a panel holding a graphic control,
 // and a menu whose File > Fail handler raises. It reports pointer enter and leave on the graphic
-// control on standard output.
+// control on standard output, with where the pointer is then, and where it is when File > Where
+// (Ctrl+W) is chosen.
 
 #include <cstdio>
 
@@ -22,7 +23,10 @@ public:
   void WndProc(TMessage& m) override {
     if (m.Msg == CM_MOUSEENTER || m.Msg == CM_MOUSELEAVE) {
       FLit = m.Msg == CM_MOUSEENTER;
-      std::printf("%s %s %lu\n", FLit ? "enter" : "leave", Name().c_str(), static_cast<unsigned long>(m.WParam));
+      TPoint at;
+      GetCursorPos(at);
+      std::printf("%s %s %lu at %d %d\n", FLit ? "enter" : "leave", Name().c_str(),
+                  static_cast<unsigned long>(m.WParam), at.X, at.Y);
       std::fflush(stdout);
       Invalidate();
       return;
@@ -59,7 +63,17 @@ public:
     auto* fail = new TMenuItem(this);
     fail->SetCaption("&Fail");
     fail->OnClick = [](TObject*) { throw Exception("The demo's handler failed"); };
+    auto* where = new TMenuItem(this);
+    where->SetCaption("&Where");
+    where->SetShortCut(ShortCut('W', ssCtrl));
+    where->OnClick = [](TObject*) {
+      TPoint at;
+      GetCursorPos(at);
+      std::printf("pointer at %d %d\n", at.X, at.Y);
+      std::fflush(stdout);
+    };
     file->Add(fail);
+    file->Add(where);
     file->Add(exit);
     menu->Items()->Add(file);
     SetMenu(menu);

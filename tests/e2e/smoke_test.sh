@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The platform demo under a real X server and window manager: the real pointer lights the
-# graphic control, and closing the window ends the program cleanly.
+# graphic control, the program knows where the pointer is, over its window and away from it, and
+# closing the window ends the program cleanly.
 set -euo pipefail
 demo=$1
 artifacts=${2:-.}
@@ -15,11 +16,17 @@ X11_PIDS+=("$pid")
 window=$(x11_window "Platform Demo")
 x11_wait_for_line "$out" '^spot '
 read -r _ x y < <(grep '^spot ' "$out" | tail -n 1)
+# Where the pointer is, as the handlers of its moves are told: where the server put it.
 xdotool mousemove "$x" "$y"
-x11_wait_for_line "$out" '^enter Spot1 0$'
+x11_wait_for_line "$out" "^enter Spot1 0 at $x $y\$"
 x11_screenshot "$artifacts/smoke_test.png"
 xdotool mousemove $((x + 150)) "$y"
-x11_wait_for_line "$out" '^leave Spot1 0$'
+x11_wait_for_line "$out" "^leave Spot1 0 at $((x + 150)) $y\$"
+# Away from the window, which hears nothing of the pointer there: still where it is.
+xdotool mousemove 3 3
+sleep 0.3
+xdotool key ctrl+w
+x11_wait_for_line "$out" '^pointer at 3 3$'
 
 wmctrl -i -c "$window"
 x11_wait_exit "$pid" 10

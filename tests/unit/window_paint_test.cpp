@@ -143,6 +143,23 @@ TEST_F(WindowPaintFixture, AnInvalidChildIsTheOnlyAreaPaintedAgain) {
   EXPECT_EQ(ColorAt(Shown(), 85, 35), clFuchsia);
 }
 
+TEST_F(WindowPaintFixture, TakingOrLosingTheFocusPaintsNothingTheControlDidNotAsk) {
+  // A control repaints what its focus changes itself; the window's activation gives a control
+  // the focus just after the window's first picture.
+  auto* button = new TButton(form.get());
+  button->SetBounds(0, 0, 20, 10);
+  button->SetParent(form.get());
+  RunLoopFor(30);
+  panel->Painted.clear();
+  panel->SetFocus();
+  RunLoopFor(30);
+  ASSERT_TRUE(panel->Focused());
+  button->SetFocus();
+  RunLoopFor(30);
+  ASSERT_FALSE(panel->Focused());
+  EXPECT_TRUE(panel->Painted.empty());
+}
+
 TEST_F(WindowPaintFixture, PaintingTwoAreasLeavesTheWindowBetweenThemAlone) {
   // The panel lies between the two swatches, inside the rectangle around both: the form must not
   // paint over it, since Qt paints the panel again only where it is invalid itself.

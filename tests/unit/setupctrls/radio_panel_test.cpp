@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/qt/qt_peers.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
+#include "tests/unit/run_loop.h"
 
 namespace {
 
@@ -362,4 +369,24 @@ TEST_F(PanelKeyboardFixture, TheFocusMarkLiesOutsideTheDrawingAndLeavesEveryDraw
     EXPECT_EQ(marked.Canvas().Pixels(mark.Left, mark.Top), clBlack);
     EXPECT_EQ(marked.Canvas().Pixels(mark.Left + 2, mark.Top), clWhite);
   }
+}
+
+TEST_F(PanelKeyboardFixture, TheMarkOnTheScreenComesWithTheFocusAndGoesWithIt) {
+  SetFocusMarksShown(true);
+  const TRect mark = TWinControl::FocusMarkRect(*two);
+  auto cornerShown = [&] {
+    RunLoopFor(30);
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(qtpeers::WindowOf(*form)->winId()).toImage();
+    const QPoint corner = qtpeers::WindowOf(*form)->mapFromGlobal(
+        QPoint(panel->ClientToScreen({mark.Left, mark.Top}).X,
+               panel->ClientToScreen({mark.Left, mark.Top}).Y));
+    return QColor(shown.pixel(corner)) == QColor(Qt::black);
+  };
+  list->SetFocus();
+  EXPECT_FALSE(cornerShown());
+  panel->SetFocus();
+  EXPECT_TRUE(cornerShown());
+  list->SetFocus();
+  EXPECT_FALSE(cornerShown());
 }
