@@ -111,8 +111,10 @@ kit_example_check() {
 }
 
 # kit_run PROGRAM ARGS...: runs it offscreen, leaving its status and what it printed on standard
-# error (no Qt's messages of its own run-time folder) in `status` and `out`.
+# error in `status` and `out`; its run-time folder is private, as Qt wants it, so that Qt prints
+# nothing of its own about it whatever folder the caller works in.
 kit_run() {
   status=0
-  out=$(XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen "$@" 2>&1 >/dev/null) || status=$?
+  mkdir -p -m 700 "$work/runtime"
+  out=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen "$@" 2>&1 >/dev/null) || status=$?
 }
