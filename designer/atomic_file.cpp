@@ -39,7 +39,10 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     mode = 0666 & ~mask;
   }
   // Hidden, and named after the file, so that one left by a crash says whose it was.
-  std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
+  std::string temporary = (folder / name).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) Fail(path, "cannot make a new file beside it", errno);
   auto abandon = [&](const std::string& what) {

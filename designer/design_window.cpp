@@ -341,8 +341,11 @@ TDesignSurface* TDesignWindow::SurfaceOf(const TControl* control) const {
 }
 
 void TDesignWindow::UpdateCaption() {
-  SetCaption((FSession->Modified() ? "*" : "") + FileNameOf(FSession->Path()) + " \u2014 " +
-             WindowName);
+  std::string caption = FSession->Modified() ? "*" : "";
+  caption += FileNameOf(FSession->Path());
+  caption += " \u2014 ";
+  caption += WindowName;
+  SetCaption(caption);
 }
 
 void TDesignWindow::UpdateMenu() {

@@ -54,7 +54,10 @@ std::string SetText(const std::vector<TCheckBox*>& boxes) {
   std::vector<std::string> names;
   for (TCheckBox* box : boxes)
     if (box->Checked()) names.push_back(box->Caption());
-  return "[" + Joined(names, ", ") + "]";
+  std::string text = "[";
+  text += Joined(names, ", ");
+  text += "]";
+  return text;
 }
 
 std::vector<std::string> SetElementsOf(const std::string& value) {
