@@ -15,6 +15,64 @@ const TToolkitOption* FindToolkitOption(std::string_view name) {
   return nullptr;
 }
 
+// An option as given: "--name", "-name" or either with "=value".
+struct TGivenOption {
+  bool OwnForm;      // "--name": the form the program's own options take
+  bool Joined;       // with "=value"
+  std::string Given; // without its value
+  std::string Name;
+  std::string Value; // when joined
+};
+
+TGivenOption SplitOption(const std::string& arg) {
+  TGivenOption option;
+  option.OwnForm = arg.starts_with("--");
+  const size_t equals = arg.find('=');
+  option.Joined = equals != std::string::npos;
+  option.Given = arg.substr(0, equals);
+  option.Name = option.Given.substr(option.OwnForm ? 2 : 1);
+  if (option.Joined) option.Value = arg.substr(equals + 1);
+  return option;
+}
+
+// The argument after the one at `at`, which moves on to it; nothing at the end of the line.
+const std::string* NextArgument(const std::vector<std::string>& args, size_t& at) {
+  if (at + 1 == args.size()) return nullptr;
+  return &args[++at];
+}
+
+// What is wrong with how one of the program's own options is given, or nothing once it is
+// applied.
+std::optional<std::string> ApplyOwn(const TCommandOption& own, const TGivenOption& option,
+                                    const std::vector<std::string>& args, size_t& at) {
+  if (own.ValueName.empty()) {
+    if (option.Joined) return "takes no value";
+    own.Apply({});
+  } else if (option.Joined) {
+    own.Apply(option.Value);
+  } else if (const std::string* value = NextArgument(args, at)) {
+    own.Apply(*value);
+  } else {
+    return "needs a value";
+  }
+  return std::nullopt;
+}
+
+// The toolkit reads "--name" as "-name"; it gets its options exactly as they were given.
+std::optional<std::string> PassOn(const TToolkitOption& toolkit, const TGivenOption& option,
+                                  const std::vector<std::string>& args, size_t& at,
+                                  std::vector<std::string>& passed) {
+  if (option.Joined && toolkit.Value == TOptionValue::None) return "takes no value";
+  if (option.Joined && toolkit.Value == TOptionValue::Next)
+    return "takes its value as the next argument";
+  passed.push_back(args[at]);
+  if (toolkit.Value == TOptionValue::None || option.Joined) return std::nullopt;
+  const std::string* value = NextArgument(args, at);
+  if (!value) return "needs a value";
+  passed.push_back(*value);
+  return std::nullopt;
+}
+
 } // namespace
 
 TCommandLine::TCommandLine(TProgramInfo program) : FProgram(std::move(program)) {}
@@ -43,43 +101,19 @@ std::optional<int> TCommandLine::Parse(const std::vector<std::string>& args, std
       out << FProgram.Name << ' ' << FProgram.Version << '\n';
       return 0;
     }
-    bool ownForm = arg.starts_with("--");
-    size_t equals = arg.find('=');
-    bool joined = equals != std::string::npos;
-    std::string given = arg.substr(0, equals); // without its value
-    std::string name = given.substr(ownForm ? 2 : 1);
-
-    if (ownForm && (name == "help" || name == "version"))
-      return fail("option '", given, "' takes no value");
+    const TGivenOption option = SplitOption(arg);
+    if (option.OwnForm && (option.Name == "help" || option.Name == "version"))
+      return fail("option '", option.Given, "' takes no value");
     auto own = std::find_if(FOptions.begin(), FOptions.end(),
-                            [&](const TCommandOption& o) { return o.Name == name; });
-    if (ownForm && own != FOptions.end()) {
-      if (own->ValueName.empty()) {
-        if (joined) return fail("option '", given, "' takes no value");
-        own->Apply({});
-      } else if (joined) {
-        own->Apply(arg.substr(equals + 1));
-      } else {
-        if (i + 1 == args.size()) return fail("option '", given, "' needs a value");
-        own->Apply(args[++i]);
-      }
-      continue;
-    }
-
-    // The toolkit reads "--name" as "-name"; it gets its options exactly as they were given.
-    if (const TToolkitOption* option = FindToolkitOption(name)) {
-      if (joined && option->Value == TOptionValue::None)
-        return fail("option '", given, "' takes no value");
-      if (joined && option->Value == TOptionValue::Next)
-        return fail("option '", given, "' takes its value as the next argument");
-      FToolkitArguments.push_back(arg);
-      if (option->Value != TOptionValue::None && !joined) {
-        if (i + 1 == args.size()) return fail("option '", given, "' needs a value");
-        FToolkitArguments.push_back(args[++i]);
-      }
-      continue;
-    }
-    return fail("unknown option '", arg, "'");
+                            [&](const TCommandOption& o) { return o.Name == option.Name; });
+    std::optional<std::string> fault;
+    if (option.OwnForm && own != FOptions.end())
+      fault = ApplyOwn(*own, option, args, i);
+    else if (const TToolkitOption* toolkit = FindToolkitOption(option.Name))
+      fault = PassOn(*toolkit, option, args, i, FToolkitArguments);
+    else
+      return fail("unknown option '", arg, "'");
+    if (fault) return fail("option '", option.Given, "' ", *fault);
   }
   return std::nullopt;
 }

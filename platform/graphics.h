@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -73,6 +74,8 @@ constexpr TColor clInfoText = SystemColor(23);
 constexpr TColor clInfoBk = SystemColor(24);
 
 constexpr int SystemColorCount = 25;
+// The colours by the names a description gives them, in the order above.
+const std::vector<std::pair<std::string, TColor>>& ColorNames();
 
 // A system colour resolved through the desktop's colours (unknown indexes give black); any other
 // value is returned unchanged.

@@ -320,49 +320,57 @@ private:
   }
 
   void Word(std::string_view word, bool hasParameter, int parameter) {
-    if (FState.Destination == TDestination::Skip) return;
-    if (word == "fonttbl") {
-      FState.Destination = TDestination::FontTable;
-      return;
-    }
-    if (word == "colortbl") {
-      FState.Destination = TDestination::ColorTable;
-      return;
-    }
-    if (OneOf(kSkippedDestinations, word)) {
-      FState.Destination = TDestination::Skip;
-      return;
-    }
+    if (FState.Destination == TDestination::Skip || StartsDestination(word)) return;
     // Unicode escapes count in font names as in the text.
     if (word == "uc") {
       FState.UnicodeSkip = std::max(parameter, 0);
       return;
     }
     if (word == "u" && hasParameter) return Unicode(parameter);
-    if (FState.Destination == TDestination::FontTable) {
-      if (word == "f") {
-        EndFont();
-        FFontNumber = parameter;
-      } else if (word == "fcharset") {
-        FFontCodePage = CodePageOfCharset(parameter);
-      }
-      return;
-    }
-    if (FState.Destination == TDestination::ColorTable) {
-      int component = std::clamp(parameter, 0, 255);
-      if (word == "red")
-        FRed = component;
-      else if (word == "green")
-        FGreen = component;
-      else if (word == "blue")
-        FBlue = component;
-      else
-        return;
-      FColorNamed = true;
-      return;
-    }
+    if (FState.Destination == TDestination::FontTable) return FontTableWord(word, parameter);
+    if (FState.Destination == TDestination::ColorTable) return ColorTableWord(word, parameter);
     for (const TSymbol& symbol : kSymbols)
       if (word == symbol.Word) return Character(symbol.Text);
+    if (!CharacterFormatWord(word, hasParameter, parameter)) DocumentWord(word, parameter);
+  }
+
+  // A group that holds a table, or one whose text shows nothing.
+  bool StartsDestination(std::string_view word) {
+    if (word == "fonttbl")
+      FState.Destination = TDestination::FontTable;
+    else if (word == "colortbl")
+      FState.Destination = TDestination::ColorTable;
+    else if (OneOf(kSkippedDestinations, word))
+      FState.Destination = TDestination::Skip;
+    else
+      return false;
+    return true;
+  }
+
+  void FontTableWord(std::string_view word, int parameter) {
+    if (word == "f") {
+      EndFont();
+      FFontNumber = parameter;
+    } else if (word == "fcharset") {
+      FFontCodePage = CodePageOfCharset(parameter);
+    }
+  }
+
+  void ColorTableWord(std::string_view word, int parameter) {
+    int component = std::clamp(parameter, 0, 255);
+    if (word == "red")
+      FRed = component;
+    else if (word == "green")
+      FGreen = component;
+    else if (word == "blue")
+      FBlue = component;
+    else
+      return;
+    FColorNamed = true;
+  }
+
+  // The look of the characters that follow; false for a word that is not about it.
+  bool CharacterFormatWord(std::string_view word, bool hasParameter, int parameter) {
     const bool on = !hasParameter || parameter != 0;
     if (word == "b")
       FState.Bold = on;
@@ -379,7 +387,18 @@ private:
       FState.Font = parameter;
     else if (word == "cf")
       FState.Color = parameter;
-    else if (word == "deff")
+    else if (word == "plain") {
+      FState.Font = FState.Color = -1;
+      FState.HalfPoints = kDefaultHalfPoints;
+      FState.Bold = FState.Italic = FState.Underline = false;
+    } else
+      return false;
+    return true;
+  }
+
+  // The document's defaults and its tables' cells and rows.
+  void DocumentWord(std::string_view word, int parameter) {
+    if (word == "deff")
       FDefaultFont = parameter;
     else if (word == "ansicpg")
       FCodePage = KnownCodePage(parameter) ? parameter : kDefaultCodePage;
@@ -388,10 +407,6 @@ private:
     else if (word == "row" || word == "nestrow") {
       FCellEnded = false;
       Character('\n');
-    } else if (word == "plain") {
-      FState.Font = FState.Color = -1;
-      FState.HalfPoints = kDefaultHalfPoints;
-      FState.Bold = FState.Italic = FState.Underline = false;
     }
   }
 

@@ -298,8 +298,6 @@ struct TTypeWords {
   std::string Words, Name;
 };
 TTypeWords TypeWords(const TPropInfo& prop);
-// The colours a description may name, with their values (TColor).
-const std::vector<std::pair<std::string, int32_t>>& ColorNames();
 
 // A value of a property as a description writes it: a number, a name, a quoted text, a set or a
 // list of lines on one line; a handler or named data by its name. Raises EWriteError for a

@@ -562,6 +562,49 @@ void DrawResistorNetwork(Canvas& c, float cx, float cy, bool vertical) {
 
 // Pin header, plastic moulding with square gold posts; optionally a shunt over pins [capFirst,
 // capFirst + 1].
+// One gold post with its shadow.
+void DrawPost(Canvas& c, float px, float py) {
+  // Long posts throw long thin shadows.
+  Soft(
+      c, Centered(px + 3.0f, py + 3.6f, 2.2f, 2.2f),
+      [&](float x, float y) { return SdBox(x, y, px + 3.0f, py + 3.6f, 1.0f, 1.0f, 0.4f); },
+      Rgb(0, 0, 0), 0.45f, 1.2f);
+  Fill(
+      c, Centered(px, py, 2.6f, 2.6f),
+      [&](float x, float y) { return SdBox(x, y, px, py, 1.15f, 1.15f, 0.25f); },
+      [&](float x, float y) {
+        const float dx = x - px, dy = y - py;
+        // Four facets of the pointed tip: light from the upper left.
+        const float facet =
+            std::fabs(dx) > std::fabs(dy) ? (dx < 0 ? 34.0f : -22.0f) : (dy < 0 ? 24.0f : -30.0f);
+        const float tip = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 0.5f) * 40.0f;
+        return Add(kGold, facet + tip);
+      });
+}
+
+// The shunt over the posts centred at (ax, ay) and (bx, by).
+void DrawShunt(Canvas& c, float ax, float ay, float bx, float by, bool vertical, float pitch) {
+  const float wid = pitch;
+  const float mx = (ax + bx) / 2, my = (ay + by) / 2;
+  const Box cap = vertical ? Centered(mx, my, wid + 0.5f, 2 * pitch + 0.8f)
+                           : Centered(mx, my, 2 * pitch + 0.8f, wid + 0.5f);
+  DropShadow(c, cap, 1.0f, 1.8f, 2.6f, 1.5f, 0.5f);
+  Fill(
+      c, cap,
+      [&](float x, float y) { return SdBox(x, y, cap.Cx(), cap.Cy(), cap.Hw(), cap.Hh(), 1.0f); },
+      [&](float x, float y) {
+        const float u = (x - cap.x0) / (cap.x1 - cap.x0), v = (y - cap.y0) / (cap.y1 - cap.y0);
+        const float edge = std::min({x - cap.x0, cap.x1 - x, y - cap.y0, cap.y1 - y});
+        const float rim = 1.0f - SmoothStep(0.3f, 1.5f, edge);
+        const float gloss =
+            30.0f * std::exp(-((u - 0.3f) * (u - 0.3f) + (v - 0.3f) * (v - 0.3f)) * 9.0f);
+        // The grip ridge along the top of the shunt.
+        const float ridgeD = vertical ? std::fabs(x - cap.Cx()) : std::fabs(y - cap.Cy());
+        const float ridge = ridgeD < 0.9f ? 12.0f : 0.0f;
+        return Add(Rgb(22, 22, 26), gloss + ridge + rim * ((u + v) < 1.0f ? 18.0f : -8.0f));
+      });
+}
+
 void DrawHeader(Canvas& c, float cx, float cy, int pins, bool vertical, float pitch, int capFirst) {
   const float len = pitch * float(pins), wid = pitch;
   const Box body = vertical ? Centered(cx, cy, wid, len) : Centered(cx, cy, len, wid);
@@ -599,46 +642,13 @@ void DrawHeader(Canvas& c, float cx, float cy, int pins, bool vertical, float pi
       });
   for (int i = 0; i < pins; ++i) {
     if (capFirst >= 0 && (i == capFirst || i == capFirst + 1)) continue;
-    const auto pin = pinCenter(i);
-    const float px = pin.first, py = pin.second; // captured below
-    // Long posts throw long thin shadows.
-    Soft(
-        c, Centered(px + 3.0f, py + 3.6f, 2.2f, 2.2f),
-        [&](float x, float y) { return SdBox(x, y, px + 3.0f, py + 3.6f, 1.0f, 1.0f, 0.4f); },
-        Rgb(0, 0, 0), 0.45f, 1.2f);
-    Fill(
-        c, Centered(px, py, 2.6f, 2.6f),
-        [&](float x, float y) { return SdBox(x, y, px, py, 1.15f, 1.15f, 0.25f); },
-        [&](float x, float y) {
-          const float dx = x - px, dy = y - py;
-          // Four facets of the pointed tip: light from the upper left.
-          const float facet =
-              std::fabs(dx) > std::fabs(dy) ? (dx < 0 ? 34.0f : -22.0f) : (dy < 0 ? 24.0f : -30.0f);
-          const float tip = std::max(0.0f, 1.0f - std::hypot(dx, dy) / 0.5f) * 40.0f;
-          return Add(kGold, facet + tip);
-        });
+    const auto [px, py] = pinCenter(i);
+    DrawPost(c, px, py);
   }
   if (capFirst >= 0) {
     const auto [ax, ay] = pinCenter(capFirst);
     const auto [bx, by] = pinCenter(capFirst + 1);
-    const float mx = (ax + bx) / 2, my = (ay + by) / 2;
-    const Box cap = vertical ? Centered(mx, my, wid + 0.5f, 2 * pitch + 0.8f)
-                             : Centered(mx, my, 2 * pitch + 0.8f, wid + 0.5f);
-    DropShadow(c, cap, 1.0f, 1.8f, 2.6f, 1.5f, 0.5f);
-    Fill(
-        c, cap,
-        [&](float x, float y) { return SdBox(x, y, cap.Cx(), cap.Cy(), cap.Hw(), cap.Hh(), 1.0f); },
-        [&](float x, float y) {
-          const float u = (x - cap.x0) / (cap.x1 - cap.x0), v = (y - cap.y0) / (cap.y1 - cap.y0);
-          const float edge = std::min({x - cap.x0, cap.x1 - x, y - cap.y0, cap.y1 - y});
-          const float rim = 1.0f - SmoothStep(0.3f, 1.5f, edge);
-          const float gloss =
-              30.0f * std::exp(-((u - 0.3f) * (u - 0.3f) + (v - 0.3f) * (v - 0.3f)) * 9.0f);
-          // The grip ridge along the top of the shunt.
-          const float ridgeD = vertical ? std::fabs(x - cap.Cx()) : std::fabs(y - cap.Cy());
-          const float ridge = ridgeD < 0.9f ? 12.0f : 0.0f;
-          return Add(Rgb(22, 22, 26), gloss + ridge + rim * ((u + v) < 1.0f ? 18.0f : -8.0f));
-        });
+    DrawShunt(c, ax, ay, bx, by, vertical, pitch);
   }
 }
 
@@ -687,9 +697,8 @@ Point CableConnectorPin(float dy, int n) {
 
 namespace {
 
-void DrawDsub(Canvas& c, const CardLayout& L) {
-  const float dy = L.CableConnectorDy;
-  // Pin tails and their solder joints.
+// Pin tails and their solder joints.
+void DrawDsubPins(Canvas& c, float dy) {
   for (int n = 0; n < 37; ++n) {
     const Point pin = CableConnectorPin(dy, n);
     const float px = pin.X, py = pin.Y; // plain floats: the lambdas below capture them
@@ -706,6 +715,10 @@ void DrawDsub(Canvas& c, const CardLayout& L) {
           return Add(Rgb(196, 198, 198), 30.0f * (py - y) - 12.0f * (x - 32) / 10.0f);
         });
   }
+}
+
+// The moulded body.
+void DrawDsubBody(Canvas& c, float dy) {
   const Box body{8.0f, 11.0f + dy, 33.0f, 179.0f + dy};
   DropShadow(c, body, 1.0f, 3.0f, 3.5f, 3.0f, 0.6f);
   Fill(
@@ -723,32 +736,35 @@ void DrawDsub(Canvas& c, const CardLayout& L) {
         return Add(Rgb(58, 58, 62),
                    step + grain + 10.0f * (1.0f - u) - (edge < 1.0f ? 8.0f : 0.0f));
       });
-  // Board-lock ears with rivets at both ends.
-  for (int end = 0; end < 2; ++end) {
-    const Box ear =
-        end ? Box{4.0f, 172.0f + dy, 26.0f, 188.0f + dy} : Box{4.0f, 2.0f + dy, 26.0f, 18.0f + dy};
-    DropShadow(c, ear, 1.0f, 1.5f, 2.0f, 1.5f, 0.5f);
-    Fill(
-        c, ear,
-        [&](float x, float y) { return SdBox(x, y, ear.Cx(), ear.Cy(), ear.Hw(), ear.Hh(), 1.5f); },
-        [&](float x, float y) {
-          return MetalColor(x, y, Rgb(168, 170, 174), 0.5f - (x - ear.x0) / 22.0f,
-                            0.5f - (y - ear.y0) / 16.0f, true, 9u);
-        });
-    const float rx = 16.0f, ry = ear.Cy();
-    Fill(
-        c, Centered(rx, ry, 8, 8), [&](float x, float y) { return SdCircle(x, y, rx, ry, 3.6f); },
-        [&](float x, float y) {
-          const float dx = (x - rx) / 3.6f, dy = (y - ry) / 3.6f;
-          return Add(Rgb(150, 152, 156),
-                     40.0f * (-dx - dy) * 0.5f +
-                         30.0f * std::exp(-((dx + 0.3f) * (dx + 0.3f) + (dy + 0.3f) * (dy + 0.3f)) *
-                                          5.0f));
-        });
-    FillSolid(
-        c, Centered(rx, ry, 3, 3), [&](float x, float y) { return SdCircle(x, y, rx, ry, 1.1f); },
-        Rgb(60, 62, 66));
-  }
+}
+
+// A board-lock ear with its rivet.
+void DrawDsubEar(Canvas& c, const Box& ear) {
+  DropShadow(c, ear, 1.0f, 1.5f, 2.0f, 1.5f, 0.5f);
+  Fill(
+      c, ear,
+      [&](float x, float y) { return SdBox(x, y, ear.Cx(), ear.Cy(), ear.Hw(), ear.Hh(), 1.5f); },
+      [&](float x, float y) {
+        return MetalColor(x, y, Rgb(168, 170, 174), 0.5f - (x - ear.x0) / 22.0f,
+                          0.5f - (y - ear.y0) / 16.0f, true, 9u);
+      });
+  const float rx = 16.0f, ry = ear.Cy();
+  Fill(
+      c, Centered(rx, ry, 8, 8), [&](float x, float y) { return SdCircle(x, y, rx, ry, 3.6f); },
+      [&](float x, float y) {
+        const float dx = (x - rx) / 3.6f, dy = (y - ry) / 3.6f;
+        return Add(Rgb(150, 152, 156),
+                   40.0f * (-dx - dy) * 0.5f +
+                       30.0f * std::exp(-((dx + 0.3f) * (dx + 0.3f) + (dy + 0.3f) * (dy + 0.3f)) *
+                                        5.0f));
+      });
+  FillSolid(
+      c, Centered(rx, ry, 3, 3), [&](float x, float y) { return SdCircle(x, y, rx, ry, 1.1f); },
+      Rgb(60, 62, 66));
+}
+
+// The plated front shell, and the bracket, seen edge-on, the full height of the card.
+void DrawDsubFront(Canvas& c, float dy, float height) {
   // Plated front shell.
   const Box shell{4.0f, 5.0f + dy, 9.0f, 185.0f + dy};
   Fill(
@@ -761,14 +777,24 @@ void DrawDsub(Canvas& c, const CardLayout& L) {
         return MetalColor(x, y, Rgb(170, 173, 178), 1.2f - 2.4f * std::fabs(u - 0.35f), 0, false,
                           13u);
       });
-  // The bracket, seen edge-on, runs the full height.
   Fill(
-      c, Box{-1.0f, -2.0f, 4.2f, float(L.Height) + 4.0f}, [&](float x, float) { return x - 4.0f; },
+      c, Box{-1.0f, -2.0f, 4.2f, height + 4.0f}, [&](float x, float) { return x - 4.0f; },
       [&](float x, float y) {
         const float u = (x + 1.0f) / 5.0f;
         return MetalColor(x, y, Rgb(150, 153, 158), 1.0f - 2.0f * std::fabs(u - 0.45f), 0, false,
                           17u);
       });
+}
+
+void DrawDsub(Canvas& c, const CardLayout& L) {
+  const float dy = L.CableConnectorDy;
+  DrawDsubPins(c, dy);
+  DrawDsubBody(c, dy);
+  // Board-lock ears at both ends.
+  for (int end = 0; end < 2; ++end)
+    DrawDsubEar(c, end ? Box{4.0f, 172.0f + dy, 26.0f, 188.0f + dy}
+                       : Box{4.0f, 2.0f + dy, 26.0f, 18.0f + dy});
+  DrawDsubFront(c, dy, float(L.Height));
 }
 
 // ---------------------------------------------------------------------------------------------

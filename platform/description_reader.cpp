@@ -1,7 +1,5 @@
 #include "platform/streaming.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -21,121 +19,6 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
-// --- the registry ---
-
-TClassRegistry& TClassRegistry::Instance() {
-  static auto* registry = new TClassRegistry;
-  return *registry;
-}
-
-void TClassRegistry::Register(TClassInfo info) {
-  std::string name = info.Name;
-  TClassInfo& stored = FClasses[name] = std::move(info);
-  FByFoldedName[FoldedAscii(name)] = &stored;
-  FPropertyIndex.clear();
-}
-
-const TClassInfo* TClassRegistry::Find(const std::string& name) const {
-  const auto found = FByFoldedName.find(FoldedAscii(name));
-  return found == FByFoldedName.end() ? nullptr : found->second;
-}
-
-std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& className) const {
-  const TClassInfo* info = Find(className);
-  if (!info) return {};
-  std::vector<const TPropInfo*> list = info->Parent.empty() ? std::vector<const TPropInfo*>{} : Properties(info->Parent);
-  for (const TPropInfo& own : info->Properties) {
-    auto same = [&](const TPropInfo* p) { return SameTextAscii(p->Name, own.Name); };
-    if (auto it = std::find_if(list.begin(), list.end(), same); it != list.end()) *it = &own;
-    else list.push_back(&own);
-  }
-  return list;
-}
-
-std::vector<const TClassInfo*> TClassRegistry::Classes() const {
-  std::vector<const TClassInfo*> all;
-  for (const auto& [name, info] : FClasses)
-    all.push_back(&info);
-  return all;
-}
-
-const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
-  const TClassInfo* info = Find(className);
-  if (!info) return nullptr;
-  auto [index, made] = FPropertyIndex.try_emplace(info);
-  // The declarations Properties gives, the most derived one of each name.
-  if (made)
-    for (const TPropInfo* p : Properties(info->Name)) index->second[FoldedAscii(p->Name)] = p;
-  const auto found = index->second.find(FoldedAscii(property));
-  return found == index->second.end() ? nullptr : found->second;
-}
-
-const TMethodInfo* TClassRegistry::Method(const std::string& className,
-                                          const std::string& name) const {
-  for (const TClassInfo* info = Find(className); info; info = Find(info->Parent)) {
-    for (const TMethodInfo& method : info->Methods)
-      if (SameTextAscii(method.Name, name)) return &method;
-    if (info->Parent.empty()) break;
-  }
-  return nullptr;
-}
-
-std::vector<uint8_t> ReadResourceData(const std::string& name) {
-  std::optional<std::vector<uint8_t>> data = backend::ReadResource(name);
-  if (!data) throw EReadError("no embedded resource named '" + PrintableText(name) + "'");
-  return *data;
-}
-
-// --- colours by name ---
-
-const std::vector<std::pair<std::string, TColor>>& ColorNames() {
-  static const std::vector<std::pair<std::string, TColor>> names = {
-      {"clBlack", clBlack},
-      {"clMaroon", clMaroon},
-      {"clGreen", clGreen},
-      {"clOlive", clOlive},
-      {"clNavy", clNavy},
-      {"clPurple", clPurple},
-      {"clTeal", clTeal},
-      {"clGray", clGray},
-      {"clSilver", clSilver},
-      {"clRed", clRed},
-      {"clLime", clLime},
-      {"clYellow", clYellow},
-      {"clBlue", clBlue},
-      {"clFuchsia", clFuchsia},
-      {"clAqua", clAqua},
-      {"clWhite", clWhite},
-      {"clNone", clNone},
-      {"clScrollBar", clScrollBar},
-      {"clBackground", clBackground},
-      {"clActiveCaption", clActiveCaption},
-      {"clInactiveCaption", clInactiveCaption},
-      {"clMenu", clMenu},
-      {"clWindow", clWindow},
-      {"clWindowFrame", clWindowFrame},
-      {"clMenuText", clMenuText},
-      {"clWindowText", clWindowText},
-      {"clCaptionText", clCaptionText},
-      {"clActiveBorder", clActiveBorder},
-      {"clInactiveBorder", clInactiveBorder},
-      {"clAppWorkSpace", clAppWorkSpace},
-      {"clHighlight", clHighlight},
-      {"clHighlightText", clHighlightText},
-      {"clBtnFace", clBtnFace},
-      {"clBtnShadow", clBtnShadow},
-      {"clGrayText", clGrayText},
-      {"clBtnText", clBtnText},
-      {"clInactiveCaptionText", clInactiveCaptionText},
-      {"clBtnHighlight", clBtnHighlight},
-      {"cl3DDkShadow", cl3DDkShadow},
-      {"cl3DLight", cl3DLight},
-      {"clInfoText", clInfoText},
-      {"clInfoBk", clInfoBk},
-  };
-  return names;
-}
-
 namespace {
 
 // --- characters ---
@@ -143,23 +26,6 @@ namespace {
 constexpr uint32_t kMaxCodePoint = 0x10FFFF;
 bool IsSurrogate(uint32_t code) {
   return code >= 0xD800 && code <= 0xDFFF;
-}
-
-// The character that a well-formed UTF-8 sequence at `at` encodes, and its length; nothing for
-// bytes that are not one (they are kept as they stand).
-std::optional<std::pair<uint32_t, size_t>> DecodeUtf8(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || lead > 0xF4 || at + length > text.size()) return {};
-  uint32_t code = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return {};
-    code = code << 6 | (byte(at + i) & 0x3F);
-  }
-  const uint32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-  if (code < shortest || code > kMaxCodePoint || IsSurrogate(code)) return {};
-  return std::pair{code, length};
 }
 
 // --- tokens ---
@@ -1164,232 +1030,12 @@ private:
   std::vector<TFixup> FFixups;
 };
 
-// --- writing ---
-
-// Printable ASCII stays quoted; control characters and every other character become #codes, so
-// the text reads back the same whatever its file's encoding. Bytes that are not UTF-8 are kept
-// as they stand.
-std::string Quote(const std::string& text) {
-  std::string out;
-  bool open = false;
-  auto code = [&](uint32_t c) {
-    if (open) out += '\'', open = false;
-    out += '#' + std::to_string(c);
-  };
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 32 || c == 127) {
-      code(c);
-      ++i;
-      continue;
-    }
-    if (c >= 128) {
-      if (auto decoded = DecodeUtf8(text, i)) {
-        code(decoded->first);
-        i += decoded->second;
-        continue;
-      }
-    }
-    if (!open) out += '\'', open = true;
-    out += char(c);
-    if (c == '\'') out += '\'';
-    ++i;
-  }
-  if (open) out += '\'';
-  return out.empty() ? "''" : out;
-}
-
-std::string FormatFloat(const TPropInfo& prop, double value) {
-  if (!std::isfinite(value))
-    throw EWriteError("cannot store " + prop.Name + ": not a finite number");
-  char buffer[32];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, end);
-}
-
-std::string FormatColor(TColor color) {
-  for (const auto& [name, c] : ColorNames())
-    if (c == color) return name;
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "$%08X", unsigned(uint32_t(color)));
-  return buffer;
-}
-
-class TWriter {
-public:
-  explicit TWriter(TComponent* root) : FRoot(root) {}
-
-  std::string Write() {
-    Reach(FRoot);
-    Object(FRoot, "");
-    return FOut.str();
-  }
-
-  // One component with what stands inside it, within the root's description.
-  std::string WriteOne(TComponent* c, const std::string& indent) {
-    Reach(FRoot);
-    Object(c, indent);
-    return FOut.str();
-  }
-
-  // A property's value as written after `Name = `, or nothing when the property is left out.
-  std::optional<std::string> PropertyValue(TObject* target, const TPropInfo& prop,
-                                           const std::string& indent) const {
-    if (prop.Stored && !prop.Stored(target)) return {};
-    if (prop.Kind == TPropKind::Collection) return CollectionValue(target, prop, indent);
-    TPropValue value = prop.Get(target);
-    if (prop.Default && SameValue(*prop.Default, value)) return {};
-    if (prop.Kind == TPropKind::Reference && !std::get<TComponent*>(value)) return {};
-    return Value(prop, value, indent);
-  }
-
-private:
-  void Reach(TComponent* c) {
-    if (!FReached.insert(c).second) return;
-    c->GetChildren([&](TComponent* child) { Reach(child); });
-  }
-
-  // The root's own components that stand in no container the description holds: one whose
-  // container is elsewhere (a panel moved into a window of its own) is written in the root,
-  // with what stands inside it. A control with no parent at all is a window of its own and
-  // belongs to no other component's description.
-  std::vector<TComponent*> Strays() {
-    std::vector<TComponent*> strays;
-    for (int i = 0; i < FRoot->ComponentCount(); ++i) {
-      TComponent* c = FRoot->Components(i);
-      if (FReached.count(c)) continue;
-      TComponent* top = nullptr;
-      for (TComponent* up = c; up; up = up->GetParentComponent())
-        if (up->Owner() == FRoot && !(up->HasParent() && !up->GetParentComponent())) top = up;
-      if (!top || FReached.count(top)) continue;
-      strays.push_back(top);
-      Reach(top);
-    }
-    return strays;
-  }
-
-  void Object(TComponent* c, const std::string& indent) {
-    const TClassInfo* info = TClassRegistry::Instance().Find(c->ClassName());
-    if (c != FRoot && (!info || !info->Create))
-      throw EWriteError(std::string("no description can hold ") + c->ClassName() + " " + c->Name() +
-                        ": its class is not registered");
-    FOut << indent << "object " << (c->Name().empty() ? "" : c->Name() + ": ") << c->ClassName()
-         << "\n";
-    const std::string inner = indent + "  ";
-    Properties(FOut, c, TClassRegistry::Instance().Properties(c->ClassName()), inner);
-    std::vector<TComponent*> children;
-    c->GetChildren([&](TComponent* child) { children.push_back(child); });
-    if (c == FRoot)
-      for (TComponent* stray : Strays())
-        children.push_back(stray);
-    for (TComponent* child : children)
-      Object(child, inner);
-    FOut << indent << "end\n";
-  }
-
-  void Properties(std::ostream& out, TObject* target, const std::vector<const TPropInfo*>& props,
-                  const std::string& indent) const {
-    for (const TPropInfo* prop : props)
-      if (std::optional<std::string> value = PropertyValue(target, *prop, indent))
-        out << indent << prop->Name << " = " << *value << "\n";
-  }
-
-  // A collection's items, or nothing for none.
-  std::optional<std::string> CollectionValue(TObject* owner, const TPropInfo& prop,
-                                             const std::string& indent) const {
-    const std::vector<TObject*> items = prop.Collection->Items(owner);
-    if (items.empty()) return {};
-    std::vector<const TPropInfo*> itemProps;
-    for (const TPropInfo& p : prop.Collection->Properties)
-      itemProps.push_back(&p);
-    std::ostringstream out;
-    out << "<";
-    for (TObject* item : items) {
-      out << "\n" << indent << "  item\n";
-      Properties(out, item, itemProps, indent + "    ");
-      out << indent << "  end";
-    }
-    out << ">";
-    return out.str();
-  }
-
-  std::string Value(const TPropInfo& prop, const TPropValue& value,
-                    const std::string& indent) const {
-    if (prop.Kind == TPropKind::Reference) {
-      // Written by a name the reader finds again among the root's components.
-      TComponent* target = std::get<TComponent*>(value);
-      const bool found = target == FRoot || (!target->Name().empty() &&
-                                             FRoot->FindComponent(target->Name()) == target);
-      if (!found)
-        throw EWriteError("cannot store " + prop.Name + ": the description cannot name the " +
-                          target->ClassName() + " it refers to");
-      return target->Name();
-    }
-    if (prop.Kind == TPropKind::Strings) {
-      std::string out = "(";
-      for (const std::string& line : std::get<std::vector<std::string>>(value))
-        out += "\n" + indent + "  " + Quote(line);
-      return out + ")";
-    }
-    return FormatValue(prop, value);
-  }
-
-  // Whether a value equals a declared default; handlers and data never do.
-  static bool SameValue(const TPropValue& a, const TPropValue& b) {
-    if (a.index() != b.index()) return false;
-    return std::visit(
-        [&](const auto& x) {
-          using V = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<V, TBoundHandler> || std::is_same_v<V, std::vector<uint8_t>>)
-            return false;
-          else
-            return x == std::get<V>(b);
-        },
-        a);
-  }
-
-  TComponent* FRoot;
-  std::set<TComponent*> FReached;
-  std::ostringstream FOut;
-};
-
 } // namespace
 
-std::string FormatValue(const TPropInfo& prop, const TPropValue& value) {
-  switch (prop.Kind) {
-  case TPropKind::Integer:
-    return std::to_string(std::get<int64_t>(value));
-  case TPropKind::Float:
-    return FormatFloat(prop, std::get<double>(value));
-  case TPropKind::Boolean:
-    return std::get<bool>(value) ? "True" : "False";
-  case TPropKind::String:
-  case TPropKind::Resource:
-    return Quote(std::get<std::string>(value));
-  case TPropKind::Event:
-    return std::get<std::string>(value);
-  case TPropKind::Enum:
-    return prop.Enum->Names.at(size_t(std::get<int64_t>(value)));
-  case TPropKind::Set: {
-    std::string out = "[";
-    int64_t bits = std::get<int64_t>(value);
-    for (size_t i = 0; i < prop.Enum->Names.size(); ++i)
-      if (bits & (int64_t(1) << i)) out += (out.size() > 1 ? ", " : "") + prop.Enum->Names[i];
-    return out + "]";
-  }
-  case TPropKind::Color:
-    return FormatColor(TColor(std::get<int64_t>(value)));
-  case TPropKind::Strings: {
-    std::string out = "(";
-    for (const std::string& line : std::get<std::vector<std::string>>(value))
-      out += (out.size() > 1 ? " " : "") + Quote(line);
-    return out + ")";
-  }
-  case TPropKind::Reference:
-  case TPropKind::Collection:
-    break;
-  }
-  throw EWriteError(prop.Name + " is written by the name of what it refers to, or item by item");
+std::vector<uint8_t> ReadResourceData(const std::string& name) {
+  std::optional<std::vector<uint8_t>> data = backend::ReadResource(name);
+  if (!data) throw EReadError("no embedded resource named '" + PrintableText(name) + "'");
+  return *data;
 }
 
 void ReadComponent(TComponent* root, const std::string& text, TResourceReader resources) {
@@ -1427,41 +1073,10 @@ const TPropertyPlace* TObjectPlace::Property(std::string_view name) const {
   return nullptr;
 }
 
-std::string HandlerShape(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, decltype(&std::free)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-  std::string text = status == 0 ? name.get() : type.name();
-  // As its author writes it: std::string, and no std::function around it.
-  const std::string longString =
-      "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
-  for (size_t at = text.find(longString); at != std::string::npos; at = text.find(longString, at))
-    text.replace(at, longString.size(), "std::string");
-  const std::string wrapper = "std::function<";
-  if (text.starts_with(wrapper) && text.ends_with(">"))
-    text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
-  return text;
-}
-
 EDescriptionFault::EDescriptionFault(TReadFault fault)
     : EReadError("line " + std::to_string(fault.Line) + ", column " + std::to_string(fault.Column) +
                  ": " + fault.Message),
       Fault(std::move(fault)) {}
-
-std::string WriteComponent(TComponent* root) {
-  RegisterPlatformClasses();
-  return TWriter(root).Write();
-}
-
-std::string WriteComponent(TComponent* root, TComponent* component, const std::string& indent) {
-  RegisterPlatformClasses();
-  return TWriter(root).WriteOne(component, indent);
-}
-
-std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const TPropInfo& prop,
-                                        const std::string& indent) {
-  return TWriter(root).PropertyValue(target, prop, indent);
-}
 
 TSourceObject ParseDescriptionSource(const std::string& text) {
   TSourceObject source;
@@ -1487,34 +1102,4 @@ std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
                                         const std::string& text, TResourceReader resources) {
   RegisterPlatformClasses();
   return TBuilder(root, std::move(resources)).BuildInto(container, TParser(text).Objects());
-}
-
-TTypeWords TypeWords(const TPropInfo& prop) {
-  switch (prop.Kind) {
-  case TPropKind::Integer:
-    return {"integer", ""};
-  case TPropKind::Float:
-    return {"number", ""};
-  case TPropKind::Boolean:
-    return {"Boolean", ""};
-  case TPropKind::String:
-    return {"text", ""};
-  case TPropKind::Enum:
-    return {"", prop.Enum->TypeName};
-  case TPropKind::Set:
-    return {"set of ", prop.Enum->TypeName};
-  case TPropKind::Color:
-    return {"colour", ""};
-  case TPropKind::Reference:
-    return {"name of a ", prop.TargetClass};
-  case TPropKind::Event:
-    return {"handler", ""};
-  case TPropKind::Strings:
-    return {"list of texts", ""};
-  case TPropKind::Resource:
-    return {"picture file", ""};
-  case TPropKind::Collection:
-    return {"collection", ""};
-  }
-  return {};
 }
