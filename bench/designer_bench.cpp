@@ -14,7 +14,7 @@
 #include "board_layout.h"
 #include "designer/design_session.h"
 #include "designer/design_window.h"
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 #include "designer/structure_view.h"
 #include "platform/application.h"
 #include "platform/extctrls.h"
@@ -161,7 +161,7 @@ void PanesAfterMove(benchmark::State& state) {
   right->SetParent(&form);
   {
     TStructureView structure(shown, *left);
-    TInspectorView inspector(shown, *right);
+    TPropertyPane inspector(shown, *right);
     shown.OnChange = [&] {
       structure.SessionChanged();
       inspector.SessionChanged();

@@ -6,7 +6,7 @@
 //
 // How the window uses it: it shows Page() (whose components are all in the design state) and
 // draws over Board(); it turns the pointer and the keys into the commands below and the
-// inspector's fields into SetProperty (through TPropertyInspector); after OnChange it reads
+// inspector's fields into SetProperty (through TPropertyList); after OnChange it reads
 // again what it shows, since a command, an undo or a reload may have made, freed or replaced
 // components (Page() itself is replaced by a reload only). A command that is refused raises an
 // Exception whose message is fit to show as it is, and changes nothing. The page is the

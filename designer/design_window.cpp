@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "designer/design_session.h"
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 #include "designer/structure_view.h"
 #include "platform/application.h"
 #include "platform/comctrls.h"
@@ -114,7 +114,7 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   FSession->OnChange = [this] { SessionChanged(); };
   SessionChanged();
   FStructure = std::make_unique<TStructureView>(*FSession, *FStructureDock);
-  FInspector = std::make_unique<TInspectorView>(*FSession, *FInspectorDock);
+  FInspector = std::make_unique<TPropertyPane>(*FSession, *FInspectorDock);
   AddView(*FStructure);
   AddView(*FInspector);
   // The panes within the keyboard's reach, by the keys form designers give them.

@@ -17,7 +17,7 @@
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
-class TInspectorView;
+class TPropertyPane;
 class TMemo;
 class TMenuItem;
 class TPanel;
@@ -44,7 +44,7 @@ public:
   TWinControl& InspectorDock() const;
   // The panes the window makes in them.
   TStructureView& Structure() const { return *FStructure; }
-  TInspectorView& Inspector() const { return *FInspector; }
+  TPropertyPane& Inspector() const { return *FInspector; }
   // A pane that shows the session: after each change the window shows it again first, then
   // tells every pane, in the order added. Not owned; it must outlive the window or be taken
   // away by RemoveView before it goes.
@@ -116,7 +116,7 @@ private:
   std::vector<IDesignView*> FViews;
   // The window's own panes, in its docks.
   std::unique_ptr<TStructureView> FStructure;
-  std::unique_ptr<TInspectorView> FInspector;
+  std::unique_ptr<TPropertyPane> FInspector;
   TPanel* FStructureDock = nullptr;
   TPanel* FInspectorDock = nullptr;
   TSplitter* FStructureSplitter = nullptr;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "designer/design_window.h"
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 #include "designer/structure_view.h"
 #include "designer_fixture.h"
 #include "platform/comctrls.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "designer/design_session.h"
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 #include "designer/structure_view.h"
 #include "designer_fixture.h"
 #include "platform/application.h"
@@ -28,7 +28,7 @@ struct Panes : testing::Test {
   TPanel* treeDock = nullptr;
   TPanel* inspectorDock = nullptr;
   std::unique_ptr<TStructureView> structure;
-  std::unique_ptr<TInspectorView> inspector;
+  std::unique_ptr<TPropertyPane> inspector;
 
   void SetUp() override {
     fs::copy_file(std::string(TEST_SOURCE_DIR) + "/assets/board.jpg", folder / "other.jpg");
@@ -47,7 +47,7 @@ struct Panes : testing::Test {
     inspectorDock->SetParent(form);
     inspectorDock->SetAlign(alClient);
     structure = std::make_unique<TStructureView>(*session, *treeDock);
-    inspector = std::make_unique<TInspectorView>(*session, *inspectorDock);
+    inspector = std::make_unique<TPropertyPane>(*session, *inspectorDock);
     session->OnChange = [this] {
       structure->SessionChanged();
       inspector->SessionChanged();

@@ -10,7 +10,7 @@
 #include "designer/atomic_file.h"
 #include "designer/design_session.h"
 #include "designer_fixture.h"
-#include "designer/property_inspector.h"
+#include "designer/property_list.h"
 #include "platform/menus.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
@@ -374,7 +374,7 @@ TEST(DesignerSave, ANewCardBeginsFromAPhotographAndIsWrittenOnlyBySaving) {
     EXPECT_EQ(Find<TMenuItem>(*s, "HowToUse1")->StoredName("OnClick"), "HelpClick");
     EXPECT_EQ(Find<TMenuItem>(*s, "TechnicalSupport1")->StoredName("OnClick"), "SupportClick");
     // Two circles of a group and their panel, as a card maker makes them.
-    TPropertyInspector inspector(*s);
+    TPropertyList inspector(*s);
     for (const TRect& r : {Rect(100, 50, 130, 70), Rect(200, 50, 230, 70)}) {
       TBoardHighlight* circle = s->AddCircle(htSettings, r);
       inspector.SetValue(circle, "Title", "Clock &Rate");

@@ -1,4 +1,4 @@
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,7 @@ constexpr int ColourButtonWidth = 24;
 // The grid asks the view what a screen reader hears of each of its controls.
 class TInspectorGrid : public TScrollBox {
 public:
-  explicit TInspectorGrid(const TInspectorView& view) : TScrollBox(nullptr), FView(view) {}
+  explicit TInspectorGrid(const TPropertyPane& view) : TScrollBox(nullptr), FView(view) {}
 
 protected:
   std::string AccessibleNameOf(const TControl& child) const override {
@@ -36,7 +36,7 @@ protected:
   }
 
 private:
-  const TInspectorView& FView;
+  const TPropertyPane& FView;
 };
 
 std::string Joined(const std::vector<std::string>& texts, const char* between) {
@@ -95,7 +95,7 @@ std::string ColourText(TColor colour) {
 
 } // namespace
 
-struct TInspectorView::TField {
+struct TPropertyPane::TField {
   TPropertyRow Row; // as shown: for several components, the value they share, else empty
   TLabel* Caption = nullptr;
   TWinControl* Editor = nullptr;
@@ -109,7 +109,7 @@ struct TInspectorView::TField {
   std::string Refusal;
 };
 
-TInspectorView::TInspectorView(TDesignSession& session, TWinControl& dock)
+TPropertyPane::TPropertyPane(TDesignSession& session, TWinControl& dock)
     : FSession(session), FInspector(session), FGrid(new TInspectorGrid(*this)) {
   FGrid->SetParent(&dock);
   FGrid->SetAlign(alClient);
@@ -148,7 +148,7 @@ TInspectorView::TInspectorView(TDesignSession& session, TWinControl& dock)
   SessionChanged();
 }
 
-TInspectorView::~TInspectorView() {
+TPropertyPane::~TPropertyPane() {
   FGoing = true;
   for (TControl* c : FGone)
     delete c;
@@ -156,33 +156,33 @@ TInspectorView::~TInspectorView() {
   delete FGrid;
 }
 
-TScrollBox& TInspectorView::Grid() const {
+TScrollBox& TPropertyPane::Grid() const {
   return *FGrid;
 }
 
-std::vector<TComponent*> TInspectorView::Targets() const {
+std::vector<TComponent*> TPropertyPane::Targets() const {
   if (FSession.Selection().empty()) return {&FSession.Page()};
   return FSession.Selection();
 }
 
-std::string TInspectorView::Heading() const {
+std::string TPropertyPane::Heading() const {
   return FHeading->Caption();
 }
 
-std::vector<std::string> TInspectorView::Properties() const {
+std::vector<std::string> TPropertyPane::Properties() const {
   std::vector<std::string> names;
   for (const auto& f : FFields)
     names.push_back(f->Row.Name);
   return names;
 }
 
-TInspectorView::TField* TInspectorView::FieldOf(const std::string& property) const {
+TPropertyPane::TField* TPropertyPane::FieldOf(const std::string& property) const {
   for (const auto& f : FFields)
     if (f->Row.Name == property) return f.get();
   return nullptr;
 }
 
-TInspectorView::TField* TInspectorView::FieldOf(const TControl& control) const {
+TPropertyPane::TField* TPropertyPane::FieldOf(const TControl& control) const {
   for (const auto& f : FFields) {
     if (f->Editor == &control || f->Colour == &control || f->Reset == &control) return f.get();
     for (TCheckBox* box : f->Elements)
@@ -191,44 +191,44 @@ TInspectorView::TField* TInspectorView::FieldOf(const TControl& control) const {
   return nullptr;
 }
 
-TWinControl* TInspectorView::Field(const std::string& property) const {
+TWinControl* TPropertyPane::Field(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Editor : nullptr;
 }
 
-std::vector<TCheckBox*> TInspectorView::Elements(const std::string& property) const {
+std::vector<TCheckBox*> TPropertyPane::Elements(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Elements : std::vector<TCheckBox*>{};
 }
 
-TButton* TInspectorView::ColourButton(const std::string& property) const {
+TButton* TPropertyPane::ColourButton(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Colour : nullptr;
 }
 
-TButton* TInspectorView::ResetButton(const std::string& property) const {
+TButton* TPropertyPane::ResetButton(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Reset : nullptr;
 }
 
-std::string TInspectorView::MessageOf(const std::string& property) const {
+std::string TPropertyPane::MessageOf(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Message->Caption() : std::string();
 }
 
-std::string TInspectorView::TypeOf(const std::string& property) const {
+std::string TPropertyPane::TypeOf(const std::string& property) const {
   const TField* f = FieldOf(property);
   return f ? f->Note->Caption() : std::string();
 }
 
-std::string TInspectorView::ComponentMessages() const {
+std::string TPropertyPane::ComponentMessages() const {
   return FComponentWarnings->Caption();
 }
-std::string TInspectorView::NameMessage() const {
+std::string TPropertyPane::NameMessage() const {
   return FNameMessage->Caption();
 }
 
-std::string TInspectorView::AccessibleNameOf(const TControl& control) const {
+std::string TPropertyPane::AccessibleNameOf(const TControl& control) const {
   if (&control == FNameEdit) return "Name";
   const TField* f = FieldOf(control);
   if (!f) return {};
@@ -239,7 +239,7 @@ std::string TInspectorView::AccessibleNameOf(const TControl& control) const {
   return f->Row.Name;
 }
 
-std::string TInspectorView::AccessibleDescriptionOf(const TControl& control) const {
+std::string TPropertyPane::AccessibleDescriptionOf(const TControl& control) const {
   if (&control == FNameEdit) {
     const std::vector<TComponent*> targets = Targets();
     return Joined({targets.size() == 1 ? std::string(targets.front()->ClassName()) : std::string(),
@@ -253,7 +253,7 @@ std::string TInspectorView::AccessibleDescriptionOf(const TControl& control) con
 
 // --- what is shown ---
 
-std::vector<TPropertyRow> TInspectorView::SharedRows() const {
+std::vector<TPropertyRow> TPropertyPane::SharedRows() const {
   const std::vector<TComponent*> targets = Targets();
   std::vector<TPropertyRow> rows = FInspector.Rows(targets.front());
   for (size_t t = 1; t < targets.size(); ++t) {
@@ -280,7 +280,7 @@ std::vector<TPropertyRow> TInspectorView::SharedRows() const {
   return rows;
 }
 
-void TInspectorView::SessionChanged() {
+void TPropertyPane::SessionChanged() {
   const std::vector<TComponent*> targets = Targets();
   std::vector<size_t> indexes;
   for (TComponent* c : targets)
@@ -315,7 +315,7 @@ void TInspectorView::SessionChanged() {
   Layout();
 }
 
-void TInspectorView::Discard(std::vector<TControl*> controls) {
+void TPropertyPane::Discard(std::vector<TControl*> controls) {
   for (TControl* c : controls) {
     if (FBusy > 0) {
       // Still in a callback of one of them: hidden now, freed later.
@@ -327,7 +327,7 @@ void TInspectorView::Discard(std::vector<TControl*> controls) {
   }
 }
 
-void TInspectorView::Rebuild(const std::vector<TPropertyRow>& rows) {
+void TPropertyPane::Rebuild(const std::vector<TPropertyRow>& rows) {
   ++FGeneration;
   std::vector<TControl*> old;
   for (const auto& f : FFields) {
@@ -373,7 +373,7 @@ void TInspectorView::Rebuild(const std::vector<TPropertyRow>& rows) {
   FNameEdit->NotifyAccessible(TAccessibleEvent::NameChange);
 }
 
-void TInspectorView::MakeEditor(TField& f) {
+void TPropertyPane::MakeEditor(TField& f) {
   const size_t index = FFields.size() - 1;
   const TPropertyRow& row = f.Row;
   auto typedKeys = [this, index](TObject* sender, unsigned& key, TShiftState) {
@@ -496,7 +496,7 @@ void TInspectorView::MakeEditor(TField& f) {
     box->OnEnter = [this, box](TObject*) { FGrid->ScrollInView(box); };
 }
 
-void TInspectorView::ShowValue(TField& f) {
+void TPropertyPane::ShowValue(TField& f) {
   const TPropertyRow& row = f.Row;
   if (f.Reset) f.Reset->SetEnabled(row.Written);
   if (row.ReadOnly)
@@ -518,7 +518,7 @@ void TInspectorView::ShowValue(TField& f) {
   }
 }
 
-void TInspectorView::ShowMessages(TField& f) {
+void TPropertyPane::ShowMessages(TField& f) {
   std::vector<std::string> texts{f.Refusal};
   texts.insert(texts.end(), f.Row.Warnings.begin(), f.Row.Warnings.end());
   const std::string text = Joined(texts, "; ");
@@ -529,7 +529,7 @@ void TInspectorView::ShowMessages(TField& f) {
   Layout();
 }
 
-void TInspectorView::Retell(TField& f, TAccessibleEvent event) {
+void TPropertyPane::Retell(TField& f, TAccessibleEvent event) {
   for (TWinControl* c :
        {f.Editor, static_cast<TWinControl*>(f.Colour), static_cast<TWinControl*>(f.Reset)})
     if (c) c->NotifyAccessible(event);
@@ -537,7 +537,7 @@ void TInspectorView::Retell(TField& f, TAccessibleEvent event) {
     if (box != f.Editor) box->NotifyAccessible(event);
 }
 
-void TInspectorView::ShowName() {
+void TPropertyPane::ShowName() {
   const std::vector<TComponent*> targets = Targets();
   const bool one = targets.size() == 1;
   FNameEdit->SetReadOnly(!one);
@@ -545,7 +545,7 @@ void TInspectorView::ShowName() {
   FNameMessage->SetCaption(FNameRefusal);
 }
 
-void TInspectorView::Layout() {
+void TPropertyPane::Layout() {
   const int width = std::max(FGrid->ClientWidth(), 2 * CaptionWidth);
   const int left = Margin + CaptionWidth;
   // The fields stretch, and the buttons stay at the right edge, as the part shown narrows for a
@@ -615,7 +615,7 @@ void TInspectorView::Layout() {
 
 // --- changes ---
 
-TInspectorView::TField* TInspectorView::Live(size_t index, TObject* sender) const {
+TPropertyPane::TField* TPropertyPane::Live(size_t index, TObject* sender) const {
   // A control hidden for freeing, or the view going, may still be told of the focus leaving it.
   if (FGoing || index >= FFields.size()) return nullptr;
   TField* f = FFields[index].get();
@@ -625,13 +625,13 @@ TInspectorView::TField* TInspectorView::Live(size_t index, TObject* sender) cons
   return nullptr;
 }
 
-std::string TInspectorView::Typed(const TField& f) const {
+std::string TPropertyPane::Typed(const TField& f) const {
   if (auto* list = dynamic_cast<TComboBox*>(f.Editor)) return list->Text();
   if (auto* edit = dynamic_cast<TEdit*>(f.Editor)) return edit->Text();
   return f.Row.Value;
 }
 
-void TInspectorView::Run(size_t index, const std::function<void()>& change) {
+void TPropertyPane::Run(size_t index, const std::function<void()>& change) {
   const unsigned generation = FGeneration;
   FFields[index]->Refusal.clear();
   std::string refusal;
@@ -650,13 +650,13 @@ void TInspectorView::Run(size_t index, const std::function<void()>& change) {
   ShowMessages(f);
 }
 
-void TInspectorView::Commit(size_t index, const std::string& text) {
+void TPropertyPane::Commit(size_t index, const std::string& text) {
   TField& f = *FFields[index];
   if (f.Row.ReadOnly) return;
   Run(index, [&] { FInspector.SetValue(Targets(), f.Row.Name, text); });
 }
 
-void TInspectorView::CommitLines(size_t index, const std::vector<std::string>& lines) {
+void TPropertyPane::CommitLines(size_t index, const std::vector<std::string>& lines) {
   TField& f = *FFields[index];
   const std::vector<TComponent*> targets = Targets();
   Run(index, [&] {
@@ -670,14 +670,14 @@ void TInspectorView::CommitLines(size_t index, const std::vector<std::string>& l
   });
 }
 
-void TInspectorView::Revert(size_t index) {
+void TPropertyPane::Revert(size_t index) {
   TField& f = *FFields[index];
   f.Refusal.clear();
   ShowValue(f);
   ShowMessages(f);
 }
 
-void TInspectorView::Reset(size_t index) {
+void TPropertyPane::Reset(size_t index) {
   const std::string property = FFields[index]->Row.Name;
   Run(index, [&] {
     for (TComponent* c : Targets())
@@ -685,7 +685,7 @@ void TInspectorView::Reset(size_t index) {
   });
 }
 
-void TInspectorView::ChooseColour(size_t index) {
+void TPropertyPane::ChooseColour(size_t index) {
   TColorDialog dialog(nullptr);
   dialog.SetColor(ColourOf(FFields[index]->Row.Value));
   if (!dialog.Execute()) return;
@@ -693,7 +693,7 @@ void TInspectorView::ChooseColour(size_t index) {
   Run(index, [&] { FInspector.SetValue(Targets(), FFields[index]->Row.Name, text); });
 }
 
-void TInspectorView::CommitName() {
+void TPropertyPane::CommitName() {
   const std::vector<TComponent*> targets = Targets();
   if (targets.size() != 1) return;
   TComponent* component = targets.front();

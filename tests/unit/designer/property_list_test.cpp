@@ -1,4 +1,4 @@
-#include "designer/property_inspector.h"
+#include "designer/property_list.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(PropertyInspector, TheRowsAreThePublishedPropertiesInDeclaredOrder) {
   TDesignSession s(path);
-  TPropertyInspector inspector(s);
+  TPropertyList inspector(s);
   auto* circle = Find(s, "ClockHighlight1");
   const std::vector<TPropertyRow> rows = inspector.Rows(circle);
   std::vector<std::string> names;
@@ -143,7 +143,7 @@ TEST_F(PropertyInspector, EveryKindIsSetFromItsFieldAndReadBack) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Component << "." << c.Property << " = " << c.Text);
     TDesignSession s(path);
-    TPropertyInspector inspector(s);
+    TPropertyList inspector(s);
     TComponent* component = Find(s, c.Component);
     inspector.SetValue(component, c.Property, c.Text);
     EXPECT_EQ(inspector.Row(component, c.Property).Value, c.Value);
@@ -154,7 +154,7 @@ TEST_F(PropertyInspector, EveryKindIsSetFromItsFieldAndReadBack) {
   }
   // The picture is the other photograph, and a list of lines goes in as lines.
   TDesignSession s(path);
-  TPropertyInspector inspector(s);
+  TPropertyList inspector(s);
   inspector.SetValue(s.Board(), "Picture", "other.jpg");
   EXPECT_EQ(s.Board()->Picture()->Width(), 600);
   auto* panel = Find(s, "TermoutPanel");
@@ -196,7 +196,7 @@ TEST_F(PropertyInspector, AValueTheReaderRefusesIsRefusedWithTheReadersMessage) 
   };
   TDialogs dialogs;
   TDesignSession s(path);
-  TPropertyInspector inspector(s);
+  TPropertyList inspector(s);
   const std::string before = s.Document().Text();
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.Component << "." << c.Property << " = " << c.Text);
@@ -233,7 +233,7 @@ TEST_F(PropertyInspector, AValueTheReaderRefusesIsRefusedWithTheReadersMessage) 
 
 TEST_F(PropertyInspector, EachFieldOffersWhatItsKindMayTake) {
   TDesignSession s(path);
-  TPropertyInspector inspector(s);
+  TPropertyList inspector(s);
   auto choices = [&](const char* component, const char* property) {
     return inspector.Row(Find(s, component), property).Choices;
   };
@@ -264,7 +264,7 @@ TEST_F(PropertyInspector, EachFieldOffersWhatItsKindMayTake) {
 
 TEST_F(PropertyInspector, WarningsOfTheChecksOfMeaningStandBesideTheirProperty) {
   TDesignSession s(path);
-  TPropertyInspector inspector(s);
+  TPropertyList inspector(s);
   int runs = 0;
   // A check that finds a text and warns at it, as `--check` places its warnings.
   s.SetMeaningChecks([&](const std::string& text, const TResourceReader&) {

@@ -3,7 +3,7 @@
 // message; warnings beside their property; reset; several components at once; what a screen
 // reader hears and where Tab goes.
 
-#include "designer/inspector_view.h"
+#include "designer/property_pane.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -165,7 +165,7 @@ TEST_F(Panes, AValueTheReaderRefusesStaysInItsFieldWithTheReadersMessage) {
     SCOPED_TRACE(testing::Message() << c.Component << "." << c.Property << " = " << c.Typed);
     std::string expected;
     try {
-      TPropertyInspector(*session).SetValue(C(c.Component), c.Property, c.Typed);
+      TPropertyList(*session).SetValue(C(c.Component), c.Property, c.Typed);
     } catch (const Exception& e) {
       expected = e.Message();
     }
@@ -229,7 +229,7 @@ TEST_F(Panes, TheFieldsAreThePublishedPropertiesWithTheirTypesDefaultsAndWarning
     return warnings;
   });
   session->Select(C("ClockHighlight1"));
-  TPropertyInspector rows(*session);
+  TPropertyList rows(*session);
   std::vector<std::string> names;
   for (const TPropertyRow& row : rows.Rows(C("ClockHighlight1")))
     names.push_back(row.Name);
@@ -337,7 +337,7 @@ TEST_F(Panes, SeveralSelectedShowWhatTheyShareAndTakeAValueTogether) {
   session->Select(C("ClockHighlight1"));
   session->ToggleSelected(C("ClockHighlight2"));
   EXPECT_EQ(inspector->Properties().size(),
-            TPropertyInspector(*session).Rows(C("ClockHighlight1")).size());
+            TPropertyList(*session).Rows(C("ClockHighlight1")).size());
   EXPECT_EQ(Shown(inspector->Field("Title")), "Clock &Rate");
 }
 

@@ -43,9 +43,9 @@ struct TPropertyRow {
 
 // A component's name is not a published property: the window shows it above the rows and
 // renames through TDesignSession::Rename.
-class TPropertyInspector {
+class TPropertyList {
 public:
-  explicit TPropertyInspector(TDesignSession& session) : FSession(session) {}
+  explicit TPropertyList(TDesignSession& session) : FSession(session) {}
 
   // The component's published properties, in declared order.
   std::vector<TPropertyRow> Rows(TComponent* component) const;

@@ -1,4 +1,4 @@
-#include "designer/property_inspector.h"
+#include "designer/property_list.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -40,7 +40,7 @@ std::vector<std::string> PicturesIn(const std::string& folder) {
 
 } // namespace
 
-const TPropInfo& TPropertyInspector::Info(TComponent* component, const std::string& property) const {
+const TPropInfo& TPropertyList::Info(TComponent* component, const std::string& property) const {
   const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), property);
   if (!prop)
     throw EReadError(std::string("unknown property of ") + component->ClassName() + " '" +
@@ -48,18 +48,18 @@ const TPropInfo& TPropertyInspector::Info(TComponent* component, const std::stri
   return *prop;
 }
 
-std::vector<TPropertyRow> TPropertyInspector::Rows(TComponent* component) const {
+std::vector<TPropertyRow> TPropertyList::Rows(TComponent* component) const {
   std::vector<TPropertyRow> rows;
   for (const TPropInfo* prop : TClassRegistry::Instance().Properties(component->ClassName()))
     rows.push_back(MakeRow(component, *prop));
   return rows;
 }
 
-TPropertyRow TPropertyInspector::Row(TComponent* component, const std::string& property) const {
+TPropertyRow TPropertyList::Row(TComponent* component, const std::string& property) const {
   return MakeRow(component, Info(component, property));
 }
 
-TPropertyRow TPropertyInspector::MakeRow(TComponent* component, const TPropInfo& prop) const {
+TPropertyRow TPropertyList::MakeRow(TComponent* component, const TPropInfo& prop) const {
   TPropertyRow row;
   row.Name = prop.Name;
   row.Kind = prop.Kind;
@@ -112,18 +112,18 @@ TPropertyRow TPropertyInspector::MakeRow(TComponent* component, const TPropInfo&
   return row;
 }
 
-std::vector<std::string> TPropertyInspector::ComponentWarnings(TComponent* component) const {
+std::vector<std::string> TPropertyList::ComponentWarnings(TComponent* component) const {
   std::vector<std::string> messages;
   for (const TDesignWarning& w : FSession.WarningsOf(component, "")) messages.push_back(w.Message);
   return messages;
 }
 
-void TPropertyInspector::SetValue(TComponent* component, const std::string& property,
+void TPropertyList::SetValue(TComponent* component, const std::string& property,
                                   const std::string& text) {
   SetValue(std::vector<TComponent*>{component}, property, text);
 }
 
-void TPropertyInspector::SetValue(const std::vector<TComponent*>& components,
+void TPropertyList::SetValue(const std::vector<TComponent*>& components,
                                   const std::string& property, const std::string& text) {
   if (components.empty()) return;
   const TPropInfo& prop = Info(components[0], property);
@@ -144,13 +144,13 @@ void TPropertyInspector::SetValue(const std::vector<TComponent*>& components,
   }
 }
 
-void TPropertyInspector::SetLines(TComponent* component, const std::string& property,
+void TPropertyList::SetLines(TComponent* component, const std::string& property,
                                   const std::vector<std::string>& lines) {
   const TPropInfo& prop = Info(component, property);
   if (prop.Kind != TPropKind::Strings) throw EDesignError(prop.Name + " is not a list of texts");
   FSession.SetProperty(component, prop.Name, FormatValue(prop, lines));
 }
 
-void TPropertyInspector::Reset(TComponent* component, const std::string& property) {
+void TPropertyList::Reset(TComponent* component, const std::string& property) {
   FSession.ResetProperty(component, Info(component, property).Name);
 }

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "designer/design_view.h"
-#include "designer/property_inspector.h"
+#include "designer/property_list.h"
 #include "platform/backend.h"
 
 class TButton;
@@ -32,13 +32,13 @@ class TObject;
 class TScrollBox;
 class TWinControl;
 
-class TInspectorView : public IDesignView {
+class TPropertyPane : public IDesignView {
 public:
   // The inspector fills `dock`. The view owns its controls, and goes before the dock.
-  TInspectorView(TDesignSession& session, TWinControl& dock);
-  TInspectorView(const TInspectorView&) = delete;
-  TInspectorView& operator=(const TInspectorView&) = delete;
-  ~TInspectorView() override;
+  TPropertyPane(TDesignSession& session, TWinControl& dock);
+  TPropertyPane(const TPropertyPane&) = delete;
+  TPropertyPane& operator=(const TPropertyPane&) = delete;
+  ~TPropertyPane() override;
 
   void SessionChanged() override;
 
@@ -97,7 +97,7 @@ private:
   void Discard(std::vector<TControl*> controls);
 
   TDesignSession& FSession;
-  TPropertyInspector FInspector;
+  TPropertyList FInspector;
   TScrollBox* FGrid;
   TLabel* FHeading;
   TLabel* FNameLabel;
