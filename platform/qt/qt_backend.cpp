@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,6 +243,25 @@ private:
   QList<QPixmap> m_images;
 };
 
+// Gives the windows the program's icon just after the first of them has painted: decoding it
+// is no part of the first picture, and the window manager shows the icon whenever it comes.
+class IconAfterFirstPicture final : public QObject {
+public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Expose || !watched->isWindowType() ||
+        !static_cast<QWindow*>(watched)->isExposed())
+      return false;
+    // Qt paints the window as it handles this exposure; the timer runs after that.
+    qApp->removeEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+      QGuiApplication::setWindowIcon(QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
+      deleteLater();
+    });
+    return false;
+  }
+};
+
 } // namespace
 
 namespace backend {
@@ -290,8 +310,7 @@ void Initialize(TWindowSystem windowSystem) {
     QCoreApplication::setApplicationVersion(ToQString(gProgram.Version));
     if (!gProgram.DesktopFileName.empty())
       QGuiApplication::setDesktopFileName(ToQString(gProgram.DesktopFileName));
-    if (!gProgram.IconResources.empty())
-      QGuiApplication::setWindowIcon(QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
+    if (!gProgram.IconResources.empty()) qApp->installEventFilter(new IconAfterFirstPicture(qApp));
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
