@@ -243,24 +243,27 @@ private:
   QList<QPixmap> m_images;
 };
 
-// Gives the windows the program's icon just after the first of them has painted: decoding it
-// is no part of the first picture, and the window manager shows the icon whenever it comes.
-class IconAfterFirstPicture final : public QObject {
-public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Expose || !watched->isWindowType() ||
-        !static_cast<QWindow*>(watched)->isExposed())
-      return false;
-    // Qt paints the window as it handles this exposure; the timer runs after that.
-    qApp->removeEventFilter(this);
-    QTimer::singleShot(0, this, [this] {
-      QGuiApplication::setWindowIcon(QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
-      deleteLater();
-    });
-    return false;
-  }
-};
+// Gives the windows the program's icon once the program is first idle after one of them has
+// painted, behind what that moment asked to be painted: decoding the icon is no part of the
+// first complete picture, and the window manager shows it whenever it comes.
+void IconAfterFirstPicture() {
+  auto* waiting = new QObject(qApp);
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   waiting, [waiting] {
+                     const QWindowList windows = QGuiApplication::topLevelWindows();
+                     if (std::none_of(windows.begin(), windows.end(),
+                                      [](QWindow* window) { return window->isExposed(); }))
+                       return;
+                     delete waiting; // asks once
+                     QMetaObject::invokeMethod(
+                         qApp,
+                         [] {
+                           QGuiApplication::setWindowIcon(
+                               QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
+                         },
+                         Qt::QueuedConnection);
+                   });
+}
 
 } // namespace
 
@@ -310,7 +313,6 @@ void Initialize(TWindowSystem windowSystem) {
     QCoreApplication::setApplicationVersion(ToQString(gProgram.Version));
     if (!gProgram.DesktopFileName.empty())
       QGuiApplication::setDesktopFileName(ToQString(gProgram.DesktopFileName));
-    if (!gProgram.IconResources.empty()) qApp->installEventFilter(new IconAfterFirstPicture(qApp));
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
@@ -335,6 +337,7 @@ void Initialize(TWindowSystem windowSystem) {
                    });
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                    &RunIdleHook);
+  if (gOwnApp && !gProgram.IconResources.empty()) IconAfterFirstPicture();
 }
 
 void Finalize() {

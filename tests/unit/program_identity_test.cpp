@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -27,8 +28,11 @@ TEST(ProgramIdentity, WindowsGetTheIconEmbeddedInTheProgram) {
   QWidget window;
   window.resize(100, 80);
   window.show();
-  for (int i = 0; i < 100 && QGuiApplication::windowIcon().isNull(); ++i)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // Each wait for events ends at the next tick, and the program is idle before each.
+  QTimer tick;
+  tick.start(10);
+  for (int i = 0; i < 200 && QGuiApplication::windowIcon().isNull(); ++i)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   ASSERT_TRUE(window.windowHandle()->isExposed());
   const QIcon icon = QGuiApplication::windowIcon();
   // The image that the program lacks is passed over.
