@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cerrno>
@@ -242,6 +243,28 @@ private:
   QList<QPixmap> m_images;
 };
 
+// Gives the windows the program's icon once the program is first idle after one of them has
+// painted, behind what that moment asked to be painted: decoding the icon is no part of the
+// first complete picture, and the window manager shows it whenever it comes.
+void IconAfterFirstPicture() {
+  auto* waiting = new QObject(qApp);
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   waiting, [waiting] {
+                     const QWindowList windows = QGuiApplication::topLevelWindows();
+                     if (std::none_of(windows.begin(), windows.end(),
+                                      [](QWindow* window) { return window->isExposed(); }))
+                       return;
+                     delete waiting; // asks once
+                     QMetaObject::invokeMethod(
+                         qApp,
+                         [] {
+                           QGuiApplication::setWindowIcon(
+                               QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
+                         },
+                         Qt::QueuedConnection);
+                   });
+}
+
 } // namespace
 
 namespace backend {
@@ -290,8 +313,6 @@ void Initialize(TWindowSystem windowSystem) {
     QCoreApplication::setApplicationVersion(ToQString(gProgram.Version));
     if (!gProgram.DesktopFileName.empty())
       QGuiApplication::setDesktopFileName(ToQString(gProgram.DesktopFileName));
-    if (!gProgram.IconResources.empty())
-      QGuiApplication::setWindowIcon(QIcon(new EmbeddedIconEngine(gProgram.IconResources)));
   }
   QApplication::setQuitOnLastWindowClosed(false);
   InstallQtText();
@@ -316,6 +337,7 @@ void Initialize(TWindowSystem windowSystem) {
                    });
   QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
                    &RunIdleHook);
+  if (gOwnApp && !gProgram.IconResources.empty()) IconAfterFirstPicture();
 }
 
 void Finalize() {

@@ -168,8 +168,8 @@ private:
   TColor m_textColor = clWindowText;
 };
 
-// The peers of the edit, check box, spin edit, scroll box, tree view and tool button; null for
-// another kind.
+// The peers of the standard controls: the button, combo box, memo, status bar, rich edit, edit,
+// check box, spin edit, scroll box, tree view and tool button; null for another kind.
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind);
 
 } // namespace qtpeers

@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <cstdlib>
 
@@ -20,6 +23,17 @@ TEST(ProgramIdentity, QtKnowsTheProgramAndGetsItsOptions) {
 TEST(ProgramIdentity, WindowsGetTheIconEmbeddedInTheProgram) {
   const QImage image(":/identity-icon.png");
   ASSERT_FALSE(image.isNull());
+  // It comes once the first window has painted, not before.
+  EXPECT_TRUE(QGuiApplication::windowIcon().isNull());
+  QWidget window;
+  window.resize(100, 80);
+  window.show();
+  // Each wait for events ends at the next tick, and the program is idle before each.
+  QTimer tick;
+  tick.start(10);
+  for (int i = 0; i < 200 && QGuiApplication::windowIcon().isNull(); ++i)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  ASSERT_TRUE(window.windowHandle()->isExposed());
   const QIcon icon = QGuiApplication::windowIcon();
   // The image that the program lacks is passed over.
   EXPECT_EQ(icon.availableSizes(), QList<QSize>{image.size()});

@@ -1,28 +1,228 @@
-// The peers of the standard controls a designer's window is made of: thin wrappers over Qt's
-// widgets that tell the control of the user's own changes only.
+// The peers of the standard controls: thin wrappers over Qt's widgets that tell the control of
+// the user's own changes only.
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/guard.h"
+#include "platform/qt/qt_accessible.h"
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_exposure_first.h"
+#include "platform/qt/qt_rich_edit.h"
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {
 
 namespace {
+
+// A frame in the highlight colour over a text view while it has the focus: the styles draw
+// none around a read-only text, whose focus was otherwise seen nowhere. It lets the pointer
+// through and follows the view's size.
+class FocusFrame : public QWidget {
+public:
+  explicit FocusFrame(QWidget* view) : QWidget(view) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    view->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* view = static_cast<QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::FocusIn:
+      setGeometry(view->rect());
+      raise();
+      show();
+      break;
+    case QEvent::FocusOut:
+      hide();
+      break;
+    case QEvent::Resize:
+      setGeometry(view->rect());
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 2);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+  }
+};
+
+
+class ButtonPeer : public StandardPeer<QPushButton> {
+public:
+  explicit ButtonPeer(TButton& button) : StandardPeer(button) {
+    Typed()->setAutoDefault(false);
+    QObject::connect(Typed(), &QPushButton::clicked, Typed(), [&button] { Guarded(&button, [&] { button.Click(); }); });
+  }
+  void SetText(const std::string& text) override {
+    if (m_widget) Typed()->setText(ToQString(text));
+  }
+};
+
+class ComboBoxPeer : public StandardPeer<QComboBox>, public IComboBoxPeer {
+public:
+  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo), m_combo(combo), m_lineFilter(combo) {
+    QComboBox* box = Typed();
+    box->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
+      Guarded(&combo, [&] { combo.UserSelected(index); });
+    });
+    SetEditable(true);
+  }
+  void SetEditable(bool editable) override {
+    QComboBox* box = Typed();
+    if (!box || box->isEditable() == editable) return;
+    box->setEditable(editable);
+    if (!editable) return; // the line edit went, and its connections with it
+    box->lineEdit()->installEventFilter(&m_lineFilter);
+    QObject::connect(box->lineEdit(), &QLineEdit::textEdited, box, [this](const QString& text) {
+      Guarded(&m_combo, [&] { m_combo.UserEdited(FromQString(text)); });
+    });
+  }
+  void SetItems(const std::vector<std::string>& items) override {
+    if (!m_widget) return;
+    QSignalBlocker block(Typed());
+    Typed()->clear();
+    for (const auto& item : items) Typed()->addItem(ToQString(item));
+  }
+  void SetItemIndex(int index) override {
+    if (!m_widget) return;
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setCurrentIndex(index);
+      if (index < 0) Typed()->setEditText(QString());
+    });
+  }
+  void SetEditText(const std::string& text) override {
+    if (!m_widget) return;
+    Quietly([&] {
+      QSignalBlocker block(Typed());
+      Typed()->setEditText(ToQString(text));
+    });
+  }
+
+private:
+  // The text set from code while the keyboard is elsewhere: Qt would tell a screen reader of
+  // the line's caret and text as if the line had the keyboard, and a reader that once found the
+  // line focused (Qt never tells it otherwise: the line's focus is the list's) takes the keyboard
+  // to have gone there.
+  void Quietly(const std::function<void()>& change) {
+    if (Typed()->hasFocus() || !qtaccessible::Listening())
+      change();
+    else
+      qtaccessible::Unheard(change);
+  }
+
+  TComboBox& m_combo;
+  InputFilter m_lineFilter;
+};
+
+class MemoPeer : public TextPeer<QPlainTextEdit>, public IMemoPeer {
+public:
+  explicit MemoPeer(TMemo& memo) : TextPeer(memo) {
+    QObject::connect(Typed(), &QPlainTextEdit::textChanged, Typed(), [this, &memo] {
+      if (m_setting) return;
+      Guarded(&memo, [&] { memo.UserEdited(FromQString(Typed()->toPlainText())); });
+    });
+  }
+  void SetText(const std::string& text) override {
+    if (!m_widget) return;
+    QString plain = ToQString(text);
+    plain.replace("\r\n", "\n");
+    if (plain.endsWith('\n')) plain.chop(1);
+    m_setting = true;
+    Typed()->setPlainText(plain);
+    m_setting = false;
+  }
+  void SetReadOnly(bool readOnly) override {
+    if (m_widget) Typed()->setReadOnly(readOnly);
+  }
+  void SetVerticalScrollBar(bool on) override {
+    if (m_widget) Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  }
+  void SetWantTabs(bool wantTabs) override {
+    if (m_widget) Typed()->setTabChangesFocus(!wantTabs);
+  }
+
+private:
+  bool m_setting = false;
+};
+
+class StatusBarPeer : public StandardPeer<QStatusBar>, public IStatusBarPeer {
+public:
+  using StandardPeer::StandardPeer;
+  // The labels stay from one change to the next: a bar that follows the pointer changes often.
+  void SetPanels(const std::vector<TStatusPanelShown>& panels) override {
+    if (!m_widget) return;
+    while (m_labels.size() > panels.size()) {
+      delete m_labels.back().Label.data();
+      m_labels.pop_back();
+    }
+    for (size_t i = 0; i < panels.size(); ++i) {
+      // The last one takes the rest of the bar.
+      const bool last = i + 1 == panels.size();
+      if (i == m_labels.size()) m_labels.push_back({new QLabel, !last});
+      Shown& shown = m_labels[i];
+      QLabel* label = shown.Label;
+      if (!label) continue;
+      if (shown.Stretches != last) {
+        shown.Stretches = last;
+        Typed()->removeWidget(label);
+        Typed()->insertWidget(int(i), label, last ? 1 : 0);
+        label->show();
+      }
+      label->setText(ToQString(panels[i].Text));
+      if (last) {
+        label->setMinimumWidth(0);
+        label->setMaximumWidth(QWIDGETSIZE_MAX);
+      } else {
+        label->setFixedWidth(panels[i].Width);
+      }
+      switch (panels[i].Bevel) {
+      case pbNone: label->setFrameStyle(QFrame::NoFrame); break;
+      case pbRaised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+      default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+      }
+    }
+  }
+
+private:
+  struct Shown {
+    QPointer<QLabel> Label;
+    bool Stretches;
+  };
+  std::vector<Shown> m_labels;
+};
 
 class EditPeer : public TextPeer<QLineEdit>, public IEditPeer {
 public:
@@ -318,6 +518,20 @@ private:
 
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind) {
   switch (kind) {
+  case TPeerKind::Button: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
+  case TPeerKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+  case TPeerKind::Memo: {
+    auto peer = std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
+    new FocusFrame(peer->Widget());
+    return peer;
+  }
+  case TPeerKind::StatusBar: return std::make_unique<StatusBarPeer>(control);
+  case TPeerKind::RichEdit: {
+    auto peer =
+        std::make_unique<RichEditPeer<StandardPeer<QTextEdit>>>(static_cast<TRichEdit&>(control));
+    new FocusFrame(peer->Widget());
+    return peer;
+  }
   case TPeerKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
   case TPeerKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
   case TPeerKind::SpinEdit: return std::make_unique<SpinEditPeer>(static_cast<TSpinEdit&>(control));
