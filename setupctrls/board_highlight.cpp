@@ -587,13 +587,8 @@ void TBoardHighlight::ShowPopup() {
     const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
     MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
     popup->SetClientHeight(panel->Height() + MH + 51);
-    // The panel changes its parent only: the main window stays its owner. Shown once it is in
-    // the popup: shown inside the main window first, it would show its window there for a moment
-    // (Qt asks the server where the pointer is for it) and leave a hole to paint again.
-    panel->SetParent(popup);
-    panel->SetVisible(true);
-    panel->SetAnchors(panel->FinalAnchors());
-    panel->FInPopup = true;
+    // The panel changes its parent only: the main window stays its owner.
+    panel->MoveIntoPopup(*popup);
   } else {
     popup->SetWidth(194);
     popup->SetHeight(141);
@@ -654,11 +649,7 @@ void TBoardHighlight::ShowPopup() {
   memo->SetText("");
   memo->SetParent(popup);
   memo->SetAnchors(akLeft | akTop | akRight | akBottom);
-  if (panel) {
-    memo->Lines().Assign(panel->Lines());
-    panel->FStatusMemo = memo;
-    panel->FreeNotification(memo);
-  }
+  if (panel) panel->ShowLinesIn(*memo);
 
   KeepOnScreen(*popup);
 

@@ -377,7 +377,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(panel->Owner(), form);
   EXPECT_EQ(panel->Parent(), popup);
   EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 225, 65));
-  EXPECT_TRUE(panel->Visible() && panel->FInPopup);
+  EXPECT_TRUE(panel->Visible() && panel->InPopup());
   EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop | akRight));
 
   struct Expected {
@@ -411,7 +411,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
   EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel(), pbNone);
   auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
-  EXPECT_EQ(panel->FStatusMemo, memo);
+  EXPECT_EQ(panel->StatusMemo(), memo);
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
   EXPECT_TRUE(memo->ReadOnly());
   EXPECT_EQ(memo->ScrollBars(), ssVertical);
