@@ -50,18 +50,23 @@ find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
 # ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
 # arrows: Right, Right, Down, and Shift+Right by ten.
-x=$((bx + 486)) y=$((by + 79))
-xdotool mousemove "$x" "$y"
-"$ping" "$window"
-xdotool mousedown 1
-"$ping" "$window"
-for step in "5 3" "12 6" "23 11"; do
-  read -r dx dy <<<"$step"
-  xdotool mousemove $((x + dx)) $((y + dy))
+# A drag with the real pointer from x, y through the steps "dx dy" given, ending at the last.
+drag_from() {
+  local x=$1 y=$2 step dx dy
+  shift 2
+  xdotool mousemove "$x" "$y"
   "$ping" "$window"
-done
-xdotool mouseup 1
-"$ping" "$window"
+  xdotool mousedown 1
+  "$ping" "$window"
+  for step in "$@"; do
+    read -r dx dy <<<"$step"
+    xdotool mousemove $((x + dx)) $((y + dy))
+    "$ping" "$window"
+  done
+  xdotool mouseup 1
+  "$ping" "$window"
+}
+drag_from $((bx + 486)) $((by + 79)) "5 3" "12 6" "23 11"
 xdotool key Right Right Down shift+Right
 "$ping" "$window"
 x11_window '\*card\.desc .* Card Designer' >/dev/null || fail "the title does not show the change"
@@ -109,18 +114,7 @@ xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY || 
 xprop -id "$popup" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the panel's popup is not kept on top"
 x11_screenshot "$artifacts/designer_test_panel.png"
 # ClockJumper stands at 139, 23 on its panel and is 43 x 18: dragged from its middle by 10, 4.
-x=$((pcx + 160)) y=$((pcy + 32))
-xdotool mousemove "$x" "$y"
-"$ping" "$window"
-xdotool mousedown 1
-"$ping" "$window"
-for step in "3 1" "10 4"; do
-  read -r dx dy <<<"$step"
-  xdotool mousemove $((x + dx)) $((y + dy))
-  "$ping" "$window"
-done
-xdotool mouseup 1
-"$ping" "$window"
+drag_from $((pcx + 160)) $((pcy + 32)) "3 1" "10 4"
 xdotool windowactivate --sync "$window"
 x11_wait_active "$window"
 xdotool key ctrl+s
