@@ -340,6 +340,7 @@ void TDesignWindow::ShowPanel() {
   FPanelPopup->SetCaption(caption.empty() ? FPanel->Name() : caption);
   LayOutPanelPopup(circle);
   FPanelSurface->Invalidate();
+  // Shown once: showing a shown window again would make it the active one at each change.
   if (!FPanelPopup->Visible()) FPanelPopup->Show();
 }
 

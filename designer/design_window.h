@@ -15,7 +15,6 @@
 #include "platform/forms.h"
 #include "setupctrls/board_highlight.h"
 
-class TBoardHighlight;
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
