@@ -48,8 +48,6 @@ help="Instructions for Settings utility"
 
 find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
-# ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
-# arrows: Right, Right, Down, and Shift+Right by ten.
 # A drag with the real pointer from x, y through the steps "dx dy" given, ending at the last.
 drag_from() {
   local x=$1 y=$2 step dx dy
@@ -66,6 +64,8 @@ drag_from() {
   xdotool mouseup 1
   "$ping" "$window"
 }
+# ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
+# arrows: Right, Right, Down, and Shift+Right by ten.
 drag_from $((bx + 486)) $((by + 79)) "5 3" "12 6" "23 11"
 xdotool key Right Right Down shift+Right
 "$ping" "$window"
