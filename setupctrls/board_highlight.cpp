@@ -620,7 +620,7 @@ void TBoardHighlight::BindButtons(const TPopupControls& controls) {
       {controls.Done, &TBoardHighlight::DoneClick},
   };
   for (const auto& [button, handler] : buttons)
-    button->OnClick = [this, handler](TObject* sender) { (this->*handler)(sender); };
+    button->OnClick = [this, h = handler](TObject* sender) { (this->*h)(sender); };
 }
 
 TPopupLayout PopupLayout(int ClientWidth, int ClientHeight, int MemoHeight) {
