@@ -12,6 +12,7 @@
 #include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
+#include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 #include "setupctrls/radio_panel.h"
@@ -92,22 +93,27 @@ TDesignWindow::TDesignWindow(TComponent* AOwner, std::unique_ptr<TDesignSession>
   host->OnPaint = [this](TCanvas& canvas) { PaintHost(canvas); };
   host->SetParent(FBoardBox);
   FBoardHost = host;
+  // The window a panel's popup is shown in, made as a circle makes its popup, and laid out by
+  // the popup's own steps; its buttons lead nowhere while designed.
   FPanelPopup = new TForm(this);
-  // Under openbox a tool window's frame never showed; a plain one does.
-  FPanelPopup->SetBorderStyle(bsSizeable);
-  FPanelPopup->SetPosition(poDefaultPosOnly);
+  FPanelPopup->SetAutoScroll(false);
+  FPanelPopup->SetBorderStyle(bsSizeToolWin);
+  FPanelPopup->SetFormStyle(fsStayOnTop);
+  FPanelPopup->SetPosition(poDesigned);
+  // Not the popup of any group: a tried page's circle, which looks for its group's popup by
+  // caption and tag, makes its own.
+  FPanelPopup->SetTag(-1);
   FPanelPopup->SetDesigner(this);
-  FPanelLines = new TMemo(this);
-  FPanelLines->SetReadOnly(true);
-  FPanelLines->SetAlign(alBottom);
-  FPanelLines->SetParent(FPanelPopup);
-  auto* clip = new TPanel(this);
-  clip->SetBevelOuter(bvNone);
-  clip->SetAlign(alClient);
-  clip->SetParent(FPanelPopup);
+  // Shown at a selection on the board, in the tree or in the inspector, it leaves the keys there:
+  // it is the pointer's to edit in.
+  FPanelPopup->SetActivatesOnShow(false);
+  FPanelClip = new TPanel(this);
+  FPanelClip->SetBevelOuter(bvNone);
+  FPanelClip->SetParent(FPanelPopup);
   FPanelHost = new TPanel(this);
   FPanelHost->SetBevelOuter(bvNone);
-  FPanelHost->SetParent(clip);
+  FPanelHost->SetParent(FPanelClip);
+  FPanelControls = AddPopupControls(*FPanelPopup, SizePopupClient(*FPanelPopup, nullptr));
   SetDesigner(this);
   OnClose = [this](TObject* sender, TCloseAction& action) { FormClose(sender, action); };
   FWatcher.OnChange = [this](const std::vector<std::string>&) { CheckDisk(); };
@@ -286,15 +292,30 @@ void TDesignWindow::PaintHost(TCanvas& canvas) {
   DrawDashedOutline(canvas, FHostPopup, clNavy);
 }
 
-void TDesignWindow::ShowPanel() {
-  // The panel of the one thing selected: the panel itself, or what stands on it.
-  TRadioPanel* panel = nullptr;
+TRadioPanel* TDesignWindow::SelectedPanel(TBoardHighlight*& circle) const {
+  // The panel of the one thing selected: a circle's, the panel itself, or what stands on it;
+  // its popup opens where it would for that circle, or else for the panel's first circle.
+  circle = nullptr;
   const auto& selection = FSession->Selection();
-  if (selection.size() == 1)
-    for (auto* c = dynamic_cast<TControl*>(selection.front()); c && !panel; c = c->Parent())
-      if (auto* p = dynamic_cast<TRadioPanel*>(c);
-          p && FSession->IndexOf(p) != TDesignSession::npos)
-        panel = p;
+  if (selection.size() != 1) return nullptr;
+  TRadioPanel* panel = nullptr;
+  if (auto* h = dynamic_cast<TBoardHighlight*>(selection.front())) {
+    panel = h->RadioPanel();
+    circle = h;
+  }
+  for (auto* c = dynamic_cast<TControl*>(selection.front()); c && !panel; c = c->Parent())
+    panel = dynamic_cast<TRadioPanel*>(c);
+  if (!panel || FSession->IndexOf(panel) == TDesignSession::npos) return nullptr;
+  if (!circle && FBoard)
+    for (int i = 0; i < FBoard->ControlCount() && !circle; ++i)
+      if (auto* h = dynamic_cast<TBoardHighlight*>(FBoard->Controls(i)); h && h->RadioPanel() == panel)
+        circle = h;
+  return panel;
+}
+
+void TDesignWindow::ShowPanel() {
+  TBoardHighlight* circle = nullptr;
+  TRadioPanel* panel = SelectedPanel(circle);
   if (panel != FPanel) {
     ReleasePanel();
     if (!panel) return;
@@ -310,16 +331,42 @@ void TDesignWindow::ShowPanel() {
     panel->Show();
   }
   if (!FPanel) return;
+  // The panel at the popup's top left, where its Left and Top, as the description has them,
+  // would put it on the page.
   FPanelHost->SetBounds(-FPanel->Left(), -FPanel->Top(), FPanel->Left() + FPanel->Width(),
                         FPanel->Top() + FPanel->Height());
-  FPanelLines->SetHeight(FPanel->MemoHeight());
-  FPanelLines->Lines().Assign(FPanel->Lines());
-  FPanelPopup->SetCaption(FPanel->Name());
-  FPanelPopup->SetClientWidth(FPanel->Width());
-  FPanelPopup->SetClientHeight(FPanel->Height() + FPanel->MemoHeight());
+  FPanelControls.Memo->Lines().Assign(FPanel->Lines());
+  const std::string caption = PanelCaption(*FPanel);
+  FPanelPopup->SetCaption(caption.empty() ? FPanel->Name() : caption);
+  LayOutPanelPopup(circle);
   FPanelSurface->Invalidate();
-  // Shown once: showing again would take the keyboard from where the user is at each change.
+  // Shown once: showing a shown window again would make it the active one at each change.
   if (!FPanelPopup->Visible()) FPanelPopup->Show();
+}
+
+void TDesignWindow::LayOutPanelPopup(const TBoardHighlight* circle) {
+  // Where the popup opens for the circle, on what the board stands on: its outline's place.
+  TPoint at{FPanel->Left(), FPanel->Top()};
+  if (circle && FBoard && circle->Parent() == FBoard) {
+    const TRect outline = PopupOutline(*circle).Rect;
+    at = {outline.Left + FBoard->Left(), outline.Top + FBoard->Top()};
+  }
+  const TPanelLayout layout{FPanel->Width(), FPanel->Height(), FPanel->MemoHeight(),
+                            FBoardHost->ClientToScreen(at)};
+  // Laid out again only when what it is laid out from changed: the user may have sized or
+  // moved it.
+  if (layout == FPanelLayout) return;
+  FPanelLayout = layout;
+  TForm& popup = *FPanelPopup;
+  popup.Constraints().SetMinWidth(0);
+  popup.Constraints().SetMinHeight(0);
+  const int memoHeight = SizePopupClient(popup, FPanel);
+  FPanelClip->SetBounds(0, 0, FPanel->Width(), FPanel->Height());
+  SetPopupMinimumSize(popup);
+  LayOutPopupControls(FPanelControls, popup, memoHeight);
+  popup.SetLeft(layout.Place.X);
+  popup.SetTop(layout.Place.Y);
+  KeepOnScreen(popup);
 }
 
 void TDesignWindow::ReleasePanel() {
@@ -332,6 +379,7 @@ void TDesignWindow::ReleasePanel() {
   panel->Hide();
   panel->SetParent(&FSession->Page());
   FPanelPopup->Hide();
+  FPanelLayout = {};
 }
 
 TDesignSurface* TDesignWindow::SurfaceOf(const TControl* control) const {
@@ -511,6 +559,7 @@ void TDesignWindow::Notification(TComponent* component, TOperation operation) {
     FPanelSurface.reset();
     FPanel = nullptr;
     FPanelPopup->Hide();
+    FPanelLayout = {};
   }
 }
 

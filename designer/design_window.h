@@ -13,12 +13,12 @@
 #include "designer/design_view.h"
 #include "platform/file_watch.h"
 #include "platform/forms.h"
+#include "setupctrls/board_highlight.h"
 
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
 class TPropertyPane;
-class TMemo;
 class TMenuItem;
 class TPanel;
 class TRadioPanel;
@@ -99,6 +99,10 @@ private:
   void UpdateHost();
   // Shows the panel of the selection in the popup, or puts the one shown back on its page.
   void ShowPanel();
+  TRadioPanel* SelectedPanel(TBoardHighlight*& circle) const;
+  // Sizes the popup for the panel, lays its controls out and puts it where the circle's popup
+  // opens.
+  void LayOutPanelPopup(const TBoardHighlight* circle);
   void ReleasePanel();
   TDesignSurface* SurfaceOf(const TControl* control) const;
   void PaintHost(TCanvas& canvas);
@@ -134,8 +138,17 @@ private:
   // The popup of a panel: the panel stands in a host offset by its place, so that its Left and
   // Top stay as the description has them, above the explanation the popup shows under it.
   TForm* FPanelPopup = nullptr;
+  TPanel* FPanelClip = nullptr; // the panel's part of the popup
   TPanel* FPanelHost = nullptr;
-  TMemo* FPanelLines = nullptr;
+  TPopupControls FPanelControls;
+  // What the popup was last laid out from: the panel's size and memo, and the place on the
+  // screen.
+  struct TPanelLayout {
+    int Width = 0, Height = 0, MemoHeight = 0;
+    TPoint Place;
+    bool operator==(const TPanelLayout&) const = default;
+  };
+  TPanelLayout FPanelLayout;
   TRadioPanel* FPanel = nullptr;
   std::unique_ptr<TDesignSurface> FPanelSurface;
   TCardForm* FTrial = nullptr;

@@ -83,6 +83,8 @@ public:
   virtual void SetOwner(IFormPeer* owner) = 0;
   // Until the first show, leave the window's place to the window manager.
   virtual void SetSystemPlacement(bool on) = 0;
+  // Whether the window manager is to make the window active when it is shown.
+  virtual void SetActivateOnShow(bool on) { (void)on; }
   virtual void ShowWindow(bool maximized) = 0;
   virtual void HideWindow() = 0;
   virtual void Activate() = 0;

@@ -197,6 +197,7 @@ void TForm::ApplyFrame() {
   if (owner) owner->HandleNeeded();
   peer->SetOwner(owner ? owner->FormPeer() : nullptr);
   peer->SetFrame(FrameOf(FBorderStyle), FFormStyle == fsStayOnTop);
+  peer->SetActivateOnShow(FActivatesOnShow);
 }
 
 void TForm::AskFrameAhead(TFormBorderStyle style) {
@@ -274,7 +275,7 @@ void TForm::VisibleChanged() {
     ApplyFrame(); // the main window may have come after this window was made
     PlaceForShow();
     FormPeer()->ShowWindow(FWindowState == wsMaximized);
-    FormPeer()->Activate();
+    if (FActivatesOnShow) FormPeer()->Activate();
     Guarded(this, [&] { Fire(OnShow, this); });
   } else if (FormPeer()) {
     FormPeer()->HideWindow();

@@ -82,6 +82,10 @@ public:
   static void AskFrameNow(TFormBorderStyle style);
 
   void Show();
+  // Whether showing the window makes it the active one (the default); a window shown beside the
+  // one the user works in, as a preview, leaves the keyboard there.
+  bool ActivatesOnShow() const { return FActivatesOnShow; }
+  void SetActivatesOnShow(bool value) { FActivatesOnShow = value; }
   void Hide();
   void Close();
   // Activates the window; the focus goes back to the form's own focused control, which neither
@@ -156,6 +160,7 @@ private:
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   bool FActive = false;
+  bool FActivatesOnShow = true;
   bool FPlaced = false;
   // The frame its size was reckoned with before it had a window.
   mutable std::optional<TRect> FExpectedMargins;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/application.h"
@@ -547,19 +549,60 @@ void TBoardHighlight::SetMenuCheck(bool Value) {
 }
 
 void TBoardHighlight::ShowPopup() {
-  if (FPopup) {
-    // Shown again after a close: it starts unpinned, on its list as at its first opening.
-    const bool opening = !FPopup->Visible();
-    if (opening) FPinned = false;
-    FPopup->Show();
-    if (opening) FocusFirstControl();
-    return;
+  if (FPopup) return ShowPopupAgain();
+  if (GroupHasPopup()) return;
+  TPopupForm* popup = NewPopup();
+  TRadioPanel* panel = FRadioPanel;
+  // The panel's stored place, kept before the panel moves into the popup: the popup is placed
+  // from it at every zoom.
+  FPanelPlace.reset();
+  if (panel) {
+    FPanelPlace = TPoint{panel->Left(), panel->Top()};
+    popup->OnActivate = panel->OnActivate;
+    popup->OnDeactivate = panel->OnDeactivate;
+    panel->SetLeft(0);
+    panel->SetTop(0);
   }
+  const int MH = SizePopupClient(*popup, panel);
+  // The panel changes its parent only: the main window stays its owner. It is in before the
+  // popup grows to its least size, so that a panel anchored to the right grows with it.
+  if (panel) panel->MoveIntoPopup(*popup);
+  popup->SetCaption(FPopupCaption);
+  SetPopupMinimumSize(*popup);
+  popup->SetTag(FHighlightType);
+  popup->SetPosition(poDesigned);
+
+  PlacePopup();
+  popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
+
+  const TPopupControls controls = AddPopupControls(*popup, MH);
+  popup->PopupStatus = controls.Status;
+  BindButtons(controls);
+  if (panel) panel->ShowLinesIn(*controls.Memo);
+
+  KeepOnScreen(*popup);
+  popup->Show();
+  FocusFirstControl();
+}
+
+void TBoardHighlight::ShowPopupAgain() {
+  // Shown again after a close: it starts unpinned, on its list as at its first opening.
+  const bool opening = !FPopup->Visible();
+  if (opening) FPinned = false;
+  FPopup->Show();
+  if (opening) FocusFirstControl();
+}
+
+bool TBoardHighlight::GroupHasPopup() const {
   // Another member of the group (or a group with the same caption) made it already.
   for (int i = 0; i < Screen->FormCount(); ++i) {
-    TForm* form = Screen->Forms(i);
-    if (form->Caption() == FPopupCaption && form->Tag() == FHighlightType) return;
+    const TForm* form = Screen->Forms(i);
+    if (form->Caption() == FPopupCaption && form->Tag() == FHighlightType) return true;
   }
+  return false;
+}
+
+TPopupForm* TBoardHighlight::NewPopup() {
   auto* popup = new TPopupForm(this);
   FPopup = popup;
   popup->FHighlight = this;
@@ -567,103 +610,106 @@ void TBoardHighlight::ShowPopup() {
   popup->SetBorderStyle(kPopupBorderStyle);
   popup->SetFormStyle(fsStayOnTop);
   FPinned = false;
+  return popup;
+}
 
-  TRadioPanel* panel = FRadioPanel;
-  int MH = 58;
-  // The panel's stored place, kept before the panel moves into the popup: the popup is placed
-  // from it at every zoom.
-  FPanelPlace.reset();
-  if (panel) {
-    FPanelPlace = TPoint{panel->Left(), panel->Top()};
-    MH = panel->MemoHeight();
-    popup->OnActivate = panel->OnActivate;
-    popup->OnDeactivate = panel->OnDeactivate;
-    panel->SetLeft(0);
-    panel->SetTop(0);
-    popup->SetClientWidth(panel->Width());
-    // A popup no taller than the screen, where it is kept: a memo that would make it so is cut
-    // to fit (and a huge one cannot take the window past what coordinates reach).
-    const int frame = popup->Height() - popup->ClientHeight();
-    const int64_t room = int64_t(Screen->Height()) - frame - 51 - panel->Height();
-    MH = int(std::clamp<int64_t>(MH, 0, std::max<int64_t>(room, 0)));
-    popup->SetClientHeight(panel->Height() + MH + 51);
-    // The panel changes its parent only: the main window stays its owner. Shown once it is in
-    // the popup: shown inside the main window first, it would show its window there for a moment
-    // (Qt asks the server where the pointer is for it) and leave a hole to paint again.
-    panel->SetParent(popup);
-    panel->SetVisible(true);
-    panel->SetAnchors(panel->FinalAnchors());
-    panel->FInPopup = true;
-  } else {
-    popup->SetWidth(194);
-    popup->SetHeight(141);
+void TBoardHighlight::BindButtons(const TPopupControls& controls) {
+  const std::pair<TButton*, void (TBoardHighlight::*)(TObject*)> buttons[] = {
+      {controls.Previous, &TBoardHighlight::PreviousClick},
+      {controls.Next, &TBoardHighlight::NextClick},
+      {controls.Done, &TBoardHighlight::DoneClick},
+  };
+  for (const auto& [button, handler] : buttons)
+    button->OnClick = [this, h = handler](TObject* sender) { (this->*h)(sender); };
+}
+
+TPopupLayout PopupLayout(int ClientWidth, int ClientHeight, int MemoHeight) {
+  const int CW = ClientWidth, CH = ClientHeight;
+  return {.Status = Bounds(0, CH - 19, CW, 19),
+          .Previous = Bounds(6, CH - 44, 58, 25),
+          .Next = Bounds((CW - 58) / 2, CH - 44, 58, 25),
+          .Done = Bounds(CW - 64, CH - 44, 58, 25),
+          .Memo = Bounds(6, CH - 44 - 6 - MemoHeight, CW - 12, MemoHeight)};
+}
+
+int SizePopupClient(TForm& Popup, const TRadioPanel* Panel) {
+  if (!Panel) {
+    Popup.SetWidth(194);
+    Popup.SetHeight(141);
+    return 58;
   }
+  Popup.SetClientWidth(Panel->Width());
+  // A popup no taller than the screen, where it is kept: a memo that would make it so is cut to
+  // fit (and a huge one cannot take the window past what coordinates reach).
+  const int frame = Popup.Height() - Popup.ClientHeight();
+  const int64_t room = int64_t(Screen->Height()) - frame - 51 - Panel->Height();
+  const int MH = int(std::clamp<int64_t>(Panel->MemoHeight(), 0, std::max<int64_t>(room, 0)));
+  Popup.SetClientHeight(Panel->Height() + MH + 51);
+  return MH;
+}
 
-  popup->SetCaption(FPopupCaption);
-  popup->SetWidth(std::max(194, popup->Width()));
-  popup->SetHeight(std::max(122, popup->Height()));
+void SetPopupMinimumSize(TForm& Popup) {
+  Popup.SetWidth(std::max(194, Popup.Width()));
+  Popup.SetHeight(std::max(122, Popup.Height()));
   // It may grow, never shrink below its first size.
-  popup->Constraints().SetMinWidth(popup->Width());
-  popup->Constraints().SetMinHeight(popup->Height());
-  popup->SetTag(FHighlightType);
-  popup->SetPosition(poDesigned);
+  Popup.Constraints().SetMinWidth(Popup.Width());
+  Popup.Constraints().SetMinHeight(Popup.Height());
+}
 
-  PlacePopup();
-  popup->OnClose = [this](TObject* sender, TCloseAction& action) { PopupClose(sender, action); };
-
-  const int CW = popup->ClientWidth(), CH = popup->ClientHeight();
-  auto* status = new TStatusBar(popup);
-  popup->PopupStatus = status;
+TPopupControls AddPopupControls(TForm& Popup, int MemoHeight) {
+  TPopupControls controls;
+  auto* status = new TStatusBar(&Popup);
+  controls.Status = status;
   status->SetName("PopupStatus");
   status->SetAlign(alNone);
-  status->SetBounds(0, CH - 19, CW, 19);
-  status->SetAnchors(akLeft | akRight | akBottom);
-  status->SetParent(popup);
-  status->AddPanel().SetBevel(pbNone);
 
   const struct {
+    TButton* TPopupControls::*field;
     const char* caption;
     const char* name;
-    void (TBoardHighlight::*handler)(TObject*);
-    int left;
-    TAnchors anchors;
   } buttons[] = {
-      {"Previous", "PreviousButton", &TBoardHighlight::PreviousClick, 6, akLeft | akBottom},
-      {"Next", "NextButton", &TBoardHighlight::NextClick, (CW - 58) / 2, akBottom},
-      {"Done", "DoneButton", &TBoardHighlight::DoneClick, CW - 64, akRight | akBottom},
+      {&TPopupControls::Previous, "Previous", "PreviousButton"},
+      {&TPopupControls::Next, "Next", "NextButton"},
+      {&TPopupControls::Done, "Done", "DoneButton"},
   };
-  TButton* done = nullptr;
   for (const auto& b : buttons) {
-    auto* button = new TButton(popup);
+    auto* button = new TButton(&Popup);
     button->SetCaption(b.caption);
     button->SetName(b.name);
-    button->OnClick = [this, handler = b.handler](TObject* sender) { (this->*handler)(sender); };
-    button->SetBounds(b.left, CH - 44, 58, 25);
-    button->SetParent(popup);
-    button->SetAnchors(b.anchors);
-    done = button;
+    controls.*b.field = button;
   }
   // Esc leaves the popup as Done does: without it a keyboard user had no way out.
-  done->SetCancel(true);
+  controls.Done->SetCancel(true);
 
-  auto* memo = new TMemo(popup);
+  auto* memo = new TMemo(&Popup);
+  controls.Memo = memo;
   memo->SetName("StatusMemo");
-  memo->SetBounds(6, CH - 44 - 6 - MH, CW - 12, MH);
   memo->SetReadOnly(true);
   memo->SetScrollBars(ssVertical);
   memo->SetText("");
-  memo->SetParent(popup);
+
+  LayOutPopupControls(controls, Popup, MemoHeight);
+  for (TControl* c : std::initializer_list<TControl*>{status, controls.Previous, controls.Next,
+                                                       controls.Done, memo})
+    c->SetParent(&Popup);
+  status->SetAnchors(akLeft | akRight | akBottom);
+  controls.Previous->SetAnchors(akLeft | akBottom);
+  controls.Next->SetAnchors(akBottom);
+  controls.Done->SetAnchors(akRight | akBottom);
   memo->SetAnchors(akLeft | akTop | akRight | akBottom);
-  if (panel) {
-    memo->Lines().Assign(panel->Lines());
-    panel->FStatusMemo = memo;
-    panel->FreeNotification(memo);
-  }
+  status->AddPanel().SetBevel(pbNone);
+  return controls;
+}
 
-  KeepOnScreen(*popup);
-
-  popup->Show();
-  FocusFirstControl();
+void LayOutPopupControls(const TPopupControls& Controls, const TForm& Popup, int MemoHeight) {
+  const TPopupLayout at = PopupLayout(Popup.ClientWidth(), Popup.ClientHeight(), MemoHeight);
+  const std::pair<TControl*, TRect> places[] = {{Controls.Status, at.Status},
+                                                 {Controls.Previous, at.Previous},
+                                                 {Controls.Next, at.Next},
+                                                 {Controls.Done, at.Done},
+                                                 {Controls.Memo, at.Memo}};
+  for (const auto& [control, place] : places)
+    control->SetBounds(place.Left, place.Top, place.Width(), place.Height());
 }
 
 void TBoardHighlight::FocusFirstControl() {

@@ -16,8 +16,11 @@
 #include "platform/graphics.h"
 
 class TBoardHighlight;
+class TButton;
 class TMainMenu;
+class TMemo;
 class TPointerCorridor;
+struct TPopupControls;
 class TMenuItem;
 class TRadioPanel;
 class TStatusBar;
@@ -147,6 +150,13 @@ private:
 
   bool InBoardImage() const;
   void ShowPopup();
+  // The steps of ShowPopup of its own (the layout's are shared with designers, below): showing
+  // the popup made before, looking for one another member made, making the window, and binding
+  // its buttons to this highlight.
+  void ShowPopupAgain();
+  bool GroupHasPopup() const;
+  TPopupForm* NewPopup();
+  void BindButtons(const TPopupControls& controls);
   // Gives the focus to the shown popup's first control.
   void FocusFirstControl();
   void Pin();
@@ -205,6 +215,42 @@ private:
   HWND FAwaitWindow = nullptr;                 // ticks while the popup waits for the pointer
   unsigned long long FCreationIndex;
 };
+
+// What a popup holds below its panel: the status line, Previous, Next and Done, and the memo
+// that explains the option.
+struct TPopupControls {
+  TStatusBar* Status = nullptr;
+  TButton* Previous = nullptr;
+  TButton* Next = nullptr;
+  TButton* Done = nullptr;
+  TMemo* Memo = nullptr;
+};
+
+// Where they stand in a client area ClientWidth x ClientHeight with a memo MemoHeight high: the
+// status line along the bottom, the buttons on it, the memo 6 pixels above them.
+struct TPopupLayout {
+  TRect Status;
+  TRect Previous;
+  TRect Next;
+  TRect Done;
+  TRect Memo;
+};
+TPopupLayout PopupLayout(int ClientWidth, int ClientHeight, int MemoHeight);
+
+// The steps that lay a popup out, shared by the popup and by a designer that shows a panel as
+// its popup will. In this order:
+// Sizes Popup's client area for Panel: the panel's width, and its height over the memo, the
+// buttons and the status line, the memo cut to what the screen's height leaves. Without a panel,
+// the fixed outer size. Returns the memo's height.
+int SizePopupClient(TForm& Popup, const TRadioPanel* Panel);
+// Then, with the panel in place: grows Popup to a popup's least size and keeps it from ever
+// shrinking below the size it has then.
+void SetPopupMinimumSize(TForm& Popup);
+// Then makes the controls below the panel where PopupLayout puts them; the buttons do nothing
+// until given an OnClick, and Esc clicks Done.
+TPopupControls AddPopupControls(TForm& Popup, int MemoHeight);
+// Puts them where PopupLayout puts them for Popup's client area as it is now.
+void LayOutPopupControls(const TPopupControls& Controls, const TForm& Popup, int MemoHeight);
 
 // Moves a window that runs past the right or bottom edge of the screen left or up so that it ends
 // there, and one at a negative place to 0: how a popup is kept on the screen when it is made, and

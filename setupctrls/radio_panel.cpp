@@ -35,6 +35,22 @@ void TRadioPanel::SetFinalAnchors(TAnchors value) {
   FFinalAnchors = value;
 }
 
+void TRadioPanel::MoveIntoPopup(TWinControl& Popup) {
+  // Shown once it is in the popup: shown inside the main window first, it would show its window
+  // there for a moment (Qt asks the server where the pointer is for it) and leave a hole to
+  // paint again.
+  SetParent(&Popup);
+  SetVisible(true);
+  SetAnchors(FFinalAnchors);
+  FInPopup = true;
+}
+
+void TRadioPanel::ShowLinesIn(TMemo& Memo) {
+  Memo.Lines().Assign(*FLines);
+  FStatusMemo = &Memo;
+  FreeNotification(&Memo);
+}
+
 void TRadioPanel::Notification(TComponent* component, TOperation operation) {
   TCustomPanel::Notification(component, operation);
   if (operation == opRemove && component == FStatusMemo) FStatusMemo = nullptr;

@@ -62,10 +62,13 @@ public:
   TNotifyEvent OnActivate;
   TNotifyEvent OnDeactivate;
 
-  // The status memo of the popup holding the panel; the popup owns it.
-  TMemo* FStatusMemo = nullptr;
-  // Set by the popup once it has taken the panel.
-  bool FInPopup = false;
+  // The popup takes the panel: the panel stands in it, shown, with its final anchors, for the
+  // rest of the run. The owner stays.
+  void MoveIntoPopup(TWinControl& Popup);
+  bool InPopup() const { return FInPopup; }
+  // The popup's memo under the panel shows the panel's lines; the popup owns it.
+  void ShowLinesIn(TMemo& Memo);
+  TMemo* StatusMemo() const { return FStatusMemo; }
 
 protected:
   void Notification(TComponent* component, TOperation operation) override;
@@ -79,9 +82,11 @@ private:
   TControl* FFocused = nullptr; // the drawing the keyboard is on; checked against the children
   bool FRadioEnabled = false;
   std::unique_ptr<TStringList> FLines;
+  TMemo* FStatusMemo = nullptr; // cleared when the memo goes
   int FMemoHeight = 58;
   bool FDesignHidden = false;
   TAnchors FFinalAnchors = akLeft | akTop;
+  bool FInPopup = false;
 };
 
 // Registers TRadioPanel with the description registry.

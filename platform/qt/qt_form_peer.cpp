@@ -133,6 +133,10 @@ public:
     ApplyFlags();
   }
   void SetSystemPlacement(bool on) override { m_systemPlacement = on; }
+  // Qt then tells the window manager that no user action asked for it, which it heeds.
+  void SetActivateOnShow(bool on) override {
+    if (m_widget) m_widget->setAttribute(Qt::WA_ShowWithoutActivating, !on);
+  }
   void ShowWindow(bool maximized) override {
     FormWindow* w = Window();
     if (!w) return;

@@ -3,8 +3,10 @@
 # copy of the eight-port card opened with --design, a circle dragged by a known distance and
 # moved on with the arrows, Ctrl+S (the file differs from the original only in that circle's
 # Left and Top, by exactly that distance, and passes --check), then every change undone and
-# saved again: the file byte for byte the original. Then a new card, begun from a photograph
-# chosen when asked, saved with it beside it.
+# saved again: the file byte for byte the original. The circle's panel, shown as its popup: at the
+# place the popup opens for the circle (its outline on the board), a stay-on-top utility window,
+# without taking the keys from the board, and a drag of its jumper there is saved as that. Then a
+# new card, begun from a photograph chosen when asked, saved with it beside it.
 set -euo pipefail
 program=$1
 card=$2
@@ -20,7 +22,7 @@ env -u DISPLAY "$program" --design "$card" --card "$card" >/dev/null 2>"$work/er
 [[ $status -eq 2 && $(head -n 1 "$work/err") == "jumper-setup: option '--design' goes with no other option of the program" ]] ||
   { echo "--design with --card: status $status" >&2; cat "$work/err" >&2; exit 1; }
 
-x11_start 1280x800
+x11_start 1280x1024 "${5:-openbox}"
 export QT_QPA_PLATFORM=xcb
 mkdir "$work/card"
 desc=$work/card/card.desc
@@ -46,25 +48,31 @@ help="Instructions for Settings utility"
 
 find_designed_board "$window" "$photo" "$work" || fail "the board is not shown"
 
+# A drag with the real pointer from x, y through the steps "dx dy" given, ending at the last.
+drag_from() {
+  local x=$1 y=$2 step dx dy
+  shift 2
+  xdotool mousemove "$x" "$y"
+  "$ping" "$window"
+  xdotool mousedown 1
+  "$ping" "$window"
+  for step in "$@"; do
+    read -r dx dy <<<"$step"
+    xdotool mousemove $((x + dx)) $((y + dy))
+    "$ping" "$window"
+  done
+  xdotool mouseup 1
+  "$ping" "$window"
+}
 # ClockHighlight1 stands at 470, 70 and is 32 x 18: dragged from its middle by 23, 11, then the
 # arrows: Right, Right, Down, and Shift+Right by ten.
-x=$((bx + 486)) y=$((by + 79))
-xdotool mousemove "$x" "$y"
-"$ping" "$window"
-xdotool mousedown 1
-"$ping" "$window"
-for step in "5 3" "12 6" "23 11"; do
-  read -r dx dy <<<"$step"
-  xdotool mousemove $((x + dx)) $((y + dy))
-  "$ping" "$window"
-done
-xdotool mouseup 1
-"$ping" "$window"
+drag_from $((bx + 486)) $((by + 79)) "5 3" "12 6" "23 11"
 xdotool key Right Right Down shift+Right
 "$ping" "$window"
 x11_window '\*card\.desc .* Card Designer' >/dev/null || fail "the title does not show the change"
-# Pointed at, a designed circle opens no popup.
-[[ -z $(x11_visible "Clock Rate") ]] || fail "the circle opened its popup"
+# Pointed at, a designed circle opens no popup: the one window of its title is the designer's of
+# its panel.
+[[ $(xdotool search --onlyvisible --name "^Clock Rate\$" | wc -l) -eq 1 ]] || fail "the circle opened its popup"
 x11_screenshot "$artifacts/designer_test.png"
 
 # Waits until the description is the given file, byte for byte.
@@ -89,6 +97,31 @@ env -u DISPLAY "$program" --check "$desc" >"$work/check" 2>&1 || status=$?
 
 # The drag and the four keys are five steps of undo.
 xdotool key ctrl+z ctrl+z ctrl+z ctrl+z ctrl+z
+"$ping" "$window"
+xdotool key ctrl+s
+await_file "$card" "undone and saved, the file is not the original"
+
+# ClockPanel stands at 560, 560 on the page and the board at 40, 48: the popup's outline is at
+# 520, 512 on the board. The designer's popup of the panel stands there, as the popup would.
+popup=$(x11_window "Clock Rate") || fail "the circle's panel is not shown"
+for i in $(seq 30); do
+  read -r px py _ _ pcx pcy _ < <(frame_of "$popup")
+  [[ "$px $py" == "$((bx + 520)) $((by + 512))" ]] && break
+  sleep 0.1
+done
+[[ "$px $py" == "$((bx + 520)) $((by + 512))" ]] || fail "the panel's popup is at $px, $py, not at its outline $((bx + 520)), $((by + 512))"
+xprop -id "$popup" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_UTILITY || fail "the panel's popup is no utility window"
+xprop -id "$popup" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the panel's popup is not kept on top"
+x11_screenshot "$artifacts/designer_test_panel.png"
+# ClockJumper stands at 139, 23 on its panel and is 43 x 18: dragged from its middle by 10, 4.
+drag_from $((pcx + 160)) $((pcy + 32)) "3 1" "10 4"
+xdotool windowactivate --sync "$window"
+x11_wait_active "$window"
+xdotool key ctrl+s
+sed '/object ClockJumper:/,/end/{s/Left = 139$/Left = 149/;s/Top = 23$/Top = 27/}' "$card" >"$work/expected.desc"
+[[ $(diff "$card" "$work/expected.desc" | grep -c '^>') -eq 2 ]] || fail "the expected file is not two lines apart"
+await_file "$work/expected.desc" "the saved file is not the original with the jumper moved by 10, 4"
+xdotool key ctrl+z
 "$ping" "$window"
 xdotool key ctrl+s
 await_file "$card" "undone and saved, the file is not the original"

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/menus.h"
 #include "platform/messages.h"
+#include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 #include "setupctrls/radio_panel.h"
@@ -487,7 +488,10 @@ TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
   EXPECT_EQ(panel->GetParentForm(), &window.PanelPopup());
   EXPECT_EQ(panel->BoundsRect(), Bounds(560, 400, 225, 65));
   EXPECT_EQ(panel->ClientToScreen({0, 0}), window.PanelPopup().ClientToScreen({0, 0}));
-  EXPECT_EQ(window.PanelPopup().ClientHeight(), 65 + panel->MemoHeight());
+  EXPECT_EQ(window.PanelPopup().ClientHeight(), 65 + panel->MemoHeight() + 51);
+  EXPECT_EQ(window.PanelPopup().Caption(), "Output Termination");
+  EXPECT_EQ(window.PanelPopup().BorderStyle(), bsSizeToolWin);
+  EXPECT_EQ(window.PanelPopup().FormStyle(), fsStayOnTop);
   // The pointer on the panel: a click on its label selects it, a drag of the jumper moves it.
   auto* label = Find<TControl>(s, "TermoutLabel");
   panel->WindowMouseDown(mbLeft, Centre(*label));
@@ -507,8 +511,22 @@ TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
   list->WindowMouseUp(mbLeft, {3, 3});
   EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutBox"});
   EXPECT_TRUE(dialogs.Boxes.empty());
-  // Something off the panel selected: the panel goes back to its page, hidden.
+  // Its buttons lead nowhere while designed.
+  for (const char* name : {"PreviousButton", "NextButton", "DoneButton"}) {
+    auto* button = dynamic_cast<TButton*>(window.PanelPopup().FindComponent(name));
+    ASSERT_TRUE(button) << name;
+    button->Click();
+    EXPECT_EQ(SelectedNames(s), std::vector<std::string>{"TermoutBox"}) << name;
+    EXPECT_TRUE(window.PanelPopup().Visible()) << name;
+  }
+  // A circle whose panel it is shows that panel; one with another panel, that one.
+  s.Select(Find(s, "TermoutHighlight3"));
+  EXPECT_EQ(window.ShownPanel(), panel);
   s.Select(Find(s, "ClockHighlight1"));
+  EXPECT_EQ(window.ShownPanel(), Find<TRadioPanel>(s, "ClockPanel"));
+  EXPECT_EQ(window.PanelPopup().Caption(), "Clock Rate");
+  // Something off the panels selected: the panel goes back to its page, hidden.
+  s.Select(Find(s, "StatusLedHighlight1"));
   EXPECT_EQ(window.ShownPanel(), nullptr);
   EXPECT_FALSE(window.PanelPopup().Visible());
   EXPECT_EQ(panel->Parent(), &s.Page());
@@ -527,6 +545,83 @@ TEST_F(DesignWindow, APanelSelectedIsShownAsItsPopupAndEditedThere) {
   EXPECT_EQ(window.ShownPanel(), s.Selection().front());
   EXPECT_EQ(window.PanelPopup().Caption(), window.ShownPanel()->Name());
   EXPECT_TRUE(window.PanelPopup().Visible());
+  EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
+}
+
+// The designer's popup of a panel is the popup its circle opens on the page as it runs: the same
+// client area, the panel at its top left, the same controls where the popup has them, and the
+// same place beside the board, that of the outline the board draws.
+TEST_F(DesignWindow, APanelsPopupIsLaidOutAndPlacedAsItsCirclesPopupOpensOnThePage) {
+  TDialogs dialogs;
+  Screen->SetSizeOverride(3000, 2000); // room for every place as it is, none kept on the screen
+  TDesignWindow* made = nullptr;
+  Application->CreateForm(made, std::make_unique<TDesignSession>(path));
+  std::unique_ptr<TDesignWindow> owner(made);
+  TDesignWindow& window = *made;
+  TDesignSession& s = window.Session();
+  window.Show();
+  const struct {
+    const char* Selected;
+    const char* Circle; // whose popup it is
+  } cases[] = {
+      {"TermoutHighlight1", "TermoutHighlight1"},
+      {"TermoutHighlight3", "TermoutHighlight3"},
+      // A memo of its own height, and a list taller than its panel's other controls.
+      {"TxModeHighlight2", "TxModeHighlight2"},
+      // A control on a panel, and the panel: the popup of the panel's first circle.
+      {"ClockJumper", "ClockHighlight1"},
+      {"TerminPanel", "TerminHighlight1"},
+  };
+  // The page as it runs, with the designer's popup shown: its circles make their own popups.
+  s.Select(Find(s, "TermoutPanel"));
+  window.TryIt();
+  TCardForm* trial = window.Trial();
+  ASSERT_TRUE(trial);
+  auto* trialBoard = dynamic_cast<TBoardImage*>(trial->FindComponent("BoardImage1"));
+  ASSERT_TRUE(trialBoard);
+  TBitmap surface(trialBoard->Width(), trialBoard->Height());
+  trialBoard->PaintWindow(surface.Surface(), trialBoard->ClientRect());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Selected);
+    s.Select(Find(s, c.Selected));
+    ASSERT_TRUE(window.ShownPanel());
+    TForm& designed = window.PanelPopup();
+    auto* circle = dynamic_cast<TBoardHighlight*>(trial->FindComponent(c.Circle));
+    ASSERT_TRUE(circle);
+    circle->Perform(CM_MOUSEENTER, 0, 0);
+    TForm* real = circle->Popup();
+    if (!real) // another member of the group made it
+      for (TBoardHighlight* member : circle->Group())
+        if (member->Popup()) real = member->Popup();
+    ASSERT_TRUE(real);
+    EXPECT_EQ(designed.Caption(), real->Caption());
+    EXPECT_EQ(designed.ClientWidth(), real->ClientWidth());
+    EXPECT_EQ(designed.ClientHeight(), real->ClientHeight());
+    EXPECT_EQ(designed.Constraints().MinWidth(), real->Constraints().MinWidth());
+    EXPECT_EQ(designed.Constraints().MinHeight(), real->Constraints().MinHeight());
+    EXPECT_EQ(window.ShownPanel()->ClientToScreen({0, 0}), designed.ClientToScreen({0, 0}));
+    for (const char* name : {"PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}) {
+      SCOPED_TRACE(name);
+      auto* mine = dynamic_cast<TControl*>(designed.FindComponent(name));
+      auto* theirs = dynamic_cast<TControl*>(real->FindComponent(name));
+      ASSERT_TRUE(mine && theirs);
+      EXPECT_EQ(mine->BoundsRect(), theirs->BoundsRect());
+      EXPECT_EQ(mine->Caption(), theirs->Caption());
+      EXPECT_EQ(mine->Parent(), &designed);
+    }
+    auto* memo = dynamic_cast<TMemo*>(designed.FindComponent("StatusMemo"));
+    EXPECT_EQ(memo->Lines().Items(), window.ShownPanel()->Lines().Items());
+    // Beside the board as on the page, and at the outline the board draws for the circle.
+    const TBoardImage& board = *s.Board();
+    const TPoint host = window.BoardHost().ClientToScreen({board.Left(), board.Top()});
+    EXPECT_EQ(designed.Left() - host.X, real->Left() - trialBoard->Left());
+    EXPECT_EQ(designed.Top() - host.Y, real->Top() - trialBoard->Top());
+    const TRect outline = PopupOutline(*Find<TBoardHighlight>(s, c.Circle)).Rect;
+    EXPECT_EQ(designed.Left() - host.X, outline.Left);
+    EXPECT_EQ(designed.Top() - host.Y, outline.Top);
+  }
+  delete trial;
+  Screen->SetSizeOverride(0, 0);
   EXPECT_TRUE(dialogs.Boxes.empty()) << dialogs.Boxes.front().Text;
 }
 

@@ -334,6 +334,36 @@ TEST_F(PopupFixture, AMemoTallerThanTheScreenIsCutToFit) {
   }
 }
 
+// A panel narrower than a popup's least width stands in the popup before it grows: anchored to
+// the right, it grows with the popup; the buttons stand on the popup as it is grown.
+TEST_F(PopupFixture, ANarrowPanelIsInThePopupWhenItGrowsToItsLeastWidth) {
+  const struct {
+    const char* name;
+    TAnchors anchors;
+    bool grows;
+  } cases[] = {
+      {"anchored left", akLeft | akTop, false},
+      {"anchored left and right", akLeft | akTop | akRight, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRadioPanel* panel = Panel("NarrowPanel", Bounds(248, 24, 100, 65));
+    panel->SetFinalAnchors(c.anchors);
+    TBoardHighlight* h = Add("&Narrow", htSettings, panel);
+    Paint();
+    Enter(h);
+    TPopupForm* popup = Probe::Popup(*h);
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->Width(), 194);
+    EXPECT_EQ(panel->Width(), c.grows ? popup->ClientWidth() : 100);
+    EXPECT_EQ(static_cast<TControl*>(popup->FindComponent("DoneButton"))->Left(),
+              popup->ClientWidth() - 64);
+    PointOutside();
+    Leave(h);
+    delete h; // the popup goes with it, and the panel standing in it
+  }
+}
+
 TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   TRadioPanel* panel = Panel("TermoutPanel", Bounds(248, 24, 225, 65), 50);
   panel->Lines().SetItems({"first line", "", "last line"});
@@ -377,7 +407,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   EXPECT_EQ(panel->Owner(), form);
   EXPECT_EQ(panel->Parent(), popup);
   EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 225, 65));
-  EXPECT_TRUE(panel->Visible() && panel->FInPopup);
+  EXPECT_TRUE(panel->Visible() && panel->InPopup());
   EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop | akRight));
 
   struct Expected {
@@ -411,7 +441,7 @@ TEST_F(PopupFixture, APopupWithAPanelTakesItWithItsMemoButtonsAndStatusBar) {
   ASSERT_EQ(popup->PopupStatus->PanelCount(), 1);
   EXPECT_EQ(popup->PopupStatus->Panels(0).Bevel(), pbNone);
   auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
-  EXPECT_EQ(panel->FStatusMemo, memo);
+  EXPECT_EQ(panel->StatusMemo(), memo);
   EXPECT_EQ(memo->Lines().Items(), (std::vector<std::string>{"first line", "", "last line"}));
   EXPECT_TRUE(memo->ReadOnly());
   EXPECT_EQ(memo->ScrollBars(), ssVertical);

@@ -51,8 +51,8 @@ TEST_F(RadioPanelFixture, ConstructionGivesAHiddenCaptionlessPanelWithTheStoredD
   EXPECT_EQ(panel->FinalAnchors(), TAnchors(akLeft | akTop));
   EXPECT_EQ(panel->MemoHeight(), 58);
   EXPECT_EQ(panel->Lines().Count(), 0);
-  EXPECT_FALSE(panel->RadioEnabled() || panel->FInPopup);
-  EXPECT_EQ(panel->FStatusMemo, nullptr);
+  EXPECT_FALSE(panel->RadioEnabled() || panel->InPopup());
+  EXPECT_EQ(panel->StatusMemo(), nullptr);
   EXPECT_FALSE(panel->HasStyle(csSetCaption));
   EXPECT_EQ(panel->Color(), clBtnFace);
   panel->SetName("TermoutPanel");
@@ -134,11 +134,11 @@ TEST_F(RadioPanelFixture, FinalAnchorsWaitForThePopupThenApplyAtOnce) {
   EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akTop));
   EXPECT_EQ(panel->FinalAnchors(), TAnchors(akLeft | akRight | akBottom));
 
-  // What the popup does when it takes the panel.
   TForm popup(nullptr);
-  panel->SetParent(&popup);
-  panel->SetAnchors(panel->FinalAnchors());
-  panel->FInPopup = true;
+  panel->MoveIntoPopup(popup);
+  EXPECT_TRUE(panel->InPopup());
+  EXPECT_EQ(panel->Parent(), &popup);
+  EXPECT_TRUE(panel->Visible());
   EXPECT_EQ(panel->Anchors(), TAnchors(akLeft | akRight | akBottom));
 
   panel->SetFinalAnchors(akTop | akRight);
