@@ -2,6 +2,7 @@
 // Property makers shared by every class that publishes the platform's own properties.
 
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
 #include "platform/menus.h"
 #include "platform/streaming.h"
 

@@ -9,6 +9,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/published.h"
 #include "platform/streaming.h"

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/published.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"

@@ -40,6 +40,7 @@
 #include "platform/qt/qt_rich_edit.h"
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/qt/window_place.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {

@@ -25,6 +25,7 @@
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/comctrls.h"
+#include "platform/custom_panel.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
