@@ -119,6 +119,13 @@ void TControl::SetParent(TWinControl* value) {
   ParentColorChanged();
   UpdateAnchorRules();
   if (value && value->HandleAllocated()) ParentWindowCreated();
+  if (TForm* form = value ? GetParentForm() : nullptr) PlacedOnFormTree(*form);
+}
+
+void TControl::PlacedOnFormTree(TForm& form) {
+  PlacedOnForm(form);
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->FControls) c->PlacedOnFormTree(form);
 }
 
 TComponent* TControl::GetParentComponent() const {

@@ -262,6 +262,10 @@ protected:
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
+  // The control came onto a form, by itself or inside a parent that moved there; it left its old
+  // place first, whose form forgot what it had told. A control tells its new form here what the
+  // form needs to know of it (a button whether it answers Enter or Esc).
+  virtual void PlacedOnForm(TForm& form) { (void)form; }
   // The parent has laid out its aligned children anew: it changed size, or one of them came,
   // went or changed size. A control that sizes itself to the room its parent leaves looks again.
   virtual void ParentRealigned() {}
@@ -290,6 +294,8 @@ private:
   template <class V> bool SetFromParent(TFromParent<V> TControl::*field, bool value);
   // The size the control may take instead of the one asked for.
   void CheckNewSize(int& width, int& height);
+  // PlacedOnForm for the control and every control inside it.
+  void PlacedOnFormTree(TForm& form);
   void MoveTo(int left, int top, int width, int height);
 
   TWinControl* FParent = nullptr;
@@ -424,6 +430,10 @@ public:
   // Where the focus mark around a child without a window lies, in client coordinates: a frame
   // outside the child, so that the child's own pixels never change.
   static TRect FocusMarkRect(const TControl& child);
+
+  // Whether Enter clicks the control while it has the focus, before the form's default button
+  // does: a button the user is on.
+  virtual bool ClicksOnEnter() const { return false; }
 
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }

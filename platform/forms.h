@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/controls.h"
 
@@ -15,6 +17,10 @@ enum TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// What a button answers anywhere on its form: Enter as the default button, Esc as the cancel one.
+enum TButtonRole : unsigned { brDefault = 1u << 0, brCancel = 1u << 1 };
+using TButtonRoles = unsigned;
 
 // A form's designer. While a control on the form is in the design state, every message for it is
 // offered to the designer first, and a message the designer takes goes no further: the control's
@@ -91,6 +97,11 @@ public:
   bool Active() const { return FActive; }
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
+  // What a control on the form answers as a button (none: the form forgets it). A button tells
+  // the form whenever its roles change and whenever it comes onto the form; the form forgets it
+  // when it leaves. Of several with a role, the first in child order that can take the focus
+  // answers.
+  void SetButtonRoles(TWinControl* button, TButtonRoles roles);
   // Moves the focus within this form, firing OnExit and OnEnter along the parent chains.
   void FocusControl(TWinControl* control);
 
@@ -145,6 +156,7 @@ private:
   void ApplyFrame();
   void ApplyMinimumSize();
   bool SystemPlacement() const { return FPosition == poDefault || FPosition == poDefaultPosOnly; }
+  TWinControl* ButtonFor(TButtonRole role) const;
 
   TMainMenu* FMenu = nullptr;
   TFormStyle FFormStyle = fsNormal;
@@ -162,4 +174,6 @@ private:
   TWinControl* FActiveControl = nullptr;
   bool FFocusing = false;
   IDesignerHook* FDesigner = nullptr;
+  // The buttons on the form that told it of a role, in the order they told it.
+  std::vector<std::pair<TWinControl*, TButtonRoles>> FButtons;
 };

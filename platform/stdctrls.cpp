@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/forms.h"
 #include "platform/sysutils.h"
+
+namespace {
+
+TButtonRoles RolesOf(const TButton& button) {
+  return (button.Default() ? brDefault : 0u) | (button.Cancel() ? brCancel : 0u);
+}
+
+} // namespace
 
 // --- TLabel ---
 
@@ -108,6 +117,26 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 75, 25);
   SetTabStop(true);
   SetColor(clBtnFace);
+}
+
+void TButton::SetDefault(bool value) {
+  if (value == FDefault) return;
+  FDefault = value;
+  RolesChanged();
+}
+
+void TButton::SetCancel(bool value) {
+  if (value == FCancel) return;
+  FCancel = value;
+  RolesChanged();
+}
+
+void TButton::RolesChanged() {
+  if (TForm* form = GetParentForm()) form->SetButtonRoles(this, RolesOf(*this));
+}
+
+void TButton::PlacedOnForm(TForm& form) {
+  if (TButtonRoles roles = RolesOf(*this)) form.SetButtonRoles(this, roles);
 }
 
 // --- TEdit ---

@@ -49,17 +49,20 @@ public:
   // The default button answers Enter, the cancel button Esc, anywhere in its form; a focused
   // button answers Enter itself.
   bool Default() const { return FDefault; }
-  void SetDefault(bool value) { FDefault = value; }
+  void SetDefault(bool value);
   bool Cancel() const { return FCancel; }
-  void SetCancel(bool value) { FCancel = value; }
+  void SetCancel(bool value);
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int value) { FModalResult = value; }
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
+  bool ClicksOnEnter() const override { return true; }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::Button; }
+  void PlacedOnForm(TForm& form) override;
 
 private:
+  void RolesChanged();
   bool FDefault = false;
   bool FCancel = false;
   int FModalResult = 0;
