@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/classes.h"
+#include "platform/enum_names.h"
 #include "platform/graphics.h"
 #include "platform/messages.h"
 
@@ -16,8 +17,15 @@ class TPopupMenu;
 class IDesignerHook;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+inline constexpr TEnumName<TAlign> AlignNames[] = {
+    T_ENUM_NAME(alNone), T_ENUM_NAME(alTop), T_ENUM_NAME(alBottom), T_ENUM_NAME(alLeft),
+    T_ENUM_NAME(alRight), T_ENUM_NAME(alClient)};
+static_assert(NamesEveryValue(AlignNames, alClient));
 
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+inline constexpr TEnumName<TAnchorKind> AnchorKindNames[] = {
+    T_ENUM_NAME(akLeft), T_ENUM_NAME(akTop), T_ENUM_NAME(akRight), T_ENUM_NAME(akBottom)};
+static_assert(NamesEveryFlag(AnchorKindNames, akBottom));
 using TAnchors = unsigned;
 
 enum TControlStyleFlag : unsigned {
@@ -35,13 +43,24 @@ enum TControlStyleFlag : unsigned {
 using TControlStyle = unsigned;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+inline constexpr TEnumName<TAlignment> AlignmentNames[] = {
+    T_ENUM_NAME(taLeftJustify), T_ENUM_NAME(taRightJustify), T_ENUM_NAME(taCenter)};
+static_assert(NamesEveryValue(AlignmentNames, taCenter));
 
 // Border kinds of a form; a plain control's border style takes only the first two.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+inline constexpr TEnumName<TFormBorderStyle> FormBorderStyleNames[] = {
+    T_ENUM_NAME(bsNone), T_ENUM_NAME(bsSingle), T_ENUM_NAME(bsSizeable), T_ENUM_NAME(bsDialog),
+    T_ENUM_NAME(bsToolWindow), T_ENUM_NAME(bsSizeToolWin)};
+static_assert(NamesEveryValue(FormBorderStyleNames, bsSizeToolWin));
 using TBorderStyle = TFormBorderStyle;
 
 // Reading order; kept for descriptions, everything here is laid out left to right.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+inline constexpr TEnumName<TBiDiMode> BiDiModeNames[] = {
+    T_ENUM_NAME(bdLeftToRight), T_ENUM_NAME(bdRightToLeft), T_ENUM_NAME(bdRightToLeftNoAlign),
+    T_ENUM_NAME(bdRightToLeftReadingOnly)};
+static_assert(NamesEveryValue(BiDiModeNames, bdRightToLeftReadingOnly));
 
 // What a control is to assistive technology (a screen reader): Default leaves it to the kind of
 // window the control stands on.

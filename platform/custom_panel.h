@@ -2,8 +2,12 @@
 // Panels: a windowed control that holds others, framed by bevels, a border and a caption.
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+inline constexpr TEnumName<TBevelCut> BevelCutNames[] = {
+    T_ENUM_NAME(bvNone), T_ENUM_NAME(bvLowered), T_ENUM_NAME(bvRaised), T_ENUM_NAME(bvSpace)};
+static_assert(NamesEveryValue(BevelCutNames, bvSpace));
 
 class TCustomPanel : public TCustomControl {
   T_CLASS(TCustomPanel)

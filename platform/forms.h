@@ -8,12 +8,23 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 class TMainMenu;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
+inline constexpr TEnumName<TFormStyle> FormStyleNames[] = {
+    T_ENUM_NAME(fsNormal), T_ENUM_NAME(fsStayOnTop)};
+static_assert(NamesEveryValue(FormStyleNames, fsStayOnTop));
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poMainFormCenter };
+inline constexpr TEnumName<TPosition> PositionNames[] = {
+    T_ENUM_NAME(poDesigned), T_ENUM_NAME(poDefault), T_ENUM_NAME(poDefaultPosOnly),
+    T_ENUM_NAME(poDefaultSizeOnly), T_ENUM_NAME(poScreenCenter), T_ENUM_NAME(poMainFormCenter)};
+static_assert(NamesEveryValue(PositionNames, poMainFormCenter));
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+inline constexpr TEnumName<TWindowState> WindowStateNames[] = {
+    T_ENUM_NAME(wsNormal), T_ENUM_NAME(wsMinimized), T_ENUM_NAME(wsMaximized)};
+static_assert(NamesEveryValue(WindowStateNames, wsMaximized));
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;

@@ -6,8 +6,12 @@
 #include <string>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+inline constexpr TEnumName<TTextLayout> TextLayoutNames[] = {
+    T_ENUM_NAME(tlTop), T_ENUM_NAME(tlCenter), T_ENUM_NAME(tlBottom)};
+static_assert(NamesEveryValue(TextLayoutNames, tlBottom));
 
 class TLabel : public TGraphicControl {
   T_CLASS(TLabel)
@@ -157,6 +161,9 @@ private:
 // csDropDown: a list with a text the user may type in; csDropDownList: a choice among the items
 // only; csSimple is kept for descriptions and shows as csDropDown.
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+inline constexpr TEnumName<TComboBoxStyle> ComboBoxStyleNames[] = {
+    T_ENUM_NAME(csDropDown), T_ENUM_NAME(csSimple), T_ENUM_NAME(csDropDownList)};
+static_assert(NamesEveryValue(ComboBoxStyleNames, csDropDownList));
 
 class TComboBox : public TWinControl {
   T_CLASS(TComboBox)
@@ -197,6 +204,9 @@ private:
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+inline constexpr TEnumName<TScrollStyle> ScrollStyleNames[] = {
+    T_ENUM_NAME(ssNone), T_ENUM_NAME(ssHorizontal), T_ENUM_NAME(ssVertical), T_ENUM_NAME(ssBoth)};
+static_assert(NamesEveryValue(ScrollStyleNames, ssBoth));
 
 class TMemo : public TWinControl {
   T_CLASS(TMemo)

@@ -1000,7 +1000,7 @@ void RegisterBoardHighlight() {
   using H = Published<TBoardHighlight>;
   static const TEnumInfo kHighlightType{
       "THighlightType",
-      {"htOptions", "htSettings", "htCalibration"},
+      Names(HighlightTypeNames),
       {"information, blue circle", "settings, yellow circle", "calibration, red circle"}};
   TClassRegistry::Instance().Register(
       {"TBoardHighlight", "TControl", Factory<TBoardHighlight>(),
