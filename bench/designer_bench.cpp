@@ -17,6 +17,7 @@
 #include "designer/property_pane.h"
 #include "designer/structure_view.h"
 #include "platform/application.h"
+#include "platform/custom_panel.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "scale/scale_card.h"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/enum_names.h"
 #include "platform/graphics.h"
 #include "platform/types.h"
 
@@ -170,6 +171,9 @@ public:
 };
 
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+inline constexpr TEnumName<TStatusPanelBevel> StatusPanelBevelNames[] = {
+    T_ENUM_NAME(pbNone), T_ENUM_NAME(pbLowered), T_ENUM_NAME(pbRaised)};
+static_assert(NamesEveryValue(StatusPanelBevelNames, pbRaised));
 struct TStatusPanelShown {
   std::string Text;
   int Width; // the last panel takes the rest of the bar

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 class TTreeNodes;
 class TTreeView;
@@ -175,6 +176,9 @@ private:
 // tbsButton: a plain button; tbsCheck: one that stays down until pressed again (or, grouped, until
 // another of its group is pressed); tbsSeparator: a gap with a line between groups.
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsSeparator };
+inline constexpr TEnumName<TToolButtonStyle> ToolButtonStyleNames[] = {
+    T_ENUM_NAME(tbsButton), T_ENUM_NAME(tbsCheck), T_ENUM_NAME(tbsSeparator)};
+static_assert(NamesEveryValue(ToolButtonStyleNames, tbsSeparator));
 
 class TToolBar;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Visual controls: the control base, windowed controls, graphic (windowless) controls, panels.
+// Visual controls: the control base, windowed controls, graphic (windowless) controls.
 
 #include <memory>
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/classes.h"
+#include "platform/enum_names.h"
 #include "platform/graphics.h"
 #include "platform/messages.h"
 
@@ -16,8 +17,15 @@ class TPopupMenu;
 class IDesignerHook;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+inline constexpr TEnumName<TAlign> AlignNames[] = {
+    T_ENUM_NAME(alNone), T_ENUM_NAME(alTop), T_ENUM_NAME(alBottom), T_ENUM_NAME(alLeft),
+    T_ENUM_NAME(alRight), T_ENUM_NAME(alClient)};
+static_assert(NamesEveryValue(AlignNames, alClient));
 
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+inline constexpr TEnumName<TAnchorKind> AnchorKindNames[] = {
+    T_ENUM_NAME(akLeft), T_ENUM_NAME(akTop), T_ENUM_NAME(akRight), T_ENUM_NAME(akBottom)};
+static_assert(NamesEveryFlag(AnchorKindNames, akBottom));
 using TAnchors = unsigned;
 
 enum TControlStyleFlag : unsigned {
@@ -35,13 +43,24 @@ enum TControlStyleFlag : unsigned {
 using TControlStyle = unsigned;
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+inline constexpr TEnumName<TAlignment> AlignmentNames[] = {
+    T_ENUM_NAME(taLeftJustify), T_ENUM_NAME(taRightJustify), T_ENUM_NAME(taCenter)};
+static_assert(NamesEveryValue(AlignmentNames, taCenter));
 
 // Border kinds of a form; a plain control's border style takes only the first two.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+inline constexpr TEnumName<TFormBorderStyle> FormBorderStyleNames[] = {
+    T_ENUM_NAME(bsNone), T_ENUM_NAME(bsSingle), T_ENUM_NAME(bsSizeable), T_ENUM_NAME(bsDialog),
+    T_ENUM_NAME(bsToolWindow), T_ENUM_NAME(bsSizeToolWin)};
+static_assert(NamesEveryValue(FormBorderStyleNames, bsSizeToolWin));
 using TBorderStyle = TFormBorderStyle;
 
 // Reading order; kept for descriptions, everything here is laid out left to right.
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+inline constexpr TEnumName<TBiDiMode> BiDiModeNames[] = {
+    T_ENUM_NAME(bdLeftToRight), T_ENUM_NAME(bdRightToLeft), T_ENUM_NAME(bdRightToLeftNoAlign),
+    T_ENUM_NAME(bdRightToLeftReadingOnly)};
+static_assert(NamesEveryValue(BiDiModeNames, bdRightToLeftReadingOnly));
 
 // What a control is to assistive technology (a screen reader): Default leaves it to the kind of
 // window the control stands on.
@@ -262,6 +281,10 @@ protected:
   // The window this control stands on has come to exist: its parent's window was just made, or
   // the control moved onto a parent that has one.
   virtual void ParentWindowCreated() {}
+  // The control came onto a form, by itself or inside a parent that moved there; it left its old
+  // place first, whose form forgot what it had told. A control tells its new form here what the
+  // form needs to know of it (a button whether it answers Enter or Esc).
+  virtual void PlacedOnForm(TForm& form) { (void)form; }
   // The parent has laid out its aligned children anew: it changed size, or one of them came,
   // went or changed size. A control that sizes itself to the room its parent leaves looks again.
   virtual void ParentRealigned() {}
@@ -290,6 +313,8 @@ private:
   template <class V> bool SetFromParent(TFromParent<V> TControl::*field, bool value);
   // The size the control may take instead of the one asked for.
   void CheckNewSize(int& width, int& height);
+  // PlacedOnForm for the control and every control inside it.
+  void PlacedOnFormTree(TForm& form);
   void MoveTo(int left, int top, int width, int height);
 
   TWinControl* FParent = nullptr;
@@ -425,6 +450,10 @@ public:
   // outside the child, so that the child's own pixels never change.
   static TRect FocusMarkRect(const TControl& child);
 
+  // Whether Enter clicks the control while it has the focus, before the form's default button
+  // does: a button the user is on.
+  virtual bool ClicksOnEnter() const { return false; }
+
   // Called by the focus machinery of the form.
   virtual void DoEnter() { Fire(OnEnter, this); }
   virtual void DoExit() { Fire(OnExit, this); }
@@ -506,52 +535,6 @@ protected:
 
 private:
   TCanvas FCanvas;
-};
-
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-
-class TCustomPanel : public TCustomControl {
-  T_CLASS(TCustomPanel)
-public:
-  explicit TCustomPanel(TComponent* AOwner);
-  TBevelCut BevelOuter() const { return FBevelOuter; }
-  void SetBevelOuter(TBevelCut value);
-  TBevelCut BevelInner() const { return FBevelInner; }
-  void SetBevelInner(TBevelCut value);
-  int BevelWidth() const { return FBevelWidth; }
-  void SetBevelWidth(int value);
-  TAlignment Alignment() const { return FAlignment; }
-  void SetAlignment(TAlignment value);
-  // A band of the panel's colour between the outer and the inner bevel.
-  int BorderWidth() const { return FBorderWidth; }
-  void SetBorderWidth(int value);
-  // bsSingle draws a frame around the panel, sunken when Ctl3D is on; other values draw none.
-  TBorderStyle BorderStyle() const { return FBorderStyle; }
-  void SetBorderStyle(TBorderStyle value);
-  // Kept for descriptions; a resized panel here always repaints whole.
-  bool FullRepaint() const { return FFullRepaint; }
-  void SetFullRepaint(bool value) { FFullRepaint = value; }
-  void Paint() override;
-
-protected:
-  void AdjustClientRect(TRect& rect) const override;
-
-private:
-  int BorderEdge() const;
-  void FrameChanged(); // repaints, and re-aligns the children inside the new frame
-  TBevelCut FBevelOuter = bvRaised;
-  TBevelCut FBevelInner = bvNone;
-  int FBevelWidth = 1;
-  TAlignment FAlignment = taCenter;
-  int FBorderWidth = 0;
-  TBorderStyle FBorderStyle = bsNone;
-  bool FFullRepaint = true;
-};
-
-class TPanel : public TCustomPanel {
-  T_CLASS(TPanel)
-public:
-  using TCustomPanel::TCustomPanel;
 };
 
 // Focus marks show once the keyboard has been used, as desktops show them, so that a pointer's

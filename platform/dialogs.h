@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/classes.h"
+#include "platform/enum_names.h"
 #include "platform/graphics.h"
 
 enum TOpenOption : unsigned {
@@ -17,6 +18,9 @@ enum TOpenOption : unsigned {
   ofFileMustExist = 1u << 1,   // an open dialog takes only a file that exists
 };
 using TOpenOptions = unsigned;
+inline constexpr TEnumName<TOpenOption> OpenOptionNames[] = {
+    T_ENUM_NAME(ofOverwritePrompt), T_ENUM_NAME(ofFileMustExist)};
+static_assert(NamesEveryFlag(OpenOptionNames, ofFileMustExist));
 
 class TCommonDialog : public TComponent {
   T_CLASS(TCommonDialog)

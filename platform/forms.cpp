@@ -7,7 +7,6 @@
 #include "platform/backend.h"
 #include "platform/guard.h"
 #include "platform/menus.h"
-#include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
 namespace {
@@ -30,15 +29,22 @@ std::vector<TWinControl*> ParentChain(TWinControl* control) {
   return chain;
 }
 
-template <class Pred> TButton* FindButton(TWinControl* parent, Pred pred) {
-  for (int i = 0; i < parent->ControlCount(); ++i) {
-    TControl* c = parent->Controls(i);
-    if (auto* button = dynamic_cast<TButton*>(c); button && pred(button) && button->CanFocus())
-      return button;
-    if (auto* w = dynamic_cast<TWinControl*>(c); w && w->Visible())
-      if (TButton* found = FindButton(w, pred)) return found;
-  }
-  return nullptr;
+// Whether `control` is `outer` or stands inside it.
+bool Within(const TControl* control, const TControl* outer) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (c == outer) return true;
+  return false;
+}
+
+// Where a control stands on its form: its index among its siblings, and each parent's among
+// theirs, from the form down. The lesser place comes first in child order, a parent before the
+// controls inside it.
+std::vector<int> PlaceOnForm(const TControl* control) {
+  std::vector<int> place;
+  for (const TControl* c = control; c->Parent(); c = c->Parent())
+    place.push_back(c->Parent()->IndexOfControl(c));
+  std::reverse(place.begin(), place.end());
+  return place;
 }
 
 bool gFocusMarksShown = false;
@@ -366,11 +372,37 @@ void TForm::WindowFocusChanged(TWinControl* control) {
 }
 
 void TForm::ControlRemoved(TControl* control) {
-  for (TWinControl* c = FActiveControl; c; c = c->Parent())
-    if (c == control) {
-      FActiveControl = nullptr;
-      return;
+  if (Within(FActiveControl, control)) FActiveControl = nullptr;
+  std::erase_if(FButtons, [control](const auto& told) { return Within(told.first, control); });
+}
+
+void TForm::SetButtonRoles(TWinControl* button, TButtonRoles roles) {
+  // Kept for a control on the form only, which the form forgets as it leaves: none it keeps can
+  // be freed without its knowing.
+  if (!button || button->GetParentForm() != this) return;
+  auto told = std::find_if(FButtons.begin(), FButtons.end(),
+                           [button](const auto& entry) { return entry.first == button; });
+  if (told == FButtons.end()) {
+    if (roles) FButtons.emplace_back(button, roles);
+  } else if (roles) {
+    told->second = roles;
+  } else {
+    FButtons.erase(told);
+  }
+}
+
+TWinControl* TForm::ButtonFor(TButtonRole role) const {
+  TWinControl* first = nullptr;
+  std::vector<int> firstPlace;
+  for (const auto& [button, roles] : FButtons) {
+    if (!(roles & role) || !button->CanFocus()) continue;
+    std::vector<int> place = PlaceOnForm(button);
+    if (!first || place < firstPlace) {
+      first = button;
+      firstPlace = std::move(place);
     }
+  }
+  return first;
 }
 
 void TForm::WindowActivated(bool active) {
@@ -394,11 +426,11 @@ void TForm::WindowReframed(const TRect& frame) {
 
 void TForm::WindowKey(int key) {
   constexpr int kEnter = 13, kEscape = 27;
-  TButton* button = nullptr;
+  TWinControl* button = nullptr;
   // Enter on a button clicks the button the user is on; elsewhere it is the default button's.
-  if (key == kEnter) button = dynamic_cast<TButton*>(FActiveControl);
-  if (key == kEnter && !button) button = FindButton(this, [](TButton* b) { return b->Default(); });
-  if (key == kEscape) button = FindButton(this, [](TButton* b) { return b->Cancel(); });
+  if (key == kEnter && FActiveControl && FActiveControl->ClicksOnEnter()) button = FActiveControl;
+  if (key == kEnter && !button) button = ButtonFor(brDefault);
+  if (key == kEscape) button = ButtonFor(brCancel);
   if (button) button->Click();
 }
 

@@ -4,17 +4,34 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 class TMainMenu;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
+inline constexpr TEnumName<TFormStyle> FormStyleNames[] = {
+    T_ENUM_NAME(fsNormal), T_ENUM_NAME(fsStayOnTop)};
+static_assert(NamesEveryValue(FormStyleNames, fsStayOnTop));
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poMainFormCenter };
+inline constexpr TEnumName<TPosition> PositionNames[] = {
+    T_ENUM_NAME(poDesigned), T_ENUM_NAME(poDefault), T_ENUM_NAME(poDefaultPosOnly),
+    T_ENUM_NAME(poDefaultSizeOnly), T_ENUM_NAME(poScreenCenter), T_ENUM_NAME(poMainFormCenter)};
+static_assert(NamesEveryValue(PositionNames, poMainFormCenter));
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+inline constexpr TEnumName<TWindowState> WindowStateNames[] = {
+    T_ENUM_NAME(wsNormal), T_ENUM_NAME(wsMinimized), T_ENUM_NAME(wsMaximized)};
+static_assert(NamesEveryValue(WindowStateNames, wsMaximized));
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+// What a button answers anywhere on its form: Enter as the default button, Esc as the cancel one.
+enum TButtonRole : unsigned { brDefault = 1u << 0, brCancel = 1u << 1 };
+using TButtonRoles = unsigned;
 
 // A form's designer. While a control on the form is in the design state, every message for it is
 // offered to the designer first, and a message the designer takes goes no further: the control's
@@ -95,6 +112,11 @@ public:
   bool Active() const { return FActive; }
   TWinControl* ActiveControl() const { return FActiveControl; }
   void SetActiveControl(TWinControl* control);
+  // What a control on the form answers as a button (none: the form forgets it). A button tells
+  // the form whenever its roles change and whenever it comes onto the form; the form forgets it
+  // when it leaves. Of several with a role, the first in child order that can take the focus
+  // answers.
+  void SetButtonRoles(TWinControl* button, TButtonRoles roles);
   // Moves the focus within this form, firing OnExit and OnEnter along the parent chains.
   void FocusControl(TWinControl* control);
 
@@ -149,6 +171,7 @@ private:
   void ApplyFrame();
   void ApplyMinimumSize();
   bool SystemPlacement() const { return FPosition == poDefault || FPosition == poDefaultPosOnly; }
+  TWinControl* ButtonFor(TButtonRole role) const;
 
   TMainMenu* FMenu = nullptr;
   TFormStyle FFormStyle = fsNormal;
@@ -167,4 +190,6 @@ private:
   TWinControl* FActiveControl = nullptr;
   bool FFocusing = false;
   IDesignerHook* FDesigner = nullptr;
+  // The buttons on the form that told it of a role, in the order they told it.
+  std::vector<std::pair<TWinControl*, TButtonRoles>> FButtons;
 };

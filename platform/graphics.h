@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/enum_names.h"
 #include "platform/events.h"
 #include "platform/object.h"
 #include "platform/types.h"
@@ -123,6 +124,9 @@ constexpr TColor PixelToColor(uint32_t pixel) {
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+inline constexpr TEnumName<TFontStyle> FontStyleNames[] = {
+    T_ENUM_NAME(fsBold), T_ENUM_NAME(fsItalic), T_ENUM_NAME(fsUnderline), T_ENUM_NAME(fsStrikeOut)};
+static_assert(NamesEveryValue(FontStyleNames, fsStrikeOut));
 
 // A set of TFontStyle values.
 class TFontStyles {
@@ -197,6 +201,9 @@ private:
 using TFontCharset = uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TEnumName<TFontCharset> FontCharsetNames[] = {
+    T_ENUM_NAME(ANSI_CHARSET), T_ENUM_NAME(DEFAULT_CHARSET)};
+static_assert(NamesEveryValue(FontCharsetNames, DEFAULT_CHARSET));
 
 class TFont : public TGraphicsObject {
   T_CLASS(TFont)

@@ -1,34 +1,48 @@
 #pragma once
 // Property makers shared by every class that publishes the platform's own properties.
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/comctrls.h"
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
+#include "platform/enum_names.h"
+#include "platform/forms.h"
+#include "platform/graphics.h"
 #include "platform/menus.h"
+#include "platform/stdctrls.h"
 #include "platform/streaming.h"
 
 namespace published {
 
-inline const TEnumInfo kAlign{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
-inline const TEnumInfo kAnchors{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
-inline const TEnumInfo kAlignment{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
-inline const TEnumInfo kLayout{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
-inline const TEnumInfo kBevel{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
-inline const TEnumInfo kFormStyle{"TFormStyle", {"fsNormal", "fsStayOnTop"}};
-inline const TEnumInfo kFormBorderStyle{
-    "TFormBorderStyle",
-    {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
+// An enumeration's names as descriptions spell them, from the table beside it: the first `count`
+// for a property that takes only those.
+template <class E, size_t N>
+std::vector<std::string> Names(const TEnumName<E> (&names)[N], size_t count = N) {
+  std::vector<std::string> list;
+  for (size_t i = 0; i < count && i < N; ++i) list.emplace_back(names[i].Name);
+  return list;
+}
+
+inline const TEnumInfo kAlign{"TAlign", Names(AlignNames)};
+inline const TEnumInfo kAnchors{"TAnchorKind", Names(AnchorKindNames)};
+inline const TEnumInfo kAlignment{"TAlignment", Names(AlignmentNames)};
+inline const TEnumInfo kLayout{"TTextLayout", Names(TextLayoutNames)};
+inline const TEnumInfo kBevel{"TBevelCut", Names(BevelCutNames)};
+inline const TEnumInfo kFormStyle{"TFormStyle", Names(FormStyleNames)};
+inline const TEnumInfo kFormBorderStyle{"TFormBorderStyle", Names(FormBorderStyleNames)};
 // A control's border: the first two of a form's.
-inline const TEnumInfo kBorderStyle{"TBorderStyle", {"bsNone", "bsSingle"}};
-inline const TEnumInfo kBiDiMode{
-    "TBiDiMode",
-    {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"}};
-inline const TEnumInfo kPosition{"TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
-                                        "poScreenCenter", "poMainFormCenter"}};
-inline const TEnumInfo kWindowState{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
-inline const TEnumInfo kComboStyle{"TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList"}};
-inline const TEnumInfo kScrollStyle{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
-inline const TEnumInfo kToolButtonStyle{"TToolButtonStyle", {"tbsButton", "tbsCheck", "tbsSeparator"}};
-inline const TEnumInfo kCharset{"TFontCharset", {"ANSI_CHARSET", "DEFAULT_CHARSET"}};
-inline const TEnumInfo kFontStyle{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+inline const TEnumInfo kBorderStyle{"TBorderStyle", Names(FormBorderStyleNames, bsSingle + 1)};
+inline const TEnumInfo kBiDiMode{"TBiDiMode", Names(BiDiModeNames)};
+inline const TEnumInfo kPosition{"TPosition", Names(PositionNames)};
+inline const TEnumInfo kWindowState{"TWindowState", Names(WindowStateNames)};
+inline const TEnumInfo kComboStyle{"TComboBoxStyle", Names(ComboBoxStyleNames)};
+inline const TEnumInfo kScrollStyle{"TScrollStyle", Names(ScrollStyleNames)};
+inline const TEnumInfo kToolButtonStyle{"TToolButtonStyle", Names(ToolButtonStyleNames)};
+inline const TEnumInfo kCharset{"TFontCharset", Names(FontCharsetNames)};
+inline const TEnumInfo kFontStyle{"TFontStyle", Names(FontStyleNames)};
 
 using C = Published<TControl>;
 using W = Published<TWinControl>;

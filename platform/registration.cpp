@@ -9,6 +9,7 @@
 #include "platform/extctrls.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/published.h"
 #include "platform/streaming.h"
@@ -164,7 +165,7 @@ void RegisterStandardControls(TClassRegistry& r) {
                      Visible(), S::Event("OnChange", [](TSpinEdit& e, THandler h) { e.OnChange = h; }), OnEnter(),
                      OnExit()}})});
   using P = Published<TStatusPanel>;
-  static const TEnumInfo kPanelBevel{"TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"}};
+  static const TEnumInfo kPanelBevel{"TStatusPanelBevel", Names(StatusPanelBevelNames)};
   r.Register(
       {"TStatusBar", "TControl", Factory<TStatusBar>(),
        {Align(alBottom), Anchors(),
@@ -260,7 +261,7 @@ void RegisterCommonControls(TClassRegistry& r) {
 }
 
 void RegisterDialogs(TClassRegistry& r) {
-  static const TEnumInfo kOpenOptions{"TOpenOption", {"ofOverwritePrompt", "ofFileMustExist"}};
+  static const TEnumInfo kOpenOptions{"TOpenOption", Names(OpenOptionNames)};
   using O = Published<TOpenDialog>;
   auto text = [](const char* name, const std::string& (TOpenDialog::*get)() const,
                  void (TOpenDialog::*set)(const std::string&)) {

@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/forms.h"
 #include "platform/sysutils.h"
+
+namespace {
+
+TButtonRoles RolesOf(const TButton& button) {
+  return (button.Default() ? brDefault : 0u) | (button.Cancel() ? brCancel : 0u);
+}
+
+} // namespace
 
 // --- TLabel ---
 
@@ -108,6 +117,26 @@ TButton::TButton(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 75, 25);
   SetTabStop(true);
   SetColor(clBtnFace);
+}
+
+void TButton::SetDefault(bool value) {
+  if (value == FDefault) return;
+  FDefault = value;
+  RolesChanged();
+}
+
+void TButton::SetCancel(bool value) {
+  if (value == FCancel) return;
+  FCancel = value;
+  RolesChanged();
+}
+
+void TButton::RolesChanged() {
+  if (TForm* form = GetParentForm()) form->SetButtonRoles(this, RolesOf(*this));
+}
+
+void TButton::PlacedOnForm(TForm& form) {
+  if (TButtonRoles roles = RolesOf(*this)) form.SetButtonRoles(this, roles);
 }
 
 // --- TEdit ---
@@ -365,56 +394,4 @@ void TMemo::UserEdited(const std::string& text) {
   FLines.SetText(text);
   FFromUser = false;
   Fire(OnChange, this);
-}
-
-// --- TStatusBar ---
-
-TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
-  SetBounds(0, 0, 185, 19);
-  SetAlign(alBottom);
-  SetColor(clBtnFace);
-}
-
-void TStatusPanel::SetText(const std::string& value) {
-  if (value == FText) return;
-  FText = value;
-  FBar->PanelsChanged();
-}
-
-void TStatusPanel::SetWidth(int value) {
-  if (value < 0) throw EComponentError("a status panel's width cannot be negative");
-  if (value == FWidth) return;
-  FWidth = value;
-  FBar->PanelsChanged();
-}
-
-void TStatusPanel::SetBevel(TStatusPanelBevel value) {
-  if (value == FBevel) return;
-  FBevel = value;
-  FBar->PanelsChanged();
-}
-
-TStatusPanel& TStatusBar::AddPanel() {
-  FPanels.push_back(std::make_unique<TStatusPanel>(this));
-  PanelsChanged();
-  return *FPanels.back();
-}
-
-void TStatusBar::ClearPanels() {
-  FPanels.clear();
-  PanelsChanged();
-}
-
-void TStatusBar::InitializePeer() {
-  TWinControl::InitializePeer();
-  PanelsChanged();
-}
-
-void TStatusBar::PanelsChanged() {
-  auto* peer = dynamic_cast<IStatusBarPeer*>(Peer());
-  if (!peer) return;
-  std::vector<TStatusPanelShown> panels;
-  for (const auto& panel : FPanels)
-    panels.push_back({panel->Text(), panel->Width(), panel->Bevel()});
-  peer->SetPanels(panels);
 }

@@ -1,15 +1,17 @@
 #pragma once
-// Standard controls: label, button, edit, check box, spin edit, combo box, memo and status bar.
+// Standard controls: label, button, edit, check box, spin edit, combo box and memo.
 // The ones that take text or a choice tell OnChange (OnClick for a check box) of the user's own
 // changes only, never of the program's.
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 
 enum TTextLayout { tlTop, tlCenter, tlBottom };
+inline constexpr TEnumName<TTextLayout> TextLayoutNames[] = {
+    T_ENUM_NAME(tlTop), T_ENUM_NAME(tlCenter), T_ENUM_NAME(tlBottom)};
+static_assert(NamesEveryValue(TextLayoutNames, tlBottom));
 
 class TLabel : public TGraphicControl {
   T_CLASS(TLabel)
@@ -51,17 +53,20 @@ public:
   // The default button answers Enter, the cancel button Esc, anywhere in its form; a focused
   // button answers Enter itself.
   bool Default() const { return FDefault; }
-  void SetDefault(bool value) { FDefault = value; }
+  void SetDefault(bool value);
   bool Cancel() const { return FCancel; }
-  void SetCancel(bool value) { FCancel = value; }
+  void SetCancel(bool value);
   int ModalResult() const { return FModalResult; }
   void SetModalResult(int value) { FModalResult = value; }
   TAccessibleRole AccessibleRole() const override { return TAccessibleRole::Button; }
+  bool ClicksOnEnter() const override { return true; }
 
 protected:
   TPeerKind PeerKind() const override { return TPeerKind::Button; }
+  void PlacedOnForm(TForm& form) override;
 
 private:
+  void RolesChanged();
   bool FDefault = false;
   bool FCancel = false;
   int FModalResult = 0;
@@ -156,6 +161,9 @@ private:
 // csDropDown: a list with a text the user may type in; csDropDownList: a choice among the items
 // only; csSimple is kept for descriptions and shows as csDropDown.
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList };
+inline constexpr TEnumName<TComboBoxStyle> ComboBoxStyleNames[] = {
+    T_ENUM_NAME(csDropDown), T_ENUM_NAME(csSimple), T_ENUM_NAME(csDropDownList)};
+static_assert(NamesEveryValue(ComboBoxStyleNames, csDropDownList));
 
 class TComboBox : public TWinControl {
   T_CLASS(TComboBox)
@@ -196,6 +204,9 @@ private:
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+inline constexpr TEnumName<TScrollStyle> ScrollStyleNames[] = {
+    T_ENUM_NAME(ssNone), T_ENUM_NAME(ssHorizontal), T_ENUM_NAME(ssVertical), T_ENUM_NAME(ssBoth)};
+static_assert(NamesEveryValue(ScrollStyleNames, ssBoth));
 
 class TMemo : public TWinControl {
   T_CLASS(TMemo)
@@ -229,47 +240,4 @@ private:
   TScrollStyle FScrollBars = ssNone;
   bool FWantTabs = false;
   bool FFromUser = false;
-};
-
-class TStatusBar;
-
-// One panel of a status bar: an item of its Panels collection. Its Width holds for every panel
-// but the last, which takes the rest of the bar.
-class TStatusPanel : public TObject {
-  T_CLASS(TStatusPanel)
-public:
-  explicit TStatusPanel(TStatusBar* bar) : FBar(bar) {}
-  const std::string& Text() const { return FText; }
-  void SetText(const std::string& value);
-  int Width() const { return FWidth; }
-  void SetWidth(int value);
-  TStatusPanelBevel Bevel() const { return FBevel; }
-  void SetBevel(TStatusPanelBevel value);
-
-private:
-  TStatusBar* FBar;
-  std::string FText;
-  int FWidth = 50;
-  TStatusPanelBevel FBevel = pbLowered;
-};
-
-class TStatusBar : public TWinControl {
-  T_CLASS(TStatusBar)
-public:
-  explicit TStatusBar(TComponent* AOwner);
-  int PanelCount() const { return static_cast<int>(FPanels.size()); }
-  TStatusPanel& Panels(int index) { return *FPanels.at(index); }
-  TStatusPanel& AddPanel();
-  void ClearPanels();
-  void SetPanelText(int index, const std::string& text) { FPanels.at(index)->SetText(text); }
-  std::string AccessibleName() const override { return NameOrFormCaption(); }
-
-protected:
-  TPeerKind PeerKind() const override { return TPeerKind::StatusBar; }
-  void InitializePeer() override;
-
-private:
-  friend class TStatusPanel;
-  void PanelsChanged();
-  std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };

@@ -12,6 +12,7 @@
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/published.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_image.h"
@@ -1045,7 +1046,7 @@ void RegisterBoardHighlight() {
   using H = Published<TBoardHighlight>;
   static const TEnumInfo kHighlightType{
       "THighlightType",
-      {"htOptions", "htSettings", "htCalibration"},
+      Names(HighlightTypeNames),
       {"information, blue circle", "settings, yellow circle", "calibration, red circle"}};
   TClassRegistry::Instance().Register(
       {"TBoardHighlight", "TControl", Factory<TBoardHighlight>(),

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 #include "platform/forms.h"
 #include "platform/graphics.h"
 
@@ -27,6 +28,9 @@ class TStatusBar;
 
 // The kind of option a circle stands for; it sets the ring's colour and strengths.
 enum THighlightType : uint8_t { htOptions, htSettings, htCalibration };
+inline constexpr TEnumName<THighlightType> HighlightTypeNames[] = {
+    T_ENUM_NAME(htOptions), T_ENUM_NAME(htSettings), T_ENUM_NAME(htCalibration)};
+static_assert(NamesEveryValue(HighlightTypeNames, htCalibration));
 
 // The window a group of highlights shares: the group's panel, a memo with the panel's lines,
 // Previous, Next and Done, and a status bar. Found among the open forms by its caption (the

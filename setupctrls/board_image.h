@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
 #include "platform/graphics.h"
 
 class TBoardHighlight;

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 #include "platform/utf8.h"

@@ -343,9 +343,9 @@ namespace {
 
 using namespace published;
 
-const TEnumInfo kOrientation{"TOrientationType", {"otUp", "otDown", "otLeft", "otRight"}};
+const TEnumInfo kOrientation{"TOrientationType", Names(OrientationTypeNames)};
 const TEnumInfo kJumperState{"TJumperState",
-                             {"jsOpen", "jsLeft", "jsRight"},
+                             Names(JumperStateNames),
                              {"open, no cap, off", "cap on the left pair", "cap on the right pair"}};
 
 // The colour, orientation and border properties both jumpers publish, in their shared order.

@@ -6,10 +6,17 @@
 #include <memory>
 
 #include "platform/controls.h"
+#include "platform/enum_names.h"
 #include "platform/graphics.h"
 
 enum TOrientationType { otUp, otDown, otLeft, otRight };
+inline constexpr TEnumName<TOrientationType> OrientationTypeNames[] = {
+    T_ENUM_NAME(otUp), T_ENUM_NAME(otDown), T_ENUM_NAME(otLeft), T_ENUM_NAME(otRight)};
+static_assert(NamesEveryValue(OrientationTypeNames, otRight));
 enum TJumperState { jsOpen, jsLeft, jsRight };
+inline constexpr TEnumName<TJumperState> JumperStateNames[] = {
+    T_ENUM_NAME(jsOpen), T_ENUM_NAME(jsLeft), T_ENUM_NAME(jsRight)};
+static_assert(NamesEveryValue(JumperStateNames, jsRight));
 
 class TTwoJumper : public TGraphicControl {
   T_CLASS(TTwoJumper)

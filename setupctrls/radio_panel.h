@@ -9,6 +9,7 @@
 
 #include "platform/classes.h"
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
 
 class TMemo;
 class TTwoJumper;

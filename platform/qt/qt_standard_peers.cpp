@@ -29,6 +29,7 @@
 #include "platform/qt/qt_exposure_first.h"
 #include "platform/qt/qt_rich_edit.h"
 #include "platform/qt/qt_widget_peer.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 
 namespace qtpeers {

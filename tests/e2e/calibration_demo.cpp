@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/custom_panel.h"
 #include "setupctrls/setup_supporter.h"
 
 namespace {

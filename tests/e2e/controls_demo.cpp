@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/application.h"
+#include "platform/custom_panel.h"
 #include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/stdctrls.h"

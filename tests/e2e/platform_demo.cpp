@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/application.h"
+#include "platform/custom_panel.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 

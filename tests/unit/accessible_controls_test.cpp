@@ -15,6 +15,7 @@
 #include "platform/comctrls.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"

@@ -12,6 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_peers.h"

@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/comctrls.h"
+#include "platform/custom_panel.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_frame.h"
 #include "platform/qt/qt_peers.h"
@@ -521,6 +523,131 @@ TEST(Forms, DefaultAndCancelButtonsAnswerEnterAndEscape) {
     log.clear();
     QTest::keyClick(QApplication::focusWidget(), c.key);
     EXPECT_EQ(log, (std::vector<std::string>{c.clicked}));
+  }
+}
+
+// The form hears of its default and cancel buttons from the buttons themselves: what a button
+// tells it, and its leaving, must keep Enter and Esc on the button that stands there now.
+TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
+  TForm first(Application), second(Application);
+  first.Show();
+  second.Show();
+  struct Scene {
+    Scene(TForm& first, TForm& second) : a(first), b(second) {}
+    TForm& a;
+    TForm& b;
+    // Owns each case's buttons and panels, on whichever form they stand.
+    std::unique_ptr<TComponent> owner = std::make_unique<TComponent>(nullptr);
+    std::vector<std::string> clicks;
+    TButton* Add(TWinControl* parent, const char* name, bool isDefault, bool isCancel = false) {
+      auto* button = new TButton(owner.get());
+      button->SetName(name);
+      button->SetParent(parent);
+      button->SetDefault(isDefault);
+      button->SetCancel(isCancel);
+      button->OnClick = [this, name](TObject*) { clicks.push_back(name); };
+      return button;
+    }
+    TPanel* Panel(TWinControl* parent) {
+      auto* panel = new TPanel(owner.get());
+      panel->SetParent(parent);
+      return panel;
+    }
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> arrange;
+    // What Enter and Esc click on the first form, then on the second ("-" for nothing).
+    std::vector<std::string> clicked;
+  } cases[] = {
+      {"a default and a cancel button", [](Scene& s) { s.Add(&s.a, "ok", true), s.Add(&s.a, "no", false, true); },
+       {"ok", "no", "-", "-"}},
+      {"one button both", [](Scene& s) { s.Add(&s.a, "both", true, true); }, {"both", "both", "-", "-"}},
+      {"made default, then moved to another form",
+       [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(&s.b); }, {"-", "-", "ok", "-"}},
+      {"moved to another form, then made default",
+       [](Scene& s) {
+         TButton* ok = s.Add(&s.a, "ok", false);
+         ok->SetParent(&s.b);
+         ok->SetDefault(true);
+       },
+       {"-", "-", "ok", "-"}},
+      {"told a form it does not stand on",
+       [](Scene& s) { s.a.SetButtonRoles(s.Add(&s.b, "ok", false), brDefault); }, {"-", "-", "-", "-"}},
+      {"moved off every form", [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(nullptr); }, {"-", "-", "-", "-"}},
+      {"freed", [](Scene& s) { delete s.Add(&s.a, "ok", true); }, {"-", "-", "-", "-"}},
+      {"the first of two freed",
+       [](Scene& s) {
+         TButton* first = s.Add(&s.a, "first", true);
+         s.Add(&s.a, "second", true);
+         delete first;
+       },
+       {"second", "-", "-", "-"}},
+      {"Default switched off", [](Scene& s) { s.Add(&s.a, "ok", true)->SetDefault(false); }, {"-", "-", "-", "-"}},
+      {"Default switched off, Cancel kept", [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetDefault(false); }, {"-", "ok", "-", "-"}},
+      {"Cancel switched off", [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetCancel(false); }, {"ok", "-", "-", "-"}},
+      // Of two, the first in child order, whichever was made default first.
+      {"two default buttons",
+       [](Scene& s) {
+         TButton* first = s.Add(&s.a, "first", false);
+         s.Add(&s.a, "second", true);
+         first->SetDefault(true);
+       },
+       {"first", "-", "-", "-"}},
+      {"two default buttons, the first brought to the front",
+       [](Scene& s) {
+         TButton* first = s.Add(&s.a, "first", true);
+         s.Add(&s.a, "second", true);
+         first->BringToFront();
+       },
+       {"second", "-", "-", "-"}},
+      {"two default buttons, the first hidden",
+       [](Scene& s) {
+         s.Add(&s.a, "first", true)->Hide();
+         s.Add(&s.a, "second", true);
+       },
+       {"second", "-", "-", "-"}},
+      {"two default buttons, the first disabled",
+       [](Scene& s) {
+         s.Add(&s.a, "first", true)->SetEnabled(false);
+         s.Add(&s.a, "second", true);
+       },
+       {"second", "-", "-", "-"}},
+      // A panel comes before the controls after it, and the controls inside it come before those.
+      {"on a panel inside the form",
+       [](Scene& s) {
+         TPanel* panel = s.Panel(&s.a);
+         s.Add(&s.a, "after", true);
+         s.Add(s.Panel(panel), "inner", true, true);
+       },
+       {"inner", "inner", "-", "-"}},
+      {"on a hidden panel", [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->Parent()->Hide(); }, {"-", "-", "-", "-"}},
+      {"made default on a panel before the panel came onto the form",
+       [](Scene& s) {
+         TPanel* panel = s.Panel(nullptr);
+         s.Add(panel, "ok", true);
+         panel->SetParent(&s.a);
+       },
+       {"ok", "-", "-", "-"}},
+      {"on a panel moved to another form",
+       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true, true)->Parent()->SetParent(&s.b); }, {"-", "-", "ok", "ok"}},
+      {"moved from one panel to another on the same form",
+       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->SetParent(s.Panel(&s.a)); }, {"ok", "-", "-", "-"}},
+  };
+  constexpr int kEnter = 13, kEscape = 27;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene scene(first, second);
+    c.arrange(scene);
+    std::vector<std::string> clicked;
+    for (TForm* form : {&scene.a, &scene.b})
+      for (int key : {kEnter, kEscape}) {
+        scene.clicks.clear();
+        form->WindowKey(key);
+        clicked.push_back(scene.clicks.empty() ? "-" : scene.clicks.front());
+        EXPECT_LE(scene.clicks.size(), 1u);
+      }
+    EXPECT_EQ(clicked, c.clicked);
   }
 }
 

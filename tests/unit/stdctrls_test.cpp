@@ -24,8 +24,10 @@
 
 #include "platform/application.h"
 #include "platform/comctrls.h"
+#include "platform/custom_panel.h"
 #include "platform/extctrls.h"
 #include "platform/forms.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 #include "tests/unit/run_loop.h"

@@ -9,9 +9,11 @@
 
 #include "platform/application.h"
 #include "platform/comctrls.h"
+#include "platform/custom_panel.h"
 #include "platform/extctrls.h"
 #include "platform/menus.h"
 #include "platform/published.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/custom_panel.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/qt/qt_peers.h"

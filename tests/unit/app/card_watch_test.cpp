@@ -14,6 +14,7 @@
 
 #include "setupctrls/card_watch.h"
 #include "platform/application.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
 #include "tests/unit/run_loop.h"

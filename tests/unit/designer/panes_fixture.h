@@ -15,6 +15,7 @@
 #include "designer_fixture.h"
 #include "platform/application.h"
 #include "platform/controls.h"
+#include "platform/custom_panel.h"
 #include "platform/forms.h"
 #include "tests/unit/run_loop.h"
 

@@ -9,6 +9,7 @@
 
 #include "platform/application.h"
 #include "platform/menus.h"
+#include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 #include "setupctrls/board_highlight.h"

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/custom_panel.h"
 #include "platform/sysutils.h"
 #include "setupctrls/setup_supporter.h"
 #include "tests/unit/run_loop.h"
