@@ -19,7 +19,7 @@
 
 #include "designer/design_view.h"
 #include "designer/property_list.h"
-#include "platform/backend.h"
+#include "platform/toolkit_types.h"
 
 class TButton;
 class TCheckBox;

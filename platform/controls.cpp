@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/classes.h"
 #include "platform/graphics.h"
 #include "platform/messages.h"
+#include "platform/toolkit_types.h"
 
 class TWinControl;
 class TForm;

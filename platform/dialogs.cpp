@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
 
 namespace {

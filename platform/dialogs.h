@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/classes.h"
 #include "platform/graphics.h"
+#include "platform/toolkit_types.h"
 
 enum TOpenOption : unsigned {
   ofOverwritePrompt = 1u << 0, // a save dialog asks before the user chooses a file that exists

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
 
 // --- TControlScrollBar ---

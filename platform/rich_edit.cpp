@@ -1,11 +1,15 @@
 #include "platform/rich_edit.h"
 
+#include "platform/backend.h"
+
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
   SetColor(clWindow);
   SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
 }
+
+IRichEditPeer* TRichEdit::RichPeer() const { return dynamic_cast<IRichEditPeer*>(Peer()); }
 
 void TRichEdit::SetReadOnly(bool value) {
   if (value == FReadOnly) return;

@@ -8,11 +8,6 @@
 #include "platform/rich_text.h"
 #include "platform/stdctrls.h"
 
-class IRichEditPeer : public IMemoPeer {
-public:
-  virtual void SetRuns(const std::vector<TRichRun>& runs) = 0;
-};
-
 class TRichEdit : public TWinControl {
   T_CLASS(TRichEdit)
 public:
@@ -32,7 +27,7 @@ protected:
   void InitializePeer() override;
 
 private:
-  IRichEditPeer* RichPeer() const { return dynamic_cast<IRichEditPeer*>(Peer()); }
+  IRichEditPeer* RichPeer() const;
   std::vector<TRichRun> FRuns;
   bool FReadOnly = false;
   TScrollStyle FScrollBars = ssNone;

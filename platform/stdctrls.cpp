@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
 
 // --- TLabel ---

@@ -12,13 +12,15 @@ fail() {
   exit 1
 }
 
-# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt or the Qt backend, and all
-# of them, included as <jumpersetup/...> in one file, compile with the flags pkg-config gives
-# (PKG_CONFIG_PATH set by the caller): their own includes are found from where they are installed.
+# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt, the Qt backend or the
+# model's interface to it, and all of them, included as <jumpersetup/...> in one file, compile
+# with the flags pkg-config gives (PKG_CONFIG_PATH set by the caller): their own includes are
+# found from where they are installed.
 kit_headers_check() {
   local include=$1 work=$2
   [[ -f $include/jumpersetup/setupctrls/board_highlight.h ]] || fail "no headers in $include/jumpersetup"
   [[ ! -e $include/jumpersetup/platform/qt ]] || fail "the Qt backend's headers are installed"
+  [[ ! -e $include/jumpersetup/platform/backend.h ]] || fail "the backend's interface is installed"
   local toolkit
   toolkit=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|qt/|platform/qt/)' \
     "$include/jumpersetup" || true)

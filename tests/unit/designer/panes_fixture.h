@@ -14,6 +14,7 @@
 #include "designer/structure_view.h"
 #include "designer_fixture.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "tests/unit/run_loop.h"
