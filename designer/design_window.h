@@ -14,6 +14,8 @@
 #include "platform/file_watch.h"
 #include "platform/forms.h"
 
+namespace jumpersetup {
+
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
@@ -145,3 +147,5 @@ private:
   TFileWatcher FWatcher;
   bool FAsking = false; // a question about the disk is open
 };
+
+} // namespace jumpersetup

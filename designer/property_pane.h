@@ -21,6 +21,8 @@
 #include "designer/property_list.h"
 #include "platform/toolkit_types.h"
 
+namespace jumpersetup {
+
 class TButton;
 class TCheckBox;
 class TComponent;
@@ -116,3 +118,5 @@ private:
   bool FGoing = false;
   unsigned FGeneration = 0;
 };
+
+} // namespace jumpersetup

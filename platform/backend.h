@@ -16,6 +16,8 @@
 #include "platform/toolkit_types.h"
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 class TControl;
 class TWinControl;
 class TForm;
@@ -216,3 +218,5 @@ void Announce(TControl& control, const std::string& text);
 // files or their folders (a save is often several: a new file written, then renamed).
 std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled);
 } // namespace backend
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 // --- TTreeNode ---
 
 TTreeNode::TTreeNode(TTreeNodes& owner, TTreeNode* parent, std::string text, void* data)
@@ -426,3 +428,5 @@ void TToolBar::Paint() {
     canvas.FillRect({x + 1, button->Top() + 2, x + 2, button->Top() + button->Height() - 2});
   }
 }
+
+} // namespace jumpersetup

@@ -10,6 +10,8 @@
 
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 class TTreeNodes;
 class TTreeView;
 
@@ -250,3 +252,5 @@ private:
   bool FShowCaptions = false;
   bool FArranging = false;
 };
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 TControl* gMouseControl = nullptr;
 TControl* gCaptureControl = nullptr;
@@ -1099,3 +1101,5 @@ void TCustomPanel::Paint() {
   if (FAlignment == taRightJustify) x = area.Right - width;
   canvas.TextOut(x, area.Top + (area.Height() - canvas.TextHeight(Caption())) / 2, Caption());
 }
+
+} // namespace jumpersetup

@@ -10,6 +10,8 @@
 #include "platform/messages.h"
 #include "platform/toolkit_types.h"
 
+namespace jumpersetup {
+
 class TWinControl;
 class TForm;
 class TPopupMenu;
@@ -565,3 +567,5 @@ TControl* MouseControl();
 void SetMouseControl(TControl* control);
 // The control that took the left button down and gets its release.
 TControl* CaptureControl();
+
+} // namespace jumpersetup

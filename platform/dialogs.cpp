@@ -5,6 +5,8 @@
 #include "platform/backend.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 TFileDialogFunc& FileDialogFunc() {
@@ -76,3 +78,5 @@ bool TColorDialog::Execute() {
   FColor = *answer;
   return true;
 }
+
+} // namespace jumpersetup

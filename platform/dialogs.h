@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "platform/toolkit_types.h"
 
+namespace jumpersetup {
+
 enum TOpenOption : unsigned {
   ofOverwritePrompt = 1u << 0, // a save dialog asks before the user chooses a file that exists
   ofFileMustExist = 1u << 1,   // an open dialog takes only a file that exists
@@ -93,3 +95,5 @@ using TFileDialogFunc = std::function<std::optional<TFileDialogAnswer>(const TFi
 void SetFileDialogFunc(TFileDialogFunc func);
 using TColorDialogFunc = std::function<std::optional<TColor>(TColor color)>;
 void SetColorDialogFunc(TColorDialogFunc func);
+
+} // namespace jumpersetup

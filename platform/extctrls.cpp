@@ -6,6 +6,8 @@
 #include "platform/backend.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 // --- TControlScrollBar ---
 
 int TControlScrollBar::Extent() const { return FHorizontal ? FBox.ClientWidth() : FBox.ClientHeight(); }
@@ -224,3 +226,5 @@ void TSplitter::Paint() {
   Canvas().Brush().SetColor(Color());
   Canvas().FillRect(ClientRect());
 }
+
+} // namespace jumpersetup

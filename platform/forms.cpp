@@ -10,6 +10,8 @@
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 TWindowFrame FrameOf(TFormBorderStyle style) {
@@ -416,3 +418,5 @@ void TForm::WndProc(TMessage& message) {
     TCustomControl::WndProc(message);
   }
 }
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 class TMainMenu;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -163,3 +165,5 @@ private:
   bool FFocusing = false;
   IDesignerHook* FDesigner = nullptr;
 };
+
+} // namespace jumpersetup

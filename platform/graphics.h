@@ -19,6 +19,8 @@
 #include "platform/object.h"
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 
@@ -490,3 +492,5 @@ public:
 private:
   std::unique_ptr<TGraphic> FGraphic;
 };
+
+} // namespace jumpersetup

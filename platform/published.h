@@ -5,6 +5,8 @@
 #include "platform/menus.h"
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 namespace published {
 
 inline const TEnumInfo kAlign{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"}};
@@ -270,3 +272,5 @@ template <class T> std::function<TComponent*(TComponent*)> Factory() {
 }
 
 } // namespace published
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 #include "platform/published.h"
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace published;
@@ -325,3 +327,5 @@ void RegisterPlatformClasses() {
   RegisterDialogs(r);
   RegisterMenus(r);
 }
+
+} // namespace jumpersetup

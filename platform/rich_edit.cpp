@@ -2,6 +2,8 @@
 
 #include "platform/backend.h"
 
+namespace jumpersetup {
+
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
@@ -35,3 +37,5 @@ void TRichEdit::InitializePeer() {
   peer->SetVerticalScrollBar(FScrollBars == ssVertical || FScrollBars == ssBoth);
   peer->SetRuns(FRuns);
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include "platform/rich_text.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 class TRichEdit : public TWinControl {
   T_CLASS(TRichEdit)
 public:
@@ -32,3 +34,5 @@ private:
   bool FReadOnly = false;
   TScrollStyle FScrollBars = ssNone;
 };
+
+} // namespace jumpersetup

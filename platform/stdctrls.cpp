@@ -6,6 +6,8 @@
 #include "platform/backend.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 // --- TLabel ---
 
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
@@ -419,3 +421,5 @@ void TStatusBar::PanelsChanged() {
     panels.push_back({panel->Text(), panel->Width(), panel->Bevel()});
   peer->SetPanels(panels);
 }
+
+} // namespace jumpersetup

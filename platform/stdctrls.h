@@ -9,6 +9,8 @@
 
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 
 class TLabel : public TGraphicControl {
@@ -273,3 +275,5 @@ private:
   void PanelsChanged();
   std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };
+
+} // namespace jumpersetup

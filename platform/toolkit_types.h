@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace jumpersetup {
+
 class IWindowPeer;
 class IFormPeer;
 class IComboBoxPeer;
@@ -76,3 +78,5 @@ struct TFileDialogAnswer {
   std::string FileName; // the whole path
   int FilterIndex = 1;  // the filter chosen last
 };
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "setupctrls/pointer_corridor.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A popup is a tool window that can be sized.
@@ -1022,3 +1024,5 @@ void RegisterBoardHighlight() {
              {ParentShowHint(), ShowHint(), Visible(), OnClick()},
              MouseEvents()})});
 }
+
+} // namespace jumpersetup

@@ -15,6 +15,8 @@
 #include "platform/forms.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 class TBoardHighlight;
 class TMainMenu;
 class TPointerCorridor;
@@ -233,3 +235,5 @@ std::string TitleToIdent(const std::string& Title);
 void ShadeGlow(TBitmap& Bitmap, int A, int B, float Alpha, TColor Color, bool Hot);
 
 void RegisterBoardHighlight();
+
+} // namespace jumpersetup

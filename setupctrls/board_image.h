@@ -9,6 +9,8 @@
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 class TBoardHighlight;
 class TMainMenu;
 class TMenuItem;
@@ -173,3 +175,5 @@ private:
 };
 
 void RegisterBoardImage();
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include "platform/controls.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 enum TOrientationType { otUp, otDown, otLeft, otRight };
 enum TJumperState { jsOpen, jsLeft, jsRight };
 
@@ -99,3 +101,5 @@ private:
 
 // Registers TTwoJumper and TThreeJumper with the description registry.
 void RegisterJumpers();
+
+} // namespace jumpersetup

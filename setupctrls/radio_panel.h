@@ -10,6 +10,8 @@
 #include "platform/classes.h"
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 class TMemo;
 class TTwoJumper;
 
@@ -86,3 +88,5 @@ private:
 
 // Registers TRadioPanel with the description registry.
 void RegisterRadioPanel();
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 namespace {
@@ -329,3 +331,5 @@ std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind k
 }
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

@@ -42,6 +42,8 @@
 #include "platform/qt/window_place.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 // The window's type and the buttons asked of the window manager, which decides the rest. A
@@ -763,7 +765,7 @@ TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
     main->HandleNeeded();
     owner = qtpeers::WindowOf(*main);
   }
-  QMargins m = ::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
+  QMargins m = jumpersetup::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
 
@@ -790,3 +792,5 @@ std::unique_ptr<IWindowPeer> backend::CreatePeer(TWinControl& control, TPeerKind
     return std::make_unique<CustomPeer>(control);
   }
 }
+
+} // namespace jumpersetup

@@ -14,6 +14,8 @@
 #include "platform/application.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void Report(const std::string& line) {
@@ -87,7 +89,10 @@ private:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   Application->Initialize();
   TCalibrationDemo* form = nullptr;
   Application->CreateForm(form);

@@ -11,6 +11,8 @@
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void Say(const std::string& line) {
@@ -77,7 +79,10 @@ private:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main() {
+  using namespace jumpersetup;
   TControlsForm* form = nullptr;
   Application->Initialize();
   Application->CreateForm(form);

@@ -9,6 +9,8 @@
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 class TSpot : public TGraphicControl {
@@ -88,7 +90,10 @@ public:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main() {
+  using namespace jumpersetup;
   TDemoForm* form = nullptr;
   Application->Initialize();
   Application->CreateForm(form);

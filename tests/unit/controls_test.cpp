@@ -18,6 +18,8 @@
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::vector<std::string> gLog;
@@ -758,3 +760,5 @@ TEST(Messages, APointTravelsInAnLParamWithItsSignAndIsHeldAtTheLimit) {
   for (const auto& c : cases)
     EXPECT_EQ(LParamToPoint(PointToLParam(c.given)), c.read) << c.given.X << "," << c.given.Y;
 }
+
+} // namespace jumpersetup

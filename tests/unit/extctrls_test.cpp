@@ -19,6 +19,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct ScrollFixture : testing::Test {
@@ -259,3 +261,5 @@ TEST(Splitter, ADragThatChangesNothingOrFindsNoControlTellsNothing) {
   EXPECT_TRUE(f.moved.empty());
   EXPECT_THROW(f.splitter->SetMinSize(-1), EComponentError);
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A root form with two published handlers, and a panel whose constructor sets a value other
@@ -1566,3 +1568,5 @@ end
     EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
   }
 }
+
+} // namespace jumpersetup

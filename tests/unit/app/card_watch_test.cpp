@@ -18,6 +18,8 @@
 #include "setupctrls/board_image.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,3 +123,5 @@ TEST_F(WatchedCard, SavesOnDiskReadThePageAgainByThemselves) {
   fs::rename(folder / "board.jpg.new", folder / "board.jpg");
   EXPECT_TRUE(RunLoopUntil([&] { return Board() && Board()->Width() == 600; }));
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "setupctrls/card_form.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -638,3 +640,5 @@ TEST_F(DesignWindow, ABoardLargerThanItsPhotographShowsItsDashedFrame) {
   EXPECT_GT(dark, board.Height() / 4);
   EXPECT_LT(dark, board.Height());
 }
+
+} // namespace jumpersetup

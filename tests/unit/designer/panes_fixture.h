@@ -19,6 +19,8 @@
 #include "platform/forms.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace designer_test {
 
 struct Panes : testing::Test {
@@ -91,3 +93,5 @@ struct Panes : testing::Test {
 };
 
 } // namespace designer_test
+
+} // namespace jumpersetup
