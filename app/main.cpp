@@ -15,6 +15,8 @@
 #include "setupctrls/card_checks.h"
 #include "setupctrls/card_program.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // The page of FILE open for designing, or a new card begun from a photograph the user chooses
@@ -57,7 +59,10 @@ int Design(const std::string& file) {
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   std::string designFile;
   return RunCardProgram(
       argc, argv,

@@ -8,6 +8,8 @@
 #include "platform/streaming.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 TMainForm* MainForm = nullptr;
 
 void RegisterMainForm() {
@@ -164,3 +166,5 @@ void TMainForm::ShowClockJumper() {
 void TMainForm::ShowTermination(TComboBox& Box, const TTwoJumper& Jumper) {
   Box.SetItemIndex(Jumper.Closed() ? 0 : 1);
 }
+
+} // namespace jumpersetup

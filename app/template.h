@@ -13,6 +13,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 class TMainForm : public TForm {
   T_CLASS(TMainForm)
 public:
@@ -87,3 +89,5 @@ extern TMainForm* MainForm;
 // Registers the main window's class, its component references and its handlers with the
 // description reader.
 void RegisterMainForm();
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 
+namespace jumpersetup {
+
 // Fills `board` (already on its form) and returns its circles in creation order; circle i has
 // the title of group i % 3.
 inline std::vector<TBoardHighlight*> SetUpBoard(TBoardImage* board) {
@@ -44,3 +46,5 @@ inline int RunOffscreenBenchmarks(int argc, char** argv) {
   DoneApplication();
   return 0;
 }
+
+} // namespace jumpersetup

@@ -24,6 +24,8 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -202,7 +204,10 @@ BENCHMARK(SetTitleAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillise
 BENCHMARK(AddCircleAndUndo)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 BENCHMARK(DragPreview)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMillisecond);
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   benchmark::Initialize(&argc, argv);
   Application->Initialize();

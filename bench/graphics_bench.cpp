@@ -6,6 +6,8 @@
 #include "bench/against_memcpy.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void Paint(TBitmap& bitmap) {
@@ -34,5 +36,7 @@ void BM_CopyRect65(benchmark::State& state) {
 BENCHMARK(BM_CopyRect65);
 
 } // namespace
+
+} // namespace jumpersetup
 
 BENCHMARK_MAIN();

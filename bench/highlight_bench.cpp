@@ -10,6 +10,8 @@
 #include "platform/graphics.h"
 #include "setupctrls/board_highlight.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -58,5 +60,7 @@ BENCHMARK(BM_ShadeLit);
 BENCHMARK(BM_ShadeHot);
 
 } // namespace
+
+} // namespace jumpersetup
 
 BENCHMARK_MAIN();

@@ -6,6 +6,8 @@
 #include "bench/against_memcpy.h"
 #include "setupctrls/jumpers.h"
 
+namespace jumpersetup {
+
 namespace {
 
 template <class Jumper> void PaintAgainstMemcpy(benchmark::State& state) {
@@ -37,5 +39,7 @@ BENCHMARK(PaintAgainstMemcpy<TThreeJumper>)->Apply([](benchmark::internal::Bench
 });
 
 } // namespace
+
+} // namespace jumpersetup
 
 BENCHMARK_MAIN();

@@ -15,6 +15,8 @@
 #include "platform/stdctrls.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -102,6 +104,9 @@ BENCHMARK(BM_ShowAgain)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   return RunOffscreenBenchmarks(argc, argv);
 }

@@ -74,6 +74,8 @@ void operator delete[](void* memory, std::size_t) noexcept {
   Free(memory);
 }
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -317,7 +319,10 @@ void Table(const char* unit, const std::vector<TStep>& steps, const TStep& empty
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   gSelf = fs::canonical("/proc/self/exe").string();
   if (argc == 4 && (std::strcmp(argv[1], "--read") == 0 || std::strcmp(argv[1], "--check") == 0))
     return Child(argv[1], argv[2], std::max(1, std::atoi(argv[3])));

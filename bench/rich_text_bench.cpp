@@ -8,6 +8,8 @@
 #include "bench/against_memcpy.h"
 #include "platform/rich_text.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::string Repeat(const std::string& piece, size_t bytes) {
@@ -55,5 +57,7 @@ void BM_ReadRichText(benchmark::State& state) {
 BENCHMARK(BM_ReadRichText)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {64 << 10, 1 << 20}});
 
 } // namespace
+
+} // namespace jumpersetup
 
 BENCHMARK_MAIN();

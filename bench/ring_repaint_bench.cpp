@@ -12,6 +12,8 @@
 #include "against_memcpy.h"
 #include "board_scene.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Keeps the class name the circles look for; adds up the area of every paint.
@@ -84,6 +86,9 @@ BENCHMARK(BM_RingStateChange)
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   return RunOffscreenBenchmarks(argc, argv);
 }

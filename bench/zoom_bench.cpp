@@ -15,6 +15,8 @@
 #include "board_scene.h"
 #include "platform/forms.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void BM_ZoomChange(benchmark::State& state) {
@@ -74,6 +76,9 @@ BENCHMARK(BM_ZoomChange)->Arg(50)->Arg(150)->Arg(200)->Arg(320)->Arg(800)->Unit(
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   return RunOffscreenBenchmarks(argc, argv);
 }

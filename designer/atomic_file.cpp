@@ -11,6 +11,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 [[noreturn]] void Fail(const std::string& path, const std::string& what, int error) {
@@ -80,3 +82,5 @@ void WriteFileAtomically(const std::string& path, std::string_view data) {
     ::close(dir);
   }
 }
+
+} // namespace jumpersetup

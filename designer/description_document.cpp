@@ -5,6 +5,8 @@
 #include "platform/object.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 bool IsBlank(char c) {
@@ -347,3 +349,5 @@ std::vector<TTextEdit> TDescriptionDocument::RenameObject(size_t object, const s
   if (o.Name == name) return {};
   return Commit({{o.NameSpan.Begin, o.Name, name}});
 }
+
+} // namespace jumpersetup

@@ -12,6 +12,8 @@
 
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 // One replacement in the text; its inverse puts the text back.
 struct TTextEdit {
   size_t Offset = 0;
@@ -121,3 +123,5 @@ private:
   std::string FLineBreak = "\n";
   std::string FIndentUnit = "  ";
 };
+
+} // namespace jumpersetup

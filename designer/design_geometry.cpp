@@ -6,6 +6,8 @@
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 std::array<TRect, 8> HandleRects(const TControl& control) {
   const TRect r = control.BoundsRect();
   const int xs[3] = {r.Left, r.Left + r.Width() / 2, r.Right};
@@ -85,3 +87,5 @@ TPopupOutline PopupOutline(const TBoardHighlight& circle) {
   const TPoint place = PopupPlace(circle, {board->Left(), board->Top()}, width, height);
   return {Bounds(place.X - board->Left(), place.Y - board->Top(), width, height), panel != nullptr};
 }
+
+} // namespace jumpersetup

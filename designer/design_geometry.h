@@ -10,6 +10,8 @@
 
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 class TBoardHighlight;
 class TBoardImage;
 class TComponent;
@@ -58,3 +60,5 @@ struct TPopupOutline {
   bool ClientArea = false;
 };
 TPopupOutline PopupOutline(const TBoardHighlight& circle);
+
+} // namespace jumpersetup

@@ -17,6 +17,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace fs = std::filesystem;
 
 // The card page as the designer reads it: a TCardForm (so the description names its class and
@@ -1018,3 +1020,5 @@ std::vector<TDesignWarning> TDesignSession::WarningsOf(const TComponent* compone
     if (w.Component == component && SameTextAscii(w.Property, property)) found.push_back(w);
   return found;
 }
+
+} // namespace jumpersetup

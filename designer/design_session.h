@@ -30,6 +30,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/card_checks.h"
 
+namespace jumpersetup {
+
 class TBoardImage;
 class TCardForm;
 class TComponent;
@@ -308,3 +310,5 @@ private:
   std::vector<TDesignWarning> FWarnings;
   bool FWarningsDue = false;
 };
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 #include "platform/messages.h"
 #include "setupctrls/board_image.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A press that moves less than this is a click, not a drag.
@@ -352,3 +354,5 @@ void TDesignSurface::Paint(TCanvas& canvas) const {
     canvas.Rectangle(DrawnRect());
   }
 }
+
+} // namespace jumpersetup

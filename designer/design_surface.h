@@ -16,6 +16,8 @@
 #include "platform/graphics.h"
 #include "setupctrls/board_highlight.h"
 
+namespace jumpersetup {
+
 class TDesignSession;
 class TWinControl;
 
@@ -96,3 +98,5 @@ void DrawDashedOutline(TCanvas& canvas, const TRect& r, TColor colour);
 
 // The kind of circle a tool draws.
 THighlightType CircleKind(TDesignTool tool);
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr const char* WindowName = "Card Designer";
@@ -605,3 +607,5 @@ void TDesignWindow::PaintOver(TWinControl* Sender, TCanvas& Canvas) {
   if (FBoardSurface && Sender == &FBoardSurface->Container()) FBoardSurface->Paint(Canvas);
   if (FPanelSurface && Sender == &FPanelSurface->Container()) FPanelSurface->Paint(Canvas);
 }
+
+} // namespace jumpersetup

@@ -15,6 +15,8 @@
 #include "platform/forms.h"
 #include "setupctrls/board_highlight.h"
 
+namespace jumpersetup {
+
 class TBoardImage;
 class TCardForm;
 class TDesignSession;
@@ -158,3 +160,5 @@ private:
   TFileWatcher FWatcher;
   bool FAsking = false; // a question about the disk is open
 };
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include "platform/utf8.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // The root's published methods that fit an event, its own class's and its ancestors'.
@@ -154,3 +156,5 @@ void TPropertyList::SetLines(TComponent* component, const std::string& property,
 void TPropertyList::Reset(TComponent* component, const std::string& property) {
   FSession.ResetProperty(component, Info(component, property).Name);
 }
+
+} // namespace jumpersetup

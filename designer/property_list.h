@@ -10,6 +10,8 @@
 
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 class TComponent;
 class TDesignSession;
 
@@ -71,3 +73,5 @@ private:
   TPropertyRow MakeRow(TComponent* component, const TPropInfo& prop) const;
   TDesignSession& FSession;
 };
+
+} // namespace jumpersetup

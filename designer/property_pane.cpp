@@ -11,6 +11,8 @@
 #include "platform/stdctrls.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr int Margin = 4;
@@ -710,3 +712,5 @@ void TPropertyPane::CommitName() {
   ShowName();
   Layout();
 }
+
+} // namespace jumpersetup

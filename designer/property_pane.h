@@ -19,7 +19,9 @@
 
 #include "designer/design_view.h"
 #include "designer/property_list.h"
-#include "platform/backend.h"
+#include "platform/toolkit_types.h"
+
+namespace jumpersetup {
 
 class TButton;
 class TCheckBox;
@@ -116,3 +118,5 @@ private:
   bool FGoing = false;
   unsigned FGeneration = 0;
 };
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 #include "platform/comctrls.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 TStructureView::TStructureView(TDesignSession& session, TWinControl& dock)
     : FSession(session), FTree(new TTreeView(nullptr)) {
   FTree->SetParent(&dock);
@@ -98,3 +100,5 @@ void TStructureView::NodeChosen() {
   }
   FChoosing = false;
 }
+
+} // namespace jumpersetup

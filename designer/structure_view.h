@@ -11,6 +11,8 @@
 
 #include "designer/design_view.h"
 
+namespace jumpersetup {
+
 class TComponent;
 class TDesignSession;
 class TTreeNode;
@@ -45,3 +47,5 @@ private:
   std::vector<std::pair<std::string, size_t>> FShape;
   bool FChoosing = false;
 };
+
+} // namespace jumpersetup

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace jumpersetup {
+
 namespace LLVMRWDM {
 
 #define LLVMRWDM_DEFINE(Name, Result, Params) T##Name Name = nullptr;
@@ -45,3 +47,5 @@ int32_t InstalledCardCount() {
 }
 
 } // namespace LLVMRWDM
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 
 #include "platform/dynlib.h"
 
+namespace jumpersetup {
+
 // The library's entry points in the order they are looked up: name, result, parameters.
 #define LLVMRWDM_ENTRY_POINTS(X)                                                                   \
   X(GetNumCards, int32_t, ())                                                                      \
@@ -76,3 +78,5 @@ using TGetProcAddressFunc = std::function<void*(HMODULE module, const std::strin
 void SetDriverLoader(TLoadLibraryFunc load, TGetProcAddressFunc lookup);
 
 } // namespace LLVMRWDM
+
+} // namespace jumpersetup

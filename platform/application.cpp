@@ -6,6 +6,8 @@
 #include "platform/guard.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 // --- TScreen ---
 
 int TScreen::Width() const { return FOverride.X > 0 ? FOverride.X : backend::ScreenRect().Width(); }
@@ -140,3 +142,5 @@ void DoneApplication() {
   Screen = nullptr;
   backend::Finalize();
 }
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 
 #include "platform/forms.h"
 
+namespace jumpersetup {
+
 // Message box flags and results.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
@@ -125,3 +127,5 @@ extern TScreen* Screen;
 // The program's last step: frees the application object, which frees every form it owns, while
 // the toolkit is still whole. Not called, the objects are simply left to the end of the process.
 void DoneApplication();
+
+} // namespace jumpersetup

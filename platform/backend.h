@@ -13,7 +13,11 @@
 
 #include "platform/enum_names.h"
 #include "platform/graphics.h"
+#include "platform/rich_text.h"
+#include "platform/toolkit_types.h"
 #include "platform/types.h"
+
+namespace jumpersetup {
 
 class TControl;
 class TWinControl;
@@ -21,31 +25,6 @@ class TForm;
 class TMenuItem;
 class TTreeNode;
 struct TProgramInfo;
-
-// Whether the program shows its windows on a display, or only reads and measures (text, pictures)
-// with its windows on no screen at all, needing no display.
-enum class TWindowSystem { Display, None };
-
-// The kinds of window a control can stand on.
-enum class TPeerKind {
-  Custom,
-  Form,
-  Button,
-  ComboBox,
-  Memo,
-  StatusBar,
-  RichEdit,
-  Edit,
-  CheckBox,
-  SpinEdit,
-  ScrollBox,
-  TreeView,
-  ToolButton,
-};
-
-// What a screen reader is told as it happens: the keyboard came to a control, or the control's
-// name or description changed.
-enum class TAccessibleEvent { Focus, NameChange, DescriptionChange };
 
 class IWindowPeer {
 public:
@@ -70,12 +49,6 @@ public:
   // text cursor over a text).
   virtual void SetCursor(TCursor cursor) = 0;
 };
-
-enum class TWindowFrame { Sizeable, Single, Dialog, ToolWindow, SizeToolWindow, None };
-
-// A main window stands alone; a secondary one stands over the application's main window (a tool
-// window as a utility window of it, any other as a dialog of it).
-enum class TWindowRole { Main, Secondary };
 
 class IFormPeer : public virtual IWindowPeer {
 public:
@@ -170,10 +143,6 @@ public:
   virtual void SetDown(bool down) = 0;
 };
 
-enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
-inline constexpr TEnumName<TStatusPanelBevel> StatusPanelBevelNames[] = {
-    T_ENUM_NAME(pbNone), T_ENUM_NAME(pbLowered), T_ENUM_NAME(pbRaised)};
-static_assert(NamesEveryValue(StatusPanelBevelNames, pbRaised));
 struct TStatusPanelShown {
   std::string Text;
   int Width; // the last panel takes the rest of the bar
@@ -185,27 +154,9 @@ public:
   virtual void SetPanels(const std::vector<TStatusPanelShown>& panels) = 0;
 };
 
-// What a file dialog is asked: to choose a file to open or to save to, among the filters' files.
-enum class TFileDialogKind { Open, Save };
-struct TFileFilter {
-  std::string Name;                  // as the user sees it
-  std::vector<std::string> Patterns; // "*.jpg", "*"
-  bool operator==(const TFileFilter&) const = default;
-};
-struct TFileDialogRequest {
-  TFileDialogKind Kind = TFileDialogKind::Open;
-  std::string Title;      // empty: the dialog's own
-  std::string FileName;   // proposed, with or without a folder
-  std::string InitialDir; // empty: the proposed file's, else the current folder
-  std::string DefaultExt; // without the dot: added to a name typed without an extension
-  std::vector<TFileFilter> Filters;
-  int FilterIndex = 1; // the one chosen at first, from 1
-  bool MustExist = false;
-  bool ConfirmOverwrite = false;
-};
-struct TFileDialogAnswer {
-  std::string FileName; // the whole path
-  int FilterIndex = 1;  // the filter chosen last
+class IRichEditPeer : public IMemoPeer {
+public:
+  virtual void SetRuns(const std::vector<TRichRun>& runs) = 0;
 };
 
 // Watches files, and the folders that hold them, for the toolkit's change notices.
@@ -270,3 +221,5 @@ void Announce(TControl& control, const std::string& text);
 // files or their folders (a save is often several: a new file written, then renamed).
 std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled);
 } // namespace backend
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 TClassRegistry& TClassRegistry::Instance() {
   static auto* registry = new TClassRegistry;
   return *registry;
@@ -75,6 +77,10 @@ std::string HandlerShape(const std::type_info& type) {
       "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
   for (size_t at = text.find(longString); at != std::string::npos; at = text.find(longString, at))
     text.replace(at, longString.size(), "std::string");
+  // Without the kit's namespace, as a card maker's code names the kit's classes either way.
+  const std::string kit = "jumpersetup::";
+  for (size_t at = text.find(kit); at != std::string::npos; at = text.find(kit, at))
+    text.erase(at, kit.size());
   const std::string wrapper = "std::function<";
   if (text.starts_with(wrapper) && text.ends_with(">"))
     text = text.substr(wrapper.size(), text.size() - wrapper.size() - 1);
@@ -110,3 +116,5 @@ TTypeWords TypeWords(const TPropInfo& prop) {
   }
   return {};
 }
+
+} // namespace jumpersetup

@@ -5,6 +5,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 bool IsValidIdent(std::string_view name) {
   auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -242,3 +244,5 @@ std::string FreeComponentName(const TComponent* owner, const std::string& stem) 
     if (!owner || !owner->FindComponent(name)) return name;
   }
 }
+
+} // namespace jumpersetup

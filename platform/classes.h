@@ -14,6 +14,8 @@
 #include "platform/events.h"
 #include "platform/object.h"
 
+namespace jumpersetup {
+
 enum TComponentStateFlag : unsigned {
   csLoading = 1u << 0,
   csReading = 1u << 1,
@@ -153,3 +155,5 @@ private:
   std::vector<std::string> FItems;
 };
 using TStringList = TStrings;
+
+} // namespace jumpersetup

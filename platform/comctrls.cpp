@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 // --- TTreeNode ---
 
@@ -425,3 +428,5 @@ void TToolBar::Paint() {
     canvas.FillRect({x + 1, button->Top() + 2, x + 2, button->Top() + button->Height() - 2});
   }
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "platform/controls.h"
 #include "platform/enum_names.h"
 
+namespace jumpersetup {
+
 class TTreeNodes;
 class TTreeView;
 
@@ -254,3 +256,5 @@ private:
   bool FShowCaptions = false;
   bool FArranging = false;
 };
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 #include "platform/backend.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 const TToolkitOption* FindToolkitOption(std::string_view name) {
@@ -144,3 +146,5 @@ std::string TCommandLine::Usage() const {
          "on to Qt.\n";
   return text.str();
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace jumpersetup {
+
 // What the program says about itself, on the command line and to the desktop.
 struct TProgramInfo {
   std::string Name{}; // the command, as messages name it
@@ -49,3 +51,5 @@ private:
   std::vector<TCommandOption> FOptions;
   std::vector<std::string> FToolkitArguments;
 };
+
+} // namespace jumpersetup

@@ -4,9 +4,12 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/menus.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 namespace {
 TControl* gMouseControl = nullptr;
@@ -988,3 +991,5 @@ void TCustomControl::PaintSelf(TCanvas& canvas) {
   } detach{FCanvas};
   Paint();
 }
+
+} // namespace jumpersetup

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/classes.h"
 #include "platform/enum_names.h"
 #include "platform/graphics.h"
 #include "platform/messages.h"
+#include "platform/toolkit_types.h"
+
+namespace jumpersetup {
 
 class TWinControl;
 class TForm;
@@ -548,3 +550,5 @@ TControl* MouseControl();
 void SetMouseControl(TControl* control);
 // The control that took the left button down and gets its release.
 TControl* CaptureControl();
+
+} // namespace jumpersetup

@@ -5,6 +5,8 @@
 
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TCustomControl(AOwner) {
   FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque |
                   csDoubleClicks | csReplicatable;
@@ -119,3 +121,5 @@ void TCustomPanel::Paint() {
   if (FAlignment == taRightJustify) x = area.Right - width;
   canvas.TextOut(x, area.Top + (area.Height() - canvas.TextHeight(Caption())) / 2, Caption());
 }
+
+} // namespace jumpersetup

@@ -4,6 +4,8 @@
 #include "platform/controls.h"
 #include "platform/enum_names.h"
 
+namespace jumpersetup {
+
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 inline constexpr TEnumName<TBevelCut> BevelCutNames[] = {
     T_ENUM_NAME(bvNone), T_ENUM_NAME(bvLowered), T_ENUM_NAME(bvRaised), T_ENUM_NAME(bvSpace)};
@@ -52,3 +54,5 @@ class TPanel : public TCustomPanel {
 public:
   using TCustomPanel::TCustomPanel;
 };
+
+} // namespace jumpersetup

@@ -19,6 +19,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // --- characters ---
@@ -1103,3 +1105,5 @@ std::vector<TComponent*> ReadComponents(TComponent* root, TComponent* container,
   RegisterPlatformClasses();
   return TBuilder(root, std::move(resources)).BuildInto(container, TParser(text).Objects());
 }
+
+} // namespace jumpersetup

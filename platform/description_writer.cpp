@@ -9,6 +9,8 @@
 #include "platform/graphics.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Printable ASCII stays quoted; control characters and every other character become #codes, so
@@ -252,3 +254,5 @@ std::optional<std::string> WrittenValue(TComponent* root, TObject* target, const
                                         const std::string& indent) {
   return TWriter(root).PropertyValue(target, prop, indent);
 }
+
+} // namespace jumpersetup

@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 namespace {
 
@@ -75,3 +78,5 @@ bool TColorDialog::Execute() {
   FColor = *answer;
   return true;
 }
+
+} // namespace jumpersetup

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/classes.h"
 #include "platform/enum_names.h"
 #include "platform/graphics.h"
+#include "platform/toolkit_types.h"
+
+namespace jumpersetup {
 
 enum TOpenOption : unsigned {
   ofOverwritePrompt = 1u << 0, // a save dialog asks before the user chooses a file that exists
@@ -97,3 +99,5 @@ using TFileDialogFunc = std::function<std::optional<TFileDialogAnswer>(const TFi
 void SetFileDialogFunc(TFileDialogFunc func);
 using TColorDialogFunc = std::function<std::optional<TColor>(TColor color)>;
 void SetColorDialogFunc(TColorDialogFunc func);
+
+} // namespace jumpersetup

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string_view>
 
+namespace jumpersetup {
+
 namespace {
 
 std::string& LastError() {
@@ -124,3 +126,5 @@ std::vector<std::string> LoaderCacheFiles(const std::string& name) {
   }
   return files;
 }
+
+} // namespace jumpersetup

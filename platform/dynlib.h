@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace jumpersetup {
+
 using HMODULE = void*;
 
 // A name with a slash must be an absolute path and is loaded as it stands. A bare file name is
@@ -18,3 +20,5 @@ bool FreeLibrary(HMODULE module);
 std::string LibraryError();
 // The files that the loader cache lists under a bare library name, in the cache's order.
 std::vector<std::string> LoaderCacheFiles(const std::string& name);
+
+} // namespace jumpersetup

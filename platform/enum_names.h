@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+namespace jumpersetup {
+
 template <class E> struct TEnumName {
   E Value;
   const char* Name;
@@ -31,3 +33,5 @@ constexpr bool NamesEveryFlag(const TEnumName<E> (&names)[N], E last) {
     if (std::size_t(names[i].Value) != std::size_t(1) << i) return false;
   return true;
 }
+
+} // namespace jumpersetup

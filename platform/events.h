@@ -3,6 +3,8 @@
 
 #include <functional>
 
+namespace jumpersetup {
+
 class TObject;
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -15,3 +17,5 @@ template <class Event, class... Args> void Fire(const Event& event, Args&&... ar
   const Event handler = event;
   handler(std::forward<Args>(args)...);
 }
+
+} // namespace jumpersetup

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 // --- TControlScrollBar ---
 
@@ -223,3 +226,5 @@ void TSplitter::Paint() {
   Canvas().Brush().SetColor(Color());
   Canvas().FillRect(ClientRect());
 }
+
+} // namespace jumpersetup

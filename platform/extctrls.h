@@ -4,6 +4,8 @@
 
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 class TScrollBox;
 
 // One of a scroll box's two scroll bars. Range is how far the box's visible children reach along
@@ -119,3 +121,5 @@ private:
   TControl* FDragged = nullptr; // the control being resized, during a drag
   int FDownAt = 0, FStartSize = 0, FMaxSize = 0;
 };
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 
 #include "platform/backend.h"
 
+namespace jumpersetup {
+
 TFileStamp StampOf(const std::string& path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {};
@@ -40,3 +42,5 @@ void TFileWatcher::Rescan() {
   }
   if (!changed.empty() && OnChange) OnChange(changed);
 }
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 
 #include <sys/types.h>
 
+namespace jumpersetup {
+
 class IFileWatchPeer;
 
 // What tells one version of a file from another: which file stands under the name (a file renamed
@@ -49,3 +51,5 @@ private:
   std::vector<TFileStamp> FStamps;
   std::unique_ptr<IFileWatchPeer> FPeer;
 };
+
+} // namespace jumpersetup

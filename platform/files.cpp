@@ -14,6 +14,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,3 +160,5 @@ std::vector<uint8_t> ReadFileInFolder(const std::string& folder, const std::stri
   }
   return ReadOpenFile<std::vector<uint8_t>>(file, shown);
 }
+
+} // namespace jumpersetup

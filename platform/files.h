@@ -9,6 +9,8 @@
 
 struct open_how;
 
+namespace jumpersetup {
+
 // A whole regular file. Raises EFOpenError naming the file and the reason.
 std::string ReadTextFile(const std::string& path);
 
@@ -26,3 +28,5 @@ std::vector<uint8_t> ReadFileInFolder(const std::string& folder, const std::stri
 using TOpenat2Func = std::function<long(int dirfd, const char* path, open_how* how, size_t size)>;
 void SetOpenat2Func(TOpenat2Func func);
 long KernelOpenat2(int dirfd, const char* path, open_how* how, size_t size);
+
+} // namespace jumpersetup

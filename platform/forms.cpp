@@ -9,6 +9,8 @@
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 TWindowFrame FrameOf(TFormBorderStyle style) {
@@ -449,3 +451,5 @@ void TForm::WndProc(TMessage& message) {
     TCustomControl::WndProc(message);
   }
 }
+
+} // namespace jumpersetup

@@ -10,6 +10,8 @@
 #include "platform/controls.h"
 #include "platform/enum_names.h"
 
+namespace jumpersetup {
+
 class TMainMenu;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
@@ -193,3 +195,5 @@ private:
   // The buttons on the form that told it of a role, in the order they told it.
   std::vector<std::pair<TWinControl*, TButtonRoles>> FButtons;
 };
+
+} // namespace jumpersetup

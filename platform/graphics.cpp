@@ -8,6 +8,8 @@
 
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // The light desktop scheme most users know, indexed like the system colour constants.
@@ -824,3 +826,5 @@ const std::vector<std::pair<std::string, TColor>>& ColorNames() {
   };
   return names;
 }
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "platform/object.h"
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 
@@ -497,3 +499,5 @@ public:
 private:
   std::unique_ptr<TGraphic> FGraphic;
 };
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 TExceptionReporter& Reporter() {
   // Never destroyed: reports may come during static teardown.
@@ -33,3 +35,5 @@ void ReportException(TObject* sender, std::exception_ptr error) {
     std::fprintf(stderr, "unknown error\n");
   }
 }
+
+} // namespace jumpersetup

@@ -5,6 +5,8 @@
 #include <exception>
 #include <functional>
 
+namespace jumpersetup {
+
 class TObject;
 
 using TExceptionReporter = std::function<void(TObject* sender, std::exception_ptr error)>;
@@ -18,3 +20,5 @@ template <class F> void Guarded(TObject* sender, F&& body) noexcept {
     ReportException(sender, std::current_exception());
   }
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // libjpeg reports through these callbacks. Errors and warnings (warnings mean corrupt data) both
@@ -169,3 +171,5 @@ std::unique_ptr<TGraphic> TJPEGImage::Clone() const {
   copy->Assign(*this);
   return copy;
 }
+
+} // namespace jumpersetup

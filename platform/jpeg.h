@@ -9,6 +9,8 @@
 
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 // Decodes JPEG data into pixels (bytes B, G, R, 255): colour and grey, and the print inks of CMYK
 // and YCCK files mixed into light. The pixels start out as `fill`, and a
 // successful decode writes every one of them, so the result never depends on it. Corrupt,
@@ -48,3 +50,5 @@ private:
   std::vector<uint8_t> FData;
   std::unique_ptr<TBitmap> FBitmap;
 };
+
+} // namespace jumpersetup

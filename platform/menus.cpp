@@ -6,6 +6,8 @@
 #include "platform/forms.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 std::set<const TMenuItem*>& LiveItems() {
   // Never destroyed: items may still be freed while the program's statics are torn down.
@@ -152,3 +154,5 @@ TShortCut ShortCut(unsigned key, TShiftState shift) {
   if (shift & ssAlt) result |= scAlt;
   return result;
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include "platform/classes.h"
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 class TForm;
 class TMenu;
 
@@ -119,3 +121,5 @@ public:
 
 // The caption without its accelerator marks ("&&" becomes "&").
 std::string StripHotkey(const std::string& caption);
+
+} // namespace jumpersetup

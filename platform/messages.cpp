@@ -10,6 +10,8 @@
 #include "platform/guard.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::set<const TMessageTarget*>& LiveTargets() {
@@ -150,3 +152,5 @@ TPoint LParamToPoint(LPARAM lParam) {
   const auto bits = uint32_t(lParam);
   return {int16_t(uint16_t(bits & 0xFFFF)), int16_t(uint16_t(bits >> 16))};
 }
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
@@ -120,3 +122,5 @@ void SetCursorPosProvider(TCursorPosProvider provider); // empty restores the re
 unsigned GetTickCount();
 using TTickCountProvider = std::function<unsigned()>;
 void SetTickCountProvider(TTickCountProvider provider); // empty restores the real clock
+
+} // namespace jumpersetup

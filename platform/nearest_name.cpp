@@ -5,6 +5,8 @@
 
 #include "platform/object.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // The slips allowed for a word of this length: none in the shortest, where any name is one or
@@ -107,3 +109,5 @@ std::string NamesInWords(const std::vector<std::string>& names, std::string_view
   }
   return out;
 }
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace jumpersetup {
+
 // The name among `names` that `word` is a slip of the keyboard away from, ASCII case aside: a
 // letter missing, added, changed, or two side by side swapped; more of them the longer the word.
 // Empty when none is that close; of two equally close, the first.
@@ -21,3 +23,5 @@ std::string NearestValue(std::string_view word, const std::vector<std::string>& 
 
 // The names joined for a message: "a, b or c".
 std::string NamesInWords(const std::vector<std::string>& names, std::string_view last = "or");
+
+} // namespace jumpersetup

@@ -1,5 +1,7 @@
 #include "object.h"
 
+namespace jumpersetup {
+
 std::string FoldedAscii(std::string_view text) {
   std::string folded(text);
   for (char& c : folded)
@@ -14,3 +16,5 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     if (lower(a[i]) != lower(b[i])) return false;
   return true;
 }
+
+} // namespace jumpersetup

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace jumpersetup {
+
 // Declares a class's own name; every class that code tests by name declares it.
 #define T_CLASS(Name)                                                                     \
 public:                                                                                   \
@@ -25,3 +27,5 @@ public:
   bool ClassNameIs(std::string_view name) const { return SameTextAscii(ClassName(), name); }
   template <class T> bool InheritsFrom() const { return dynamic_cast<const T*>(this) != nullptr; }
 };
+
+} // namespace jumpersetup

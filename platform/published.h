@@ -15,6 +15,8 @@
 #include "platform/stdctrls.h"
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 namespace published {
 
 // An enumeration's names as descriptions spell them, from the table beside it: the first `count`
@@ -284,3 +286,5 @@ template <class T> std::function<TComponent*(TComponent*)> Factory() {
 }
 
 } // namespace published
+
+} // namespace jumpersetup

@@ -14,6 +14,8 @@
 #include "platform/published.h"
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace published;
@@ -326,3 +328,5 @@ void RegisterPlatformClasses() {
   RegisterDialogs(r);
   RegisterMenus(r);
 }
+
+} // namespace jumpersetup

@@ -1,11 +1,17 @@
 #include "platform/rich_edit.h"
 
+#include "platform/backend.h"
+
+namespace jumpersetup {
+
 TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 89);
   SetTabStop(true);
   SetColor(clWindow);
   SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
 }
+
+IRichEditPeer* TRichEdit::RichPeer() const { return dynamic_cast<IRichEditPeer*>(Peer()); }
 
 void TRichEdit::SetReadOnly(bool value) {
   if (value == FReadOnly) return;
@@ -31,3 +37,5 @@ void TRichEdit::InitializePeer() {
   peer->SetVerticalScrollBar(FScrollBars == ssVertical || FScrollBars == ssBoth);
   peer->SetRuns(FRuns);
 }
+
+} // namespace jumpersetup

@@ -8,10 +8,7 @@
 #include "platform/rich_text.h"
 #include "platform/stdctrls.h"
 
-class IRichEditPeer : public IMemoPeer {
-public:
-  virtual void SetRuns(const std::vector<TRichRun>& runs) = 0;
-};
+namespace jumpersetup {
 
 class TRichEdit : public TWinControl {
   T_CLASS(TRichEdit)
@@ -32,8 +29,10 @@ protected:
   void InitializePeer() override;
 
 private:
-  IRichEditPeer* RichPeer() const { return dynamic_cast<IRichEditPeer*>(Peer()); }
+  IRichEditPeer* RichPeer() const;
   std::vector<TRichRun> FRuns;
   bool FReadOnly = false;
   TScrollStyle FScrollBars = ssNone;
 };
+
+} // namespace jumpersetup

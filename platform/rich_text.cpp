@@ -10,6 +10,8 @@
 
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Deeper groups are read as part of the deepest one kept, so memory stays bounded.
@@ -619,3 +621,5 @@ std::string RichTextEscape(std::string_view text) {
   }
   return out;
 }
+
+} // namespace jumpersetup

@@ -15,6 +15,8 @@
 
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 // A font name as runs hold it: every run in one font shares one copy of the name, however often
 // the text switches fonts.
 class TFontName {
@@ -64,3 +66,5 @@ std::string RichPlainText(const std::vector<TRichRun>& runs);
 // printable ASCII as a Unicode escape with "?" for readers without Unicode (one fallback
 // character, as "\uc1" declares). Bytes that are not UTF-8 show as U+FFFD.
 std::string RichTextEscape(std::string_view text);
+
+} // namespace jumpersetup

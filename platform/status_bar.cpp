@@ -1,6 +1,9 @@
 #include "platform/status_bar.h"
 
+#include "platform/backend.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 TStatusBar::TStatusBar(TComponent* AOwner) : TWinControl(AOwner) {
   SetBounds(0, 0, 185, 19);
@@ -51,3 +54,5 @@ void TStatusBar::PanelsChanged() {
     panels.push_back({panel->Text(), panel->Width(), panel->Bevel()});
   peer->SetPanels(panels);
 }
+
+} // namespace jumpersetup

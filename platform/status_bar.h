@@ -7,6 +7,8 @@
 
 #include "platform/controls.h"
 
+namespace jumpersetup {
+
 class TStatusBar;
 
 // One panel of a status bar: an item of its Panels collection. Its Width holds for every panel
@@ -49,3 +51,5 @@ private:
   void PanelsChanged();
   std::vector<std::unique_ptr<TStatusPanel>> FPanels;
 };
+
+} // namespace jumpersetup

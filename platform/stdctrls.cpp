@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/backend.h"
 #include "platform/forms.h"
 #include "platform/sysutils.h"
+
+namespace jumpersetup {
 
 namespace {
 
@@ -395,3 +398,5 @@ void TMemo::UserEdited(const std::string& text) {
   FFromUser = false;
   Fire(OnChange, this);
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 #include "platform/controls.h"
 #include "platform/enum_names.h"
 
+namespace jumpersetup {
+
 enum TTextLayout { tlTop, tlCenter, tlBottom };
 inline constexpr TEnumName<TTextLayout> TextLayoutNames[] = {
     T_ENUM_NAME(tlTop), T_ENUM_NAME(tlCenter), T_ENUM_NAME(tlBottom)};
@@ -241,3 +243,5 @@ private:
   bool FWantTabs = false;
   bool FFromUser = false;
 };
+
+} // namespace jumpersetup

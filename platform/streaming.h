@@ -25,6 +25,8 @@
 #include "platform/classes.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 enum class TPropKind {
   Integer,
   Float,
@@ -470,8 +472,10 @@ private:
 };
 
 // A root class's published field or method, declared by its own name.
-#define T_FIELD(Class, Name) Published<Class>::Field(#Name, &Class::Name)
-#define T_METHOD(Class, Name) Published<Class>::Method(#Name, &Class::Name)
+#define T_FIELD(Class, Name) ::jumpersetup::Published<Class>::Field(#Name, &Class::Name)
+#define T_METHOD(Class, Name) ::jumpersetup::Published<Class>::Method(#Name, &Class::Name)
 
 // Reads embedded data by resource name (the backend keeps them); raises EReadError when missing.
 std::vector<uint8_t> ReadResourceData(const std::string& name);
+
+} // namespace jumpersetup

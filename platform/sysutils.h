@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace jumpersetup {
+
 class Exception : public std::runtime_error {
 public:
   explicit Exception(const std::string& message) : std::runtime_error(message) {}
@@ -36,3 +38,5 @@ class EFOpenError : public Exception {
 class EFileNotFound : public EFOpenError {
   using EFOpenError::EFOpenError;
 };
+
+} // namespace jumpersetup

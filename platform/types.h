@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace jumpersetup {
+
 struct TPoint {
   int X = 0;
   int Y = 0;
@@ -58,3 +60,5 @@ inline TPoint Point(int x, int y) { return {x, y}; }
 
 // Nearest integer, halves to the even neighbour (the default rounding mode does exactly that).
 inline int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
+
+} // namespace jumpersetup

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace jumpersetup {
+
 char32_t NextUtf8(std::string_view text, size_t& pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   const size_t length = lead < 0x80         ? 1
@@ -62,3 +64,5 @@ std::string PrintableText(std::string_view text) {
   }
   return out;
 }
+
+} // namespace jumpersetup

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace jumpersetup {
+
 inline void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += char(c);
@@ -34,3 +36,5 @@ char32_t NextUtf8(std::string_view text, size_t& pos);
 // UTF-8 shows as \xFF, and a control character (or one that reorders the text around it) as
 // #27, the way descriptions write characters by number. Everything else stays as it is.
 std::string PrintableText(std::string_view text);
+
+} // namespace jumpersetup

@@ -19,6 +19,8 @@
 #include "setupctrls/pointer_corridor.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A popup is a tool window that can be sized.
@@ -1069,3 +1071,5 @@ void RegisterBoardHighlight() {
              {ParentShowHint(), ShowHint(), Visible(), OnClick()},
              MouseEvents()})});
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/forms.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 class TBoardHighlight;
 class TButton;
 class TMainMenu;
@@ -283,3 +285,5 @@ std::string TitleToIdent(const std::string& Title);
 void ShadeGlow(TBitmap& Bitmap, int A, int B, float Alpha, TColor Color, bool Hot);
 
 void RegisterBoardHighlight();
+
+} // namespace jumpersetup

@@ -14,6 +14,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 TBoardImage::TBoardImage(TComponent* AOwner)
     : TCustomPanel(AOwner), FPicture(std::make_unique<TPicture>()),
       FPicture2x(std::make_unique<TPicture>()) {
@@ -638,3 +640,5 @@ void RegisterBoardImage() {
                          [](TBoardImage& b, bool v) { b.SetTransparent(v); }, false),
               Visible(), OnClick(), OnDblClick(), OnMouseDown(), OnMouseUp(), OnMouseMove()}})});
 }
+
+} // namespace jumpersetup

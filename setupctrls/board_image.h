@@ -10,6 +10,8 @@
 #include "platform/custom_panel.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 class TBoardHighlight;
 class TMainMenu;
 class TMenuItem;
@@ -174,3 +176,5 @@ private:
 };
 
 void RegisterBoardImage();
+
+} // namespace jumpersetup

@@ -18,6 +18,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 std::string FaultLine(const std::string& File, const TCardFault& Fault) {
   return PrintableText(File) + ':' + std::to_string(Fault.Line) + ':' +
          std::to_string(Fault.Column) +
@@ -523,3 +525,5 @@ std::vector<TCardFault> CheckCard(const std::string& Text, TResourceReader Pictu
   if (faults.size() > MostFaults) faults.resize(MostFaults);
   return faults;
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 
 #include "platform/streaming.h"
 
+namespace jumpersetup {
+
 struct TPageClass;
 
 enum class TFaultSeverity { Error, Warning };
@@ -41,3 +43,5 @@ std::vector<TCardFault> CheckCard(const std::string& Text, TResourceReader Pictu
 // The warnings alone, of a root read without a fault together with where its text put each
 // component: in the order of the text.
 std::vector<TCardFault> CheckMeaning(TComponent& Root, const TSourceMap& Places);
+
+} // namespace jumpersetup

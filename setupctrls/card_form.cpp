@@ -17,6 +17,8 @@
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 void RegisterCardForm() {
   static bool done = false;
   if (done) return;
@@ -406,3 +408,5 @@ void TCardForm::SupportClick(TObject*) {
 void TCardForm::FormCreate(TObject*) {
   if (TSetupSupporter* supporter = Supporter()) Application->OnIdle = supporter->AppIdleHandler();
 }
+
+} // namespace jumpersetup

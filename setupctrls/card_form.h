@@ -13,6 +13,8 @@
 #include "platform/streaming.h"
 #include "setupctrls/card_checks.h"
 
+namespace jumpersetup {
+
 class TCardForm;
 class TSetupSupporter;
 
@@ -119,3 +121,5 @@ private:
 
 // Registers the class and its handlers with the description reader.
 void RegisterCardForm();
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 #include "platform/utf8.h"
 #include "setupctrls/card_watch.h"
 
+namespace jumpersetup {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -243,3 +245,5 @@ int RunCardProgram(int argc, char** argv, const TCardProgram& Program, const TPa
   DoneApplication();
   return status;
 }
+
+} // namespace jumpersetup

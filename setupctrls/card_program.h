@@ -27,6 +27,8 @@
 #include "platform/command_line.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 // A mode of the program's own, such as a tool of its own, chosen by one of its Options: it goes
 // with none of the kit's options, and runs in place of showing a page once the application is
 // initialised; its status ends the program.
@@ -75,3 +77,5 @@ std::string PageClassMisuse(const TPageClass& Page);
 // Where a program finds the description of its own page: beside the program, then in its data
 // folder. Raises EFOpenError, naming both places, when it is in neither.
 std::string FindOwnDescription(const std::string& ProgramName, const std::string& Description);
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 #include "platform/sysutils.h"
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 TCardWatch::TCardWatch(TCardForm& Form, TCardFile File, std::string Program)
     : FForm(Form), FFile(std::move(File)), FProgram(std::move(Program)) {
   FWatcher.OnChange = [this](const std::vector<std::string>&) { Reload(); };
@@ -50,3 +52,5 @@ void TCardWatch::TStatusLine::Notification(TComponent* component, TOperation ope
   TComponent::Notification(component, operation);
   if (operation == opRemove && component == Bar) Bar = nullptr;
 }
+
+} // namespace jumpersetup

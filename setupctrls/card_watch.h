@@ -10,6 +10,8 @@
 #include "platform/file_watch.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 class TStatusBar;
 
 class TCardWatch {
@@ -43,3 +45,5 @@ private:
   TFileWatcher FWatcher;
   TStatusLine FStatus;
 };
+
+} // namespace jumpersetup

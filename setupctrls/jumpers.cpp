@@ -7,6 +7,8 @@
 #include "platform/streaming.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 bool Vertical(TOrientationType o) {
@@ -400,3 +402,5 @@ void RegisterJumpers() {
              MouseEvents(),
              {OnClick()}})});
 }
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 #include "platform/enum_names.h"
 #include "platform/graphics.h"
 
+namespace jumpersetup {
+
 enum TOrientationType { otUp, otDown, otLeft, otRight };
 inline constexpr TEnumName<TOrientationType> OrientationTypeNames[] = {
     T_ENUM_NAME(otUp), T_ENUM_NAME(otDown), T_ENUM_NAME(otLeft), T_ENUM_NAME(otRight)};
@@ -106,3 +108,5 @@ private:
 
 // Registers TTwoJumper and TThreeJumper with the description registry.
 void RegisterJumpers();
+
+} // namespace jumpersetup

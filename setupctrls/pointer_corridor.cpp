@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace jumpersetup {
+
 namespace {
 
 long long Cross(TPoint o, TPoint a, TPoint b) {
@@ -72,3 +74,5 @@ TPointerCorridor::TVerdict TPointerCorridor::Step(TPoint p, unsigned now) {
   FLastMove = now;
   return pvWait;
 }
+
+} // namespace jumpersetup

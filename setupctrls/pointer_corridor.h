@@ -9,6 +9,8 @@
 
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 class TPointerCorridor {
 public:
   // How long the popup waits for the pointer on its way in all, in milliseconds: a slow hand
@@ -42,3 +44,5 @@ private:
   unsigned FStart = 0;
   unsigned FLastMove = 0; // when it last came nearer
 };
+
+} // namespace jumpersetup

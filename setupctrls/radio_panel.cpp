@@ -10,6 +10,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/jumpers.h"
 
+namespace jumpersetup {
+
 TRadioPanel::TRadioPanel(TComponent* AOwner) : TCustomPanel(AOwner) {
   // The platform's panel keeps the control defaults; a panel has the face colour of its own.
   SetColor(clBtnFace);
@@ -225,3 +227,5 @@ void RegisterRadioPanel() {
             MouseEvents(),
             {OnResize()}})});
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "platform/controls.h"
 #include "platform/custom_panel.h"
 
+namespace jumpersetup {
+
 class TMemo;
 class TTwoJumper;
 
@@ -92,3 +94,5 @@ private:
 
 // Registers TRadioPanel with the description registry.
 void RegisterRadioPanel();
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr uintptr_t kTimerId = 1;
@@ -523,3 +525,5 @@ void RegisterSetupSupporter() {
         S::Event("OnStartButtonClick",
                  [](TSetupSupporter& s, THandler h) { s.OnStartButtonClick = h; })}});
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/rich_edit.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 // Gives the text line for installed card number CardIndex.
 using TPCIEvent = std::function<std::string(TObject* Sender, int CardIndex)>;
 // Gives one channel's calibration status; clearing ItsAllBad in any call of a tick spares the
@@ -185,3 +187,5 @@ private:
 };
 
 void RegisterSetupSupporter();
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 void RegisterSetupCtrls() {
   static bool done = false;
   if (done) return;
@@ -18,3 +20,5 @@ void RegisterSetupCtrls() {
   RegisterJumpers();
   RegisterSetupSupporter();
 }
+
+} // namespace jumpersetup

@@ -22,6 +22,8 @@
 #include "platform/sysutils.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // The card page, whose description is the root of every card.
@@ -338,7 +340,10 @@ int Run(int argc, char** argv) {
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {

@@ -19,6 +19,8 @@
 #include "setupctrls/card_form.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 template <class T> T* Find(TComponent* owner) {
@@ -50,7 +52,10 @@ double MedianShowAgainMicroseconds(TBoardHighlight* circle, int rounds) {
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   const bool hover = argc == 4 && std::strcmp(argv[1], "hover") == 0;
   if (!hover && !(argc == 3 && std::strcmp(argv[1], "start") == 0)) {
     std::fprintf(stderr, "usage: %s start CARD | hover CARD ROUNDS\n", argv[0]);

@@ -16,6 +16,10 @@
 #include <jumpersetup/setupctrls/card_program.h>
 #include <jumpersetup/setupctrls/jumpers.h>
 
+// Every name of the kit is in namespace jumpersetup; a program's own .cpp file may open it, where
+// a header of its own would name them as jumpersetup::TCardForm.
+using namespace jumpersetup;
+
 class TTwoPortForm : public TCardForm {
   T_CLASS(TTwoPortForm)
 public:

@@ -28,6 +28,8 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_peers.h"
 
+namespace jumpersetup {
+
 namespace qtaccessible {
 
 namespace {
@@ -510,3 +512,5 @@ void backend::AccessibleEvent(TControl& control, TAccessibleEvent event) {
     qtaccessible::Tell(told);
   }
 }
+
+} // namespace jumpersetup

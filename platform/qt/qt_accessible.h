@@ -7,6 +7,8 @@
 
 class QAccessibleEvent;
 
+namespace jumpersetup {
+
 namespace qtaccessible {
 // Puts our interfaces before Qt's own; once the application exists.
 void Install();
@@ -19,3 +21,5 @@ void WatchEvents(TEventWatch watch);
 // Makes a change of which the toolkit tells a screen reader nothing.
 void Unheard(const std::function<void()>& change);
 } // namespace qtaccessible
+
+} // namespace jumpersetup

@@ -39,6 +39,8 @@
 #include "platform/qt/qt_startup.h"
 #include "platform/qt/qt_text.h"
 
+namespace jumpersetup {
+
 namespace {
 
 QApplication* gOwnApp = nullptr; // the application object we made, if the host made none
@@ -304,7 +306,7 @@ void Initialize(TWindowSystem windowSystem) {
     PassHeldMessagesOn();
     // The window manager takes a moment to tell the frame of a main window; the fonts, which the
     // first window needs too, load meanwhile.
-    if (windowSystem == TWindowSystem::Display && ::AskFrameAhead(Qt::Window))
+    if (windowSystem == TWindowSystem::Display && jumpersetup::AskFrameAhead(Qt::Window))
       QFontDatabase::families();
     if (qtstartup::CompositorPlacesWindows(QGuiApplication::platformName().toStdString()))
       std::fprintf(stderr,
@@ -409,7 +411,7 @@ void AskFrameAhead(TWindowFrame frame, TWindowRole role) {
     owner = qtpeers::WindowOf(*main);
     if (!owner) return;
   }
-  ::AskFrameAhead(qtpeers::WindowFlagsOf(frame, role, false), owner);
+  jumpersetup::AskFrameAhead(qtpeers::WindowFlagsOf(frame, role, false), owner);
 }
 
 TPoint CursorPos() {
@@ -511,3 +513,5 @@ std::optional<TColor> ShowColorDialog(TColor color) {
 }
 
 } // namespace backend
+
+} // namespace jumpersetup

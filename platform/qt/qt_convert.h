@@ -14,6 +14,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 inline std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
 inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
@@ -37,3 +39,5 @@ inline QFont ToQFont(const TFont& font) {
   q.setStrikeOut(font.Style().Contains(fsStrikeOut));
   return q;
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+namespace jumpersetup {
+
 namespace {
 
 bool OnX11() {
@@ -122,3 +124,5 @@ void UpdateLater(QWidget* widget, const QRect& area) {
   else
     widget->update(area);
 }
+
+} // namespace jumpersetup

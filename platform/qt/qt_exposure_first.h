@@ -9,9 +9,13 @@
 class QRect;
 class QWidget;
 
+namespace jumpersetup {
+
 // The window is about to be shown, or hidden.
 void ExposureFirst(QWidget* window, bool showing);
 
 // Repaints the widget's area once the event at hand is handled, or once the exposure awaited has
 // come; at once where the window system is not X11.
 void UpdateLater(QWidget* widget, const QRect& area);
+
+} // namespace jumpersetup

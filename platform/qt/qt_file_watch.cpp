@@ -8,6 +8,8 @@
 #include "platform/guard.h"
 #include "platform/qt/qt_convert.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // How long changes must rest before they count as settled: an editor's save is done by then.
@@ -64,3 +66,5 @@ std::unique_ptr<IFileWatchPeer> CreateFileWatcher(std::function<void()> settled)
 }
 
 } // namespace backend
+
+} // namespace jumpersetup

@@ -28,6 +28,8 @@
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/qt/window_place.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 // The window's type and the buttons asked of the window manager, which decides the rest. A
@@ -511,6 +513,8 @@ TRect backend::ExpectedFrame(TWindowFrame frame, TWindowRole role) {
     main->HandleNeeded();
     owner = qtpeers::WindowOf(*main);
   }
-  QMargins m = ::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
+  QMargins m = jumpersetup::ExpectedFrame(qtpeers::WindowFlagsOf(frame, role, false), owner);
   return {m.left(), m.top(), m.right(), m.bottom()};
 }
+
+} // namespace jumpersetup

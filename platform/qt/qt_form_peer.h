@@ -5,8 +5,12 @@
 
 #include "platform/backend.h"
 
+namespace jumpersetup {
+
 class TForm;
 
 namespace qtpeers {
 std::unique_ptr<IWindowPeer> CreateFormPeer(TForm& form);
 } // namespace qtpeers
+
+} // namespace jumpersetup

@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+namespace jumpersetup {
+
 namespace {
 
 // A reply asked for and not yet taken; one never taken is discarded, so xcb does not keep it.
@@ -432,3 +434,5 @@ void PlaceClientWindow(QWidget* window, QPoint place) {
 void DropFrameQuestions() {
   Pending().clear();
 }
+
+} // namespace jumpersetup

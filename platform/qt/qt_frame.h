@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace jumpersetup {
+
 // The frame a window with these flags will get, standing over `owner` when it is given (window
 // managers may frame such a window otherwise), asked of the window manager before any such
 // window is shown (X11 only); null margins where it cannot be told in advance.
@@ -44,3 +46,5 @@ void PlaceClientWindow(QWidget* window, QPoint place);
 
 // Drops the questions still unanswered, with their probe windows; before the application goes.
 void DropFrameQuestions();
+
+} // namespace jumpersetup

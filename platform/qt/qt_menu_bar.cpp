@@ -11,6 +11,8 @@
 #include "platform/qt/qt_convert.h"
 #include "platform/qt/qt_widget_peer.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 namespace {
@@ -70,3 +72,5 @@ void MenuBarItems::Fill(QMenuBar& bar, TMenuItem* root) {
 }
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

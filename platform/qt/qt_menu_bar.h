@@ -7,6 +7,9 @@
 
 class QMenu;
 class QMenuBar;
+
+namespace jumpersetup {
+
 class TMenuItem;
 
 namespace qtpeers {
@@ -21,3 +24,5 @@ private:
 };
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

@@ -6,6 +6,9 @@
 #include "platform/backend.h"
 
 class QWidget;
+
+namespace jumpersetup {
+
 class TForm;
 class TWinControl;
 
@@ -28,3 +31,5 @@ QWidget* WindowOf(TForm& form);
 QWidget* WidgetOf(const TWinControl& control);
 QWidget* ContainerOf(const TWinControl& control);
 } // namespace qtpeers
+
+} // namespace jumpersetup

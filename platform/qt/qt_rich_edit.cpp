@@ -6,6 +6,8 @@
 
 #include "platform/qt/qt_convert.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor background) {
@@ -29,3 +31,5 @@ void ShowRuns(QTextEdit& edit, const std::vector<TRichRun>& runs, TColor backgro
 }
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

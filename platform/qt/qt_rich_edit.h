@@ -10,6 +10,8 @@
 #include "platform/qt/qt_widget_peer.h"
 #include "platform/rich_edit.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 // Replaces the content with the runs, each in its own font, size, weight, slant, underline and
@@ -47,3 +49,5 @@ private:
 };
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

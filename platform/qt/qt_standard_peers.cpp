@@ -32,6 +32,8 @@
 #include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 namespace {
@@ -544,3 +546,5 @@ std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind k
 }
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

@@ -6,6 +6,8 @@
 
 #include "platform/utf8.h"
 
+namespace jumpersetup {
+
 namespace qtstartup {
 
 namespace {
@@ -112,3 +114,5 @@ std::span<const TToolkitOption> Options() {
 }
 
 } // namespace qtstartup
+
+} // namespace jumpersetup

@@ -10,6 +10,8 @@
 
 #include "platform/backend.h"
 
+namespace jumpersetup {
+
 namespace qtstartup {
 
 // Reads one environment variable; null when it is not set.
@@ -35,3 +37,5 @@ std::string NoPlatformMessage(std::string_view program, std::span<const std::str
 std::span<const TToolkitOption> Options();
 
 } // namespace qtstartup
+
+} // namespace jumpersetup

@@ -15,6 +15,8 @@
 #include "platform/graphics.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 QString ToQString(std::string_view text) {
@@ -103,3 +105,5 @@ QString InstalledFamily(const std::string& name) {
   }
   return resolved.emplace(name, family).first->second;
 }
+
+} // namespace jumpersetup

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace jumpersetup {
+
 // Installs the Qt text backend (see SetTextBackend). Text calls need a QGuiApplication.
 void InstallQtText();
 
@@ -12,3 +14,5 @@ void InstallQtText();
 // itself when it is installed, else the first installed font that stands in for it (for the
 // classic desktop faces, metric-compatible or look-alike fonts), else the name as it stands.
 QString InstalledFamily(const std::string& name);
+
+} // namespace jumpersetup

@@ -18,6 +18,8 @@
 #include "platform/qt/qt_exposure_first.h"
 #include "platform/qt/qt_peers.h"
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 namespace {
@@ -449,3 +451,5 @@ void CustomPeer::SetTabStop(bool tabStop) {
 }
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

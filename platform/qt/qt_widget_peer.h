@@ -22,6 +22,8 @@ class QHelpEvent;
 class QKeyEvent;
 class QPainter;
 
+namespace jumpersetup {
+
 namespace qtpeers {
 
 // Marks a widget as standing for `control`; ControlOf and TaggedControl read the mark.
@@ -173,3 +175,5 @@ private:
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind);
 
 } // namespace qtpeers
+
+} // namespace jumpersetup

@@ -1,5 +1,7 @@
 #include "platform/qt/window_place.h"
 
+namespace jumpersetup {
+
 TRect WindowPlace::ClientFor(const TRect& outer) const {
   const TRect f = Frame();
   return {outer.Left + f.Left, outer.Top + f.Top, outer.Right - f.Right, outer.Bottom - f.Bottom};
@@ -51,3 +53,5 @@ TRect WindowPlace::Around(const TRect& client) const {
   return {client.Left - f.Left, client.Top - f.Top, client.Right + f.Right,
           client.Bottom + f.Bottom};
 }
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 
 #include "platform/types.h"
 
+namespace jumpersetup {
+
 class WindowPlace {
 public:
   // The frame the window is expected to get, as the window manager told beforehand; zero when it
@@ -57,3 +59,5 @@ private:
   std::optional<TRect> m_placedClient;
   TRect m_placedFrame;
 };
+
+} // namespace jumpersetup

@@ -15,6 +15,8 @@
 #include "platform/custom_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void Report(const std::string& line) {
@@ -88,7 +90,10 @@ private:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   Application->Initialize();
   TCalibrationDemo* form = nullptr;
   Application->CreateForm(form);

@@ -14,6 +14,8 @@
 #include "platform/sysutils.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 class TCardListDemo : public TForm {
@@ -61,7 +63,10 @@ private:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   int failAt = -1;
   if (argc == 3 && std::strcmp(argv[1], "--fail-at") == 0) failAt = std::atoi(argv[2]);
   Application->Initialize();

@@ -12,6 +12,8 @@
 #include "platform/menus.h"
 #include "platform/stdctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 void Say(const std::string& line) {
@@ -78,7 +80,10 @@ private:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main() {
+  using namespace jumpersetup;
   TControlsForm* form = nullptr;
   Application->Initialize();
   Application->CreateForm(form);

@@ -10,6 +10,8 @@
 #include "platform/menus.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 class TSpot : public TGraphicControl {
@@ -89,7 +91,10 @@ public:
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main() {
+  using namespace jumpersetup;
   TDemoForm* form = nullptr;
   Application->Initialize();
   Application->CreateForm(form);

@@ -8,7 +8,13 @@
 
 #include "platform/application.h"
 
+namespace jumpersetup {
+
+
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   if (argc != 6) {
     std::fprintf(stderr, "usage: %s FONT POINTS bold|regular TEXT OUT.ppm\n", argv[0]);
     return 2;

@@ -13,6 +13,8 @@
 #include "platform/sysutils.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A root with published handlers, so that events are bound (and fired) too.
@@ -100,3 +102,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Application->ProcessMessages();
   return 0;
 }
+
+} // namespace jumpersetup

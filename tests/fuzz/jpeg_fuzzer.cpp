@@ -10,6 +10,8 @@
 #include "platform/jpeg.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 [[noreturn]] void Finding(const char* what) {
@@ -39,3 +41,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Finding("pixels the decoder never wrote: they kept the value they started with");
   return 0;
 }
+
+} // namespace jumpersetup

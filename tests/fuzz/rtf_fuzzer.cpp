@@ -10,6 +10,8 @@
 
 #include "platform/rich_text.h"
 
+namespace jumpersetup {
+
 namespace {
 
 [[noreturn]] void Finding(const char* what) {
@@ -51,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   return 0;
 }
+
+} // namespace jumpersetup

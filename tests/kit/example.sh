@@ -12,13 +12,15 @@ fail() {
   exit 1
 }
 
-# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt or the Qt backend, and all
-# of them, included as <jumpersetup/...> in one file, compile with the flags pkg-config gives
-# (PKG_CONFIG_PATH set by the caller): their own includes are found from where they are installed.
+# kit_headers_check INCLUDE_DIR WORK_DIR: no installed header shows Qt, the Qt backend or the
+# model's interface to it, and all of them, included as <jumpersetup/...> in one file, compile
+# with the flags pkg-config gives (PKG_CONFIG_PATH set by the caller): their own includes are
+# found from where they are installed.
 kit_headers_check() {
   local include=$1 work=$2
   [[ -f $include/jumpersetup/setupctrls/board_highlight.h ]] || fail "no headers in $include/jumpersetup"
   [[ ! -e $include/jumpersetup/platform/qt ]] || fail "the Qt backend's headers are installed"
+  [[ ! -e $include/jumpersetup/platform/backend.h ]] || fail "the backend's interface is installed"
   local toolkit
   toolkit=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|qt/|platform/qt/)' \
     "$include/jumpersetup" || true)
@@ -26,6 +28,36 @@ kit_headers_check() {
   (cd "$include" && find jumpersetup -name '*.h' | sort | sed 's/.*/#include <&>/') >"$work/all_headers.cpp"
   ${CXX:-c++} -std=c++20 -fsyntax-only $(pkg-config --cflags jumpersetup) "$work/all_headers.cpp" ||
     fail "the installed headers do not compile from $include"
+  kit_global_names_check "$include/jumpersetup" "$work"
+}
+
+# kit_global_names_check HEADERS_DIR WORK_DIR: every name the headers declare (classes, types,
+# constants, the values of plain enums) is free in the global namespace of a program that includes
+# them all, which declares each of them again there as a variable of its own, as another library
+# might; so is every function (RGB, SendMessage ...).
+kit_global_names_check() {
+  local headers=$1 work=$2 names
+  names=$({
+    grep -rhoE '^\s*(class|struct|union|enum( class)?)\s+[A-Za-z_][A-Za-z0-9_]+' "$headers" | awk '{print $NF}'
+    grep -rhoE '\busing\s+[A-Za-z_][A-Za-z0-9_]+\s*=' "$headers" | awk '{print $2}'
+    grep -rhoE 'constexpr\s+[A-Za-z_:]+\s+[A-Za-z_][A-Za-z0-9_]+\s*[=(]' "$headers" |
+      sed -E 's/.*[[:space:]]([A-Za-z_][A-Za-z0-9_]*)[[:space:]]*[=(]$/\1/'
+    # the values of plain enums, from "enum Name {" to its "}"
+    find "$headers" -name '*.h' -exec awk '/^[[:space:]]*enum [A-Za-z_]/ && !/enum class/ {on = 1}
+      on {print} on && /}/ {on = 0}' {} + | sed -E 's/^[^{]*\{//; s/}.*//; s|//.*||' | tr ',' '\n' |
+      sed -nE 's/^[[:space:]]*([A-Za-z_][A-Za-z0-9_]*).*/\1/p'
+    # functions and variables: what a namespace holds starts at the line's start, members do not
+    grep -rhoE '^[A-Za-z_][A-Za-z0-9_:<>,*& ]*[ *&][A-Z][A-Za-z0-9_]*(\(|;| =)' "$headers" |
+      sed -nE 's/.*[ *&]([A-Z][A-Za-z0-9_]*)(\(|;| =)$/\1/p'
+    grep -rhoE '^namespace [A-Za-z_][A-Za-z0-9_]* \{' "$headers" | awk '{print $2}' | grep -vx jumpersetup
+  } | grep -vxE 'operator|final|override' | sort -u)
+  [[ $(wc -l <<<"$names") -gt 300 ]] || fail "found only $(wc -l <<<"$names") names in $headers"
+  {
+    cat "$work/all_headers.cpp"
+    sed 's/.*/int & = 0;/' <<<"$names"
+  } >"$work/global_names.cpp"
+  ${CXX:-c++} -std=c++20 -fsyntax-only $(pkg-config --cflags jumpersetup) "$work/global_names.cpp" ||
+    fail "the installed headers declare names in the global namespace"
 }
 
 # kit_example_check SOURCE_DIR WORK_DIR KIT_PREFIX: builds the example in WORK_DIR with the kit

@@ -20,6 +20,8 @@
 #include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 template <class T> T* Put(TForm& form, TWinControl* parent, int top, const std::string& caption = {}) {
@@ -169,3 +171,5 @@ TEST(Accessibility, AStandardControlsNameAndDescriptionChangedWhileShownAreHeard
     EXPECT_EQ(heard->text(QAccessible::Description).toStdString(), c.Description) << c.Caption;
   }
 }
+
+} // namespace jumpersetup

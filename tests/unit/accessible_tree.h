@@ -11,6 +11,8 @@
 #include "platform/forms.h"
 #include "platform/qt/qt_peers.h"
 
+namespace jumpersetup {
+
 inline std::vector<QAccessibleInterface*> AccessibleTree(TForm& form) {
   std::vector<QAccessibleInterface*> all;
   std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
@@ -21,3 +23,5 @@ inline std::vector<QAccessibleInterface*> AccessibleTree(TForm& form) {
   if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form))) walk(window);
   return all;
 }
+
+} // namespace jumpersetup

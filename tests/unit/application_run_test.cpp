@@ -4,6 +4,8 @@
 #include "platform/backend.h"
 #include "platform/application.h"
 
+namespace jumpersetup {
+
 TEST(ApplicationRun, ClosingTheMainFormEndsRunUnlessOnCloseRefuses) {
   TForm* main = nullptr;
   Application->CreateForm(main);
@@ -28,3 +30,5 @@ TEST(ApplicationRun, ClosingTheMainFormEndsRunUnlessOnCloseRefuses) {
   EXPECT_TRUE(Application->Terminated());
   EXPECT_TRUE(main->Visible());
 }
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct TreeFixture : testing::Test {
@@ -327,3 +329,5 @@ TEST_F(BarFixture, AGroupKeepsOneButtonDownAndOnlyTheUserIsTold) {
   EXPECT_EQ(Downs(), "C");
   EXPECT_TRUE(clicks.empty());
 }
+
+} // namespace jumpersetup

@@ -7,6 +7,8 @@
 
 #include "platform/command_line.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A command line with one option that takes a value and one that does not, as a program adds them.
@@ -105,3 +107,5 @@ TEST(CommandLine, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(p.Line.Parse({"--version"}, out, err), 0);
   EXPECT_EQ(out.str(), "prog 1.2.3\n");
 }
+
+} // namespace jumpersetup

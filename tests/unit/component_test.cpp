@@ -9,6 +9,8 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::vector<std::string> gFreed;
@@ -284,3 +286,5 @@ TEST(Component, OnDestroyRunsWhileTheDerivedFormStillExistsOnEveryWayOut) {
     EXPECT_EQ(log, (std::vector<std::string>{"OnDestroy going", "derived form gone"})) << c.how;
   }
 }
+
+} // namespace jumpersetup

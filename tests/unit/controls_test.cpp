@@ -19,6 +19,8 @@
 #include "platform/stdctrls.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::vector<std::string> gLog;
@@ -759,3 +761,5 @@ TEST(Messages, APointTravelsInAnLParamWithItsSignAndIsHeldAtTheLimit) {
   for (const auto& c : cases)
     EXPECT_EQ(LParamToPoint(PointToLParam(c.given)), c.read) << c.given.X << "," << c.given.Y;
 }
+
+} // namespace jumpersetup

@@ -21,6 +21,8 @@
 #include "platform/dialogs.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 TEST(Dialogs, AFilterIsPairsOfANameAndItsPatterns) {
   using F = std::vector<TFileFilter>;
   const struct {
@@ -170,3 +172,5 @@ TEST(Dialogs, TheRealColourDialogStartsAtTheColourAndGivesTheOneChosen) {
   EXPECT_EQ(colour.Color(), RGB(0x12, 0x34, 0x56));
   SetColorDialogFunc({});
 }
+
+} // namespace jumpersetup

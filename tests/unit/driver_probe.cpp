@@ -7,6 +7,8 @@
 
 #include "driver/llvmrwdm.h"
 
+namespace jumpersetup {
+
 namespace {
 
 std::string Join(const std::vector<std::string>& names) {
@@ -18,7 +20,10 @@ std::string Join(const std::vector<std::string>& names) {
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   const bool laterLoadsFail = argc > 1 && std::string(argv[1]) == "--later-loads-fail";
   int loads = 0, allLoads = 0;
   std::vector<std::string> lookups;

@@ -10,6 +10,8 @@
 #include "child_process.h"
 #include "platform/dynlib.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -99,3 +101,5 @@ TEST(Libraries, PathsThatAreNotAbsoluteOrMissingSayWhy) {
   EXPECT_NE(LibraryError().find("libnothing-at-all.so"), std::string::npos);
   EXPECT_EQ(LoadLibrary(""), nullptr);
 }
+
+} // namespace jumpersetup

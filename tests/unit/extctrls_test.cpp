@@ -20,6 +20,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct ScrollFixture : testing::Test {
@@ -260,3 +262,5 @@ TEST(Splitter, ADragThatChangesNothingOrFindsNoControlTellsNothing) {
   EXPECT_TRUE(f.moved.empty());
   EXPECT_THROW(f.splitter->SetMinSize(-1), EComponentError);
 }
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "platform/file_watch.h"
 #include "run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -102,3 +104,5 @@ TEST_F(WatchFixture, AFileWatchedStillAfterANewListKeepsTheChangeNotYetReported)
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports.front(), std::vector<std::string>{desc});
 }
+
+} // namespace jumpersetup

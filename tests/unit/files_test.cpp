@@ -13,6 +13,8 @@
 #include "platform/files.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -160,3 +162,5 @@ TEST_F(FolderFixture, ATextFileIsReadWholeAndAFailureNamesIt) {
     }
   }
 }
+
+} // namespace jumpersetup

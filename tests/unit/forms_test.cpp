@@ -35,6 +35,8 @@
 #include "platform/sysutils.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Runs the message loop for a while, so that it also empties and waits.
@@ -1143,3 +1145,5 @@ TEST(Forms, ThePointerShowsItsControlsCursorAndADragStaysWithTheWindowItBeganOn)
   EXPECT_EQ(dragged, std::vector<std::string>{std::to_string(ssShift | ssLeft) + " -60,400"});
   EXPECT_EQ(CaptureControl(), nullptr);
 }
+
+} // namespace jumpersetup

@@ -21,6 +21,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr TColor Background = clTeal;
@@ -1211,7 +1213,10 @@ TEST(CanvasText, WithoutABackendTextRaises) {
 
 } // namespace
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   InstallQtText();

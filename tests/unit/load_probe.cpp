@@ -6,7 +6,13 @@
 
 #include "platform/dynlib.h"
 
+namespace jumpersetup {
+
+
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   if (argc != 2) return 2;
   HMODULE module = LoadLibrary(argv[1]);
   if (!module) {

@@ -5,6 +5,8 @@
 
 #include "platform/menus.h"
 
+namespace jumpersetup {
+
 // The View menu that a board image enters after File at its first paint, as MenuText shows it.
 inline const std::string kViewMenuText =
     "&View=View1 [Zoom &In=ZoomIn1 Zoom &Out=ZoomOut1 &Actual Size=ActualSize1 &Fit to "
@@ -27,3 +29,5 @@ inline std::string MenuText(const TMainMenu& menu) {
   }
   return shown;
 }
+
+} // namespace jumpersetup

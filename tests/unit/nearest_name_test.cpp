@@ -7,6 +7,8 @@
 
 #include "platform/nearest_name.h"
 
+namespace jumpersetup {
+
 TEST(NearestName, ASlipOfTheKeyboardFindsTheNameAndNothingElseDoes) {
   const std::vector<std::string> names = {"Left", "Top", "Width", "Height", "CenterOnForm",
                                           "Caption", "Color", "Constraints.MinWidth"};
@@ -67,3 +69,5 @@ TEST(NearestName, NamesReadAsAListInWords) {
   EXPECT_EQ(NamesInWords({"a", "b"}), "a or b");
   EXPECT_EQ(NamesInWords({"a", "b", "c"}, "and"), "a, b and c");
 }
+
+} // namespace jumpersetup

@@ -5,7 +5,13 @@
 
 #include "platform/application.h"
 
+namespace jumpersetup {
+
+
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   Application->Initialize();

@@ -13,6 +13,8 @@
 #include "platform/application.h"
 #include "platform/command_line.h"
 
+namespace jumpersetup {
+
 TEST(ProgramIdentity, QtKnowsTheProgramAndGetsItsOptions) {
   EXPECT_EQ(QGuiApplication::desktopFileName(), "org.example.Identity");
   EXPECT_EQ(QCoreApplication::applicationName(), "identity-test");
@@ -42,7 +44,10 @@ TEST(ProgramIdentity, WindowsGetTheIconEmbeddedInTheProgram) {
   EXPECT_EQ(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
 }
 
+} // namespace jumpersetup
+
 int main(int argc, char** argv) {
+  using namespace jumpersetup;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   testing::InitGoogleTest(&argc, argv);
   char name[] = "identity-test", reverse[] = "--reverse";

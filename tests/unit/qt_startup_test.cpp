@@ -6,6 +6,8 @@
 
 #include "platform/qt/qt_startup.h"
 
+namespace jumpersetup {
+
 TEST(QtStartup, WaylandSessionsGoThroughXWaylandUnlessThePlatformIsChosen) {
   const char* unset = nullptr;
   struct Case {
@@ -112,3 +114,5 @@ TEST(QtStartup, OnlyWaylandLeavesPlacementToTheCompositor) {
   for (const char* name : {"xcb", "offscreen", ""})
     EXPECT_FALSE(qtstartup::CompositorPlacesWindows(name));
 }
+
+} // namespace jumpersetup

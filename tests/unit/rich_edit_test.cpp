@@ -16,6 +16,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/rich_edit.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct Shown {
@@ -105,3 +107,5 @@ TEST(RichEdit, TheWindowShowsTheRunsInTheirLooks) {
   EXPECT_EQ(widget->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   EXPECT_EQ(widget->palette().color(QPalette::Base).name().toStdString(), "#ffffff");
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 
 #include "platform/rich_text.h"
 
+namespace jumpersetup {
+
 void PrintTo(const TRichRun& run, std::ostream* out) {
   *out << "{\"" << run.Text << "\", \"" << run.FontName << "\", " << run.Size << ", "
        << (run.Bold ? "bold" : "regular") << (run.Italic ? ", italic" : "")
@@ -349,3 +351,5 @@ TEST(RichText, DamagedHelpTextNeverGivesBrokenText) {
     }
   }
 }
+
+} // namespace jumpersetup

@@ -33,6 +33,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct ShownForm : testing::Test {
@@ -393,3 +395,5 @@ TEST_F(ShownForm, WhatTheProgramSetsWithoutAWindowShowsInTheNextOne) {
   EXPECT_EQ(WidgetOf<QScrollArea>(box)->verticalScrollBar()->value(), 50);
   EXPECT_EQ(WidgetOf<QStatusBar>(status)->findChild<QLabel*>()->text(), "saved");
 }
+
+} // namespace jumpersetup

@@ -18,6 +18,8 @@
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A root form with two published handlers, and a panel whose constructor sets a value other
@@ -1568,3 +1570,5 @@ end
     EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
   }
 }
+
+} // namespace jumpersetup

@@ -8,9 +8,13 @@
 #include "platform/controls.h"
 #include "platform/qt/qt_peers.h"
 
+namespace jumpersetup {
+
 template <class W = QWidget> W* WidgetOf(const TWinControl* control) {
   for (QWidget* w : QApplication::allWidgets())
     if (qtpeers::TaggedControl(w) == control && qtpeers::ControlOf(w->parentWidget()) != control)
       return qobject_cast<W*>(w);
   return nullptr;
 }
+
+} // namespace jumpersetup

@@ -26,6 +26,8 @@
 #include "platform/stdctrls.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 QWidget* WindowTitled(const QString& title) {
@@ -96,7 +98,7 @@ struct WindowPaintFixture : testing::Test {
     RunLoopFor(50);
   }
 
-  QImage Shown() const { return ::Shown(WindowTitled("Painted")); }
+  QImage Shown() const { return jumpersetup::Shown(WindowTitled("Painted")); }
   // The same controls painted into a bitmap of our own.
   static TColor Expected(int x, int y) {
     if (Bounds(10, 40, 30, 20).Contains({x, y})) return x == 10 && y == 40 ? clBlack : clRed;
@@ -395,3 +397,5 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
                                                    before.color(QPalette::Window).green(),
                                                    before.color(QPalette::Window).blue())));
 }
+
+} // namespace jumpersetup

@@ -8,6 +8,8 @@
 
 #include "platform/qt/window_place.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using PlacedBy = WindowPlace::PlacedBy;
@@ -136,3 +138,5 @@ TEST(WindowPlace, AMoveWhileShownIsTheUsersAndIsKept) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "platform/controls.h"
 #include "platform/qt/qt_peers.h"
 
+namespace jumpersetup {
+
 struct TWindowWatch : QObject {
   std::map<const TControl*, int> Shows;
   std::map<const TControl*, int> Raises;
@@ -31,3 +33,5 @@ struct TWindowWatch : QObject {
     return active ? qtpeers::ControlOf(active) : nullptr;
   }
 };
+
+} // namespace jumpersetup

@@ -27,6 +27,8 @@
 #include "tests/unit/accessible_tree.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 QStringList Actions(QAccessibleInterface* node) {
@@ -440,3 +442,5 @@ TEST(Accessibility, AControlWithoutAWindowIsDescribedByItsHintAndLeavesTheTreeWh
   EXPECT_EQ(parent->childCount(), before - 1);
   EXPECT_EQ(parent->child(before - 2)->text(QAccessible::Name), "Kept");
 }
+
+} // namespace jumpersetup

@@ -30,6 +30,8 @@
 #include "tests/unit/app/option_page.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 using namespace option_page;
 
 namespace {
@@ -554,3 +556,5 @@ TEST(OwnCardFormClass, ReadsADescriptionOfItsClassWithItsOwnAndTheGenericHandler
             Pick(1, 1, "off", capNone)});
   EXPECT_EQ(form.Changes, 2);
 }
+
+} // namespace jumpersetup

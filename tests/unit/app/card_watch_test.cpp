@@ -19,6 +19,8 @@
 #include "setupctrls/board_image.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,3 +124,5 @@ TEST_F(WatchedCard, SavesOnDiskReadThePageAgainByThemselves) {
   fs::rename(folder / "board.jpg.new", folder / "board.jpg");
   EXPECT_TRUE(RunLoopUntil([&] { return Board() && Board()->Width() == 600; }));
 }
+
+} // namespace jumpersetup

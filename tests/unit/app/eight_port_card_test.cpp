@@ -25,6 +25,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 using namespace option_page;
 
 namespace {
@@ -327,3 +329,5 @@ TEST(EightPortCardStartUp, ExitClosesTheWindow) {
   dynamic_cast<TMenuItem*>(form.FindComponent("Exit1"))->Click();
   EXPECT_FALSE(form.Visible());
 }
+
+} // namespace jumpersetup

@@ -18,6 +18,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/window_watch.h"
 
+namespace jumpersetup {
+
 using namespace option_page;
 
 namespace {
@@ -392,3 +394,5 @@ TEST(MainWindowStartUp, GreetsTheUserAndConnectsTheHelpMenuToTheSupporter) {
   Screen->SetSizeOverride(0, 0);
   EXPECT_FALSE(Application->OnIdle);
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/stdctrls.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace option_page {
 
 // Where the drawing shows the jumper's cap, read from the painted panel.
@@ -145,3 +147,5 @@ inline TStep Refocus(int item, std::string text, TCap cap) {
 }
 
 } // namespace option_page
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "platform/application.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 int Cycles() {
@@ -206,3 +208,5 @@ TEST(Soak, CyclesOfUseLeaveNoComponentFormOrWidgetBehind) {
               cycles, Show(after).c_str(), residentBefore, warmUp, residentAfter, cycles,
               100.0 * double(residentAfter - residentBefore) / double(residentBefore));
 }
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 #include "platform/sysutils.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Makes edits and returns the replacements they made.
@@ -288,3 +290,5 @@ TEST_F(DescriptionDocument, ATextThatDoesNotReadIsRefusedAsTheReaderRefusesIt) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

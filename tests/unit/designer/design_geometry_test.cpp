@@ -10,6 +10,8 @@
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -134,3 +136,5 @@ TEST_F(DesignGeometryOnACard, APopupOpensWhereItsPanelStandsOnThePage) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

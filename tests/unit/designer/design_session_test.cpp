@@ -14,6 +14,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -594,3 +596,5 @@ TEST_F(DesignSession, TheCardChecksStandBesideTheDesignedPropertyTheyConcern) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/stdctrls.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -71,3 +73,5 @@ TEST(DesignWindowPanes, ThePanesStandInTheDocksFollowTheBoardAndAreReachedByThei
 }
 
 } // namespace
+
+} // namespace jumpersetup

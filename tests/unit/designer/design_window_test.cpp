@@ -17,6 +17,8 @@
 #include "setupctrls/card_form.h"
 #include "setupctrls/radio_panel.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -733,3 +735,5 @@ TEST_F(DesignWindow, ABoardLargerThanItsPhotographShowsItsDashedFrame) {
   EXPECT_GT(dark, board.Height() / 4);
   EXPECT_LT(dark, board.Height());
 }
+
+} // namespace jumpersetup

@@ -16,6 +16,8 @@
 #include "platform/streaming.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace designer_test {
 
 namespace fs = std::filesystem;
@@ -130,3 +132,5 @@ inline std::string Replaced(std::string text,
 }
 
 } // namespace designer_test
+
+} // namespace jumpersetup

@@ -14,10 +14,13 @@
 #include "designer/structure_view.h"
 #include "designer_fixture.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/controls.h"
 #include "platform/custom_panel.h"
 #include "platform/forms.h"
 #include "tests/unit/run_loop.h"
+
+namespace jumpersetup {
 
 namespace designer_test {
 
@@ -91,3 +94,5 @@ struct Panes : testing::Test {
 };
 
 } // namespace designer_test
+
+} // namespace jumpersetup

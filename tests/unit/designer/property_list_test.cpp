@@ -11,6 +11,8 @@
 #include "platform/published.h"
 #include "setupctrls/board_image.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -299,3 +301,5 @@ TEST_F(PropertyInspector, WarningsOfTheChecksOfMeaningStandBesideTheirProperty) 
 }
 
 } // namespace
+
+} // namespace jumpersetup

@@ -19,6 +19,8 @@
 #include "platform/stdctrls.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -406,3 +408,5 @@ TEST_F(Panes, ACollectionIsShownButNotEdited) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

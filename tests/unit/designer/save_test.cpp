@@ -16,6 +16,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setup_supporter.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -413,3 +415,5 @@ TEST(DesignerSave, ANewCardFromWhatIsNoPhotographIsRefusedNamingIt) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 #include "platform/comctrls.h"
 #include "tests/unit/widget_of.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using namespace designer_test;
@@ -222,3 +224,5 @@ TEST_F(Panes, ChoosingANodeSelectsItsComponentAndTheSelectionShowsInTheTree) {
 }
 
 } // namespace
+
+} // namespace jumpersetup

@@ -11,6 +11,8 @@
 #include "tests/unit/menu_text.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 namespace {
 
 struct TNewHighlight {
@@ -121,3 +123,5 @@ TEST(HighlightMenus, OnlyTheFirstPaintEntersTheMenu) {
   ASSERT_EQ(menu->Items()->Items(1)->Count(), 1);
   EXPECT_EQ(menu->Items()->Items(1)->Items(0)->Caption(), "First");
 }
+
+} // namespace jumpersetup

@@ -20,6 +20,8 @@
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 #include "tests/unit/window_watch.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Probe = TBoardHighlightProbe;
@@ -842,3 +844,5 @@ TEST_F(PopupFixture, FreeingAPopupWithItsPanelLeavesNoMemberHoldingIt) {
   delete form;                        // the rest goes with the window, each thing once
   form = nullptr;
 }
+
+} // namespace jumpersetup

@@ -5,6 +5,8 @@
 
 #include "setupctrls/board_highlight.h"
 
+namespace jumpersetup {
+
 struct TBoardHighlightProbe {
   static void SetState(TBoardHighlight& h, bool lit, bool popupActive) {
     h.FLit = lit;
@@ -23,3 +25,5 @@ struct TBoardHighlightProbe {
   static const std::string& PopupCaption(const TBoardHighlight& h) { return h.FPopupCaption; }
   static const std::string& TitleIdent(const TBoardHighlight& h) { return h.FTitleIdent; }
 };
+
+} // namespace jumpersetup

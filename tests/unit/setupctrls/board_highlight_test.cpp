@@ -17,6 +17,8 @@
 #include "setupctrls/setupctrls.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Probe = TBoardHighlightProbe;
@@ -647,3 +649,5 @@ end
   EXPECT_NE(calibText.find("CreatePopup = False"), std::string::npos) << written;
   EXPECT_EQ(calibText.find("Title"), std::string::npos) << written;
 }
+
+} // namespace jumpersetup

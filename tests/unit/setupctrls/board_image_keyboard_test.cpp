@@ -11,6 +11,8 @@
 #include "setupctrls/board_image.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Probe = TBoardHighlightProbe;
@@ -266,3 +268,5 @@ TEST_F(KeyboardFixture, TheBoardHoldsTheFocusForTheCircleTheKeyboardIsOn) {
   EXPECT_EQ(board->FocusedHighlight(), clockB);
   EXPECT_EQ(board->FocusedChild(), nullptr);
 }
+
+} // namespace jumpersetup

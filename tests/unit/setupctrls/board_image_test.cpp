@@ -11,6 +11,8 @@
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A picture of w × h pixels in one colour, with its top-left pixel marked in another.
@@ -230,3 +232,5 @@ TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {
   }
   EXPECT_EQ(form.ComponentCount(), 0);
 }
+
+} // namespace jumpersetup

@@ -13,6 +13,8 @@
 #include "setupctrls/board_image.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Probe = TBoardHighlightProbe;
@@ -409,3 +411,5 @@ TEST_F(ZoomFixture, ThePointerFindsTheCircleWhereTheZoomDrawsIt) {
   EXPECT_EQ(MouseControl(), board);
   SetMouseControl(nullptr);
 }
+
+} // namespace jumpersetup

@@ -9,6 +9,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/setup_supporter_host.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr unsigned kWarningBox = 0x50030; // OK, warning, foreground, topmost
@@ -307,3 +309,5 @@ TEST_F(CalibrationFixture, AStopButtonThatEndsTheRunHasItsCapturesUntilItReturns
   EXPECT_EQ(buttons[0]->Caption(), "Start");
   EXPECT_FALSE(sup->Calibrating());
 }
+
+} // namespace jumpersetup

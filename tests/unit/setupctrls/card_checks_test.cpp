@@ -12,6 +12,8 @@
 #include "setupctrls/card_checks.h"
 #include "setupctrls/card_form.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A whole card that reads without a fault or a warning: a board with its photograph (800 x 300),
@@ -455,3 +457,5 @@ TEST(CardChecks, AFaultReadsAsCompilersPrintTheirs) {
   EXPECT_EQ(FaultLine("a.desc", {1, 2, TFaultSeverity::Error, "unknown class 'T\xff'", "", ""}),
             "a.desc:1:2: error: unknown class 'T\\xFF'");
 }
+
+} // namespace jumpersetup

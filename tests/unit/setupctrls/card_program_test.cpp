@@ -13,6 +13,8 @@
 #include "platform/sysutils.h"
 #include "setupctrls/card_program.h"
 
+namespace jumpersetup {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -159,3 +161,5 @@ TEST_F(OwnDescription, IsFoundBesideTheProgramThenInItsDataFolderNeverWhereItWas
 }
 
 } // namespace
+
+} // namespace jumpersetup

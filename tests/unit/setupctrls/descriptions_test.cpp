@@ -16,6 +16,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A host whose handlers log which control called them and how.
@@ -264,3 +266,5 @@ TEST(ControlDescriptions, MouseAndResizeEventsReachTheHostsHandlers) {
   panel->SetBounds(panel->Left(), panel->Top(), 100, 50);
   EXPECT_EQ(host.Log, (std::vector<std::string>{"can resize P1", "limits P1", "notify P1"}));
 }
+
+} // namespace jumpersetup

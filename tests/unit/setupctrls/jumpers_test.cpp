@@ -11,6 +11,8 @@
 #include "setupctrls/radio_panel.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 namespace {
 
 constexpr TColor kPanelColour = 0x204060;
@@ -605,3 +607,5 @@ end)");
   for (const char* name : {"Closed", "Color", "Orientation", "BorderStyle", "Visible", "Anchors"})
     EXPECT_EQ(text.find(name, plain), std::string::npos) << name << " kept its default:\n" << text;
 }
+
+} // namespace jumpersetup

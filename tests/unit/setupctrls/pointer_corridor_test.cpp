@@ -10,6 +10,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/board_highlight_probe.h"
 
+namespace jumpersetup {
+
 namespace {
 
 using Probe = TBoardHighlightProbe;
@@ -192,3 +194,5 @@ TEST_F(AwaitFixture, BackOnTheCircleItIsHoveredAsBeforeAndLeavingElsewhereCloses
 }
 
 } // namespace
+
+} // namespace jumpersetup

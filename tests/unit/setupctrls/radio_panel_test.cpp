@@ -18,6 +18,8 @@
 #include "setupctrls/setupctrls.h"
 #include "tests/unit/run_loop.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // A descendant has a class name of its own, so the radio operation leaves it alone.
@@ -390,3 +392,5 @@ TEST_F(PanelKeyboardFixture, TheMarkOnTheScreenComesWithTheFocusAndGoesWithIt) {
   list->SetFocus();
   EXPECT_FALSE(cornerShown());
 }
+
+} // namespace jumpersetup

@@ -17,6 +17,8 @@
 #include "setupctrls/setup_supporter.h"
 #include "setupctrls/setupctrls.h"
 
+namespace jumpersetup {
+
 // A card line that makes the host's handler raise.
 inline const std::string kUnreadable = "<unreadable>";
 
@@ -143,3 +145,5 @@ inline THostWindow::THostWindow(const std::string& description) {
 inline THostWindow::~THostWindow() {
   delete Form;
 }
+
+} // namespace jumpersetup

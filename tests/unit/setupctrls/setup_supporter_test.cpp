@@ -11,6 +11,8 @@
 #include "tests/unit/run_loop.h"
 #include "tests/unit/setupctrls/setup_supporter_host.h"
 
+namespace jumpersetup {
+
 namespace {
 
 // Stands in for the card driver library: present or not, with or without its card count.
@@ -721,3 +723,5 @@ TEST_F(SupporterTest, WindowsTheHostFreesAreForgotten) {
   command->Click();
   EXPECT_EQ(boxes, std::vector<std::string>{});
 }
+
+} // namespace jumpersetup
