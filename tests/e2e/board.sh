@@ -13,6 +13,24 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $x $y $w $h"
 }
 
+# The outer frame of a window once it has stopped moving: a window manager may place, frame and
+# move a new window in several steps (and a window manager that could not tell its frame
+# beforehand sees the window moved to where it belongs once framed: when the test has the
+# program that pings a window, $ping, the program and the window manager, which a busy machine
+# slows, are asked first to catch up).
+settled_frame() {
+  local now last="" same=0 i
+  if [[ -n ${ping:-} ]]; then "$ping" "$1" || fail "the program does not answer"; fi
+  for i in $(seq 40); do
+    now=$(frame_of "$1")
+    if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
+    ((same >= 3)) && break
+    last=$now
+    sleep 0.15
+  done
+  echo "$now"
+}
+
 # Finds the photograph in the main window: leaves the board's place in the window's client area
 # (board_left, board_top) and its top-left pixel on the screen (bx, by). The board centres itself
 # on the window's outer size, unless its place is given ("left top", for a board that stays where

@@ -18,11 +18,7 @@ x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out")
 
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")

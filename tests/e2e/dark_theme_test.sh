@@ -22,12 +22,8 @@ custom_palette=true
 style=Fusion
 EOF
 
-fail() {
-  echo "$*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 # The contrast of a window's text with its background in a screenshot, "x y w h" of the client
 # area: the background is the commonest colour there, the text the colour (of ten pixels at

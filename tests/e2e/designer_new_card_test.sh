@@ -21,12 +21,9 @@ photo=$work/photos/board.jpg
 cp "$photo_source" "$photo"
 desc=$work/card/new.desc
 
-fail() {
-  echo "designer new card test: $*" >&2
-  cat "$work/err" >&2 || true
-  x11_screenshot "$artifacts/designer_new_card_failed.png" || true
-  exit 1
-}
+X11_FAIL_PREFIX="designer new card test"
+X11_FAIL_SHOT=$artifacts/designer_new_card_failed.png
+X11_FAIL_LOGS=("$work/err")
 
 "$program" --design "$desc" >"$work/err" 2>&1 &
 pid=$!

@@ -16,14 +16,11 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 mkdir -p "$artifacts"
 
-fail() {
-  echo "run $run: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 for run in $(seq "$runs"); do
+  X11_FAIL_PREFIX="run $run"
   "$program" >"$work/out" 2>&1 &
   pid=$!
   X11_PIDS+=("$pid")

@@ -20,11 +20,7 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 photo=$(dirname "$card")/board.jpg
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out" "$work/err")
 
 # --- a broken description ---------------------------------------------------------------------
 mkdir "$work/broken"

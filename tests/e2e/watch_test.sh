@@ -28,11 +28,7 @@ mkdir "$work/card"
 desc=$work/card/card.desc
 cp "$card" "$(dirname "$card")/board.jpg" "$work/card/"
 
-fail() {
-  echo "$*" >&2
-  cat "$work/err" >&2 || true
-  exit 1
-}
+X11_FAIL_LOGS=("$work/err")
 # Saves the description with the caption `$1` (and the sed edits that follow), in place or, with
 # `renamed`, as a new file renamed over it.
 save() {

@@ -18,12 +18,9 @@ work=$X11_WORK
 artifacts=$artifacts/zoom
 mkdir -p "$artifacts"
 
-fail() {
-  echo "zoom: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_PREFIX=zoom
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 key() { xdotool key --clearmodifiers "$@"; }
 
