@@ -55,6 +55,20 @@ find_board() {
   by=$((cy + ${at#0,} + board_top))
 }
 
+# Tries find_board (with the arguments after these three) up to `tries` times, `pause` seconds
+# apart, as a window may show its board only after a moment; fails the test with the message,
+# after the last try's reason, when the photograph is never found.
+wait_for_board() {
+  local tries=$1 pause=$2 message=$3 attempt
+  shift 3
+  for attempt in $(seq "$tries"); do
+    find_board "$@" 2>"$X11_WORK/find_board.err" && return 0
+    ((attempt == tries)) || sleep "$pause"
+  done
+  cat "$X11_WORK/find_board.err" >&2
+  fail "$message"
+}
+
 # The program's twelve circles, "left top width height" on the board at actual size, in child
 # order.
 card_circles=(

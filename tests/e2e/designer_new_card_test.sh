@@ -133,11 +133,7 @@ done
 x11_close "Instructions for Settings utility" || fail "no help window"
 x11_wait_active "$card"
 "$ping" "$card"
-for attempt in $(seq 10); do
-  find_board "$card" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the card's board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the card's board is not shown" "$card" "$photo" "$work"
 for circle in "116 109" "216 109"; do
   read -r x y <<<"$circle"
   xdotool mousemove $((bx + x)) $((by + y))

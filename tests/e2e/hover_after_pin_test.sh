@@ -27,11 +27,7 @@ for run in $(seq "$runs"); do
   window=$(x11_window "Setup") || fail "the main window did not open"
   x11_close "Instructions for Settings utility" || fail "the help window did not open"
   xdotool mousemove 1270 1010
-  for attempt in $(seq 20); do
-    find_board "$window" "$photo" "$work" 2>/dev/null && break
-    ((attempt < 20)) || fail "the board is not shown"
-    sleep 0.2
-  done
+  wait_for_board 20 0.2 "the board is not shown" "$window" "$photo" "$work"
 
   # Clock Rate pinned; its drawing (139, 23, 43 x 18 in the panel) clicked twice, its list
   # (15, 20) clicked and Down pressed.

@@ -75,11 +75,7 @@ key alt+F4
 wait_for "$help_title" hidden
 await_main
 settled_frame "$window" >/dev/null
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 # The board was shown unmarked, as a pointer's user sees it: find_board compared it with the
 # photograph. The first Tab goes to the first circle.
 key Tab

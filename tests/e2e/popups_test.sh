@@ -54,11 +54,7 @@ xprop -id "$help" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" || fa
 x11_close "$help_title"
 settled_frame "$window" >/dev/null # maximised, perhaps in steps
 xdotool mousemove 1270 1010 # off the board, where no circle opens a popup
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 
 # "Output Termination" is TermoutPanel's popup: its stored place and size, and its list and
 # drawing inside it.
