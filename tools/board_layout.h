@@ -102,8 +102,8 @@ struct CardLayout {
   std::vector<Point> MountingHoles;
   EdgeConnector Edge;
   float CableConnectorDy; // the 37-pin cable connector down the left edge, moved down this far
-  std::vector<CopperPiece> Copper;
-  std::vector<Part> Parts;
+  std::vector<CopperPiece> Copper = {};
+  std::vector<Part> Parts = {};
   std::vector<Header> Headers;
 };
 

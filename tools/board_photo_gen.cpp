@@ -1,10 +1,5 @@
-// Writes a card's photograph, and the application icons with the program's card:
-//   board_photo_gen <board.jpg> [<icon-48.png> <icon-128.png> <icon-256.png>]
-//   board_photo_gen --eight-port <board.jpg>   the second card of the tests
-//   board_photo_gen --two-port <board.jpg>     the card of the example card maker's program
-//   board_photo_gen --sizes [--eight-port | --two-port]
-//                                              prints the JPEG size at each quality, to retune
-//                                              the layout's quality
+// Writes a card's photograph, and the application icons with the program's card (--help says
+// how); --sizes prints the JPEG size at each quality, to retune a layout's quality.
 
 #include "board_render.h"
 
@@ -12,9 +7,10 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -30,43 +26,63 @@ bool WritePng(const char* path, const board::RgbImage& image) {
   return view.save(QString::fromLocal8Bit(path), "PNG");
 }
 
-// The card that the option at argv[i] names; none: the program's own.
-board::CardLayout CardNamed(int argc, char** argv, int i) {
-  if (i < argc && std::strcmp(argv[i], "--eight-port") == 0) return board::EightPortCard();
-  if (i < argc && std::strcmp(argv[i], "--two-port") == 0) return board::TwoPortCard();
-  return board::FourPortCard();
-}
+constexpr const char* kUsage =
+    "usage: board_photo_gen [--eight-port | --two-port] board.jpg\n"
+    "       board_photo_gen board.jpg icon-48.png icon-128.png icon-256.png\n"
+    "       board_photo_gen --sizes [--eight-port | --two-port]\n"
+    "Writes a card's photograph: the program's four-port card, or with --eight-port the second\n"
+    "card of the tests, or with --two-port the card of the example program; with the program's\n"
+    "card, the application icons too. --sizes prints the JPEG size at each quality instead.\n";
 
+// Every argument but the options is a file to write: a mistyped option must not become one.
 int Run(int argc, char** argv) {
-  auto flag = [&](int i, const char* name) { return i < argc && std::strcmp(argv[i], name) == 0; };
-  if (flag(1, "--sizes")) {
-    const board::CardLayout card = CardNamed(argc, argv, 2);
-    const board::RgbImage photo = board::RenderPhoto(card);
+  board::CardLayout (*card)() = nullptr;
+  bool sizes = false;
+  std::vector<const char*> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--sizes") {
+      sizes = true;
+    } else if (arg == "--eight-port" || arg == "--two-port") {
+      if (card) {
+        std::fprintf(stderr, "board_photo_gen: one card at a time\n");
+        return 2;
+      }
+      card = arg == "--eight-port" ? board::EightPortCard : board::TwoPortCard;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "board_photo_gen: unknown option '%s' (--help lists the options)\n",
+                   argv[i]);
+      return 2;
+    } else {
+      files.push_back(argv[i]);
+    }
+  }
+  const bool icons = !card && files.size() == 4;
+  if (sizes ? !files.empty() : !(files.size() == 1 || icons)) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  const board::CardLayout layout = card ? card() : board::FourPortCard();
+  if (sizes) {
+    const board::RgbImage photo = board::RenderPhoto(layout);
     for (int q = 40; q <= 95; ++q)
       std::printf("%d %zu\n", q, board::EncodeJpeg(photo, q).size());
     return 0;
   }
-  const bool otherCard = flag(1, "--eight-port") || flag(1, "--two-port");
-  const int first = otherCard ? 2 : 1;
-  if (!(argc == first + 1 || (!otherCard && argc == 5))) {
-    std::fprintf(stderr,
-                 "usage: %s board.jpg [icon-48.png icon-128.png icon-256.png]\n"
-                 "       %s --eight-port board.jpg\n"
-                 "       %s --two-port board.jpg\n",
-                 argv[0], argv[0], argv[0]);
-    return 2;
-  }
-  const board::CardLayout card = CardNamed(argc, argv, 1);
-  const std::vector<std::uint8_t> jpeg = board::PhotoJpeg(card);
-  if (!WriteFile(argv[first], jpeg)) {
-    std::fprintf(stderr, "cannot write %s\n", argv[first]);
+  const std::vector<std::uint8_t> jpeg = board::PhotoJpeg(layout);
+  if (!WriteFile(files[0], jpeg)) {
+    std::fprintf(stderr, "cannot write %s\n", files[0]);
     return 1;
   }
-  std::printf("%s: %zu bytes, quality %d\n", argv[first], jpeg.size(), card.Quality);
-  const int sizes[] = {48, 128, 256};
-  for (int k = 0; k < 3 && argc == 5; ++k) {
-    if (!WritePng(argv[2 + k], board::RenderIcon(sizes[k]))) {
-      std::fprintf(stderr, "cannot write %s\n", argv[2 + k]);
+  std::printf("%s: %zu bytes, quality %d\n", files[0], jpeg.size(), layout.Quality);
+  const int iconSizes[] = {48, 128, 256};
+  for (int k = 0; k < 3 && icons; ++k) {
+    if (!WritePng(files[1 + k], board::RenderIcon(iconSizes[k]))) {
+      std::fprintf(stderr, "cannot write %s\n", files[1 + k]);
       return 1;
     }
   }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "board_layout.h"
 #include "board_render.h"
@@ -93,376 +95,578 @@ Header ThreePin(int left, int top, int capFirst, std::vector<HeaderLabel> labels
   return {3, false, left, top, 32, 18, capFirst, std::move(labels)};
 }
 
+// --- The named cards' recipes ----------------------------------------------------------------
+// Each named card is data: its frame, and the pieces its router and placer laid, in drawing
+// order, many of them repeated along rows. Cook lays out any recipe; the cards differ only in
+// theirs.
+
+// A number of a piece that a recipe repeats. For the copy with index i, at place Column of row
+// Row: an earlier number of the same copy (when From is set), plus At (one value a row; the last
+// serves the rows beyond), plus Step for each place before it in its row and IndexStep for each
+// copy before it in all. Summed in that order, since another order may round otherwise.
+struct Value {
+  Value(float at) : At{at} {} // a plain number reads as itself
+  int From = -1;
+  std::vector<float> At;
+  float Step = 0.0f, IndexStep = 0.0f;
+};
+// at, stepped along the row.
+Value Along(float at, float step) {
+  Value v(at);
+  v.Step = step;
+  return v;
+}
+// A value a row, stepped along the row.
+Value Rows(std::vector<float> at, float step = 0.0f) {
+  Value v(0.0f);
+  v.At = std::move(at);
+  v.Step = step;
+  return v;
+}
+// at, stepped with every copy.
+Value Counted(float at, float step) {
+  Value v(at);
+  v.IndexStep = step;
+  return v;
+}
+// The copy's number `from` plus a constant (or one a row), stepped along the row.
+Value Use(int from, float plus = 0.0f, float step = 0.0f) {
+  Value v = Along(plus, step);
+  v.From = from;
+  return v;
+}
+Value Use(int from, std::vector<float> plus) {
+  Value v = Rows(std::move(plus));
+  v.From = from;
+  return v;
+}
+
+struct XY {
+  Value X, Y;
+};
+
+// What a recipe lays, each as the builder does.
+struct FanOut {};
+struct Trace {
+  std::vector<XY> Points;
+  float Width = 1.0f;
+};
+struct Via {
+  Value X, Y;
+};
+struct Jog { // across, 45 degrees, across
+  Value Ax, Ay, Bx, By, BendX;
+};
+struct JogDown { // down, 45 degrees, down
+  Value Ax, Ay, Bx, By, BendY;
+};
+struct Vias {
+  std::uint64_t Seed;
+  int Count;
+  float X0, X1, Y0, Y1;
+};
+// A part at (X, Y), the copies taking the shapes in turn; a shape's own place is not used.
+struct Place {
+  Value X, Y;
+  std::vector<Part> InTurn;
+};
+using Piece = std::variant<FanOut, Trace, Via, Jog, JogDown, Vias, Place, Part>;
+
+// Pieces laid Count times, in rows of Columns (one row when 0); each copy works out its Numbers
+// first, in order, for the later ones and the pieces to use.
+struct Repeat {
+  int Count = 1, Columns = 0;
+  std::vector<Value> Numbers = {};
+  std::vector<Piece> Pieces;
+};
+using RecipeStep = std::variant<Repeat, Piece>;
+
+struct CardRecipe {
+  CardLayout Card; // all but the copper and the parts
+  std::vector<RecipeStep> Steps;
+};
+
+// One copy of a repeat, and the numbers it has worked out.
+struct Copy {
+  int Index = 0, Row = 0, Column = 0;
+  std::vector<float> Numbers;
+
+  float operator()(const Value& v) const {
+    const float at = v.At[std::min(std::size_t(Row), v.At.size() - 1)];
+    const float from = v.From >= 0 ? Numbers.at(std::size_t(v.From)) + at : at;
+    return from + float(Column) * v.Step + float(Index) * v.IndexStep;
+  }
+};
+
+void MoveTo(Part& part, float x, float y) {
+  std::visit(
+      [&](auto& p) {
+        if constexpr (requires { p.Cx; }) {
+          p.Cx = x;
+          p.Cy = y;
+        } else if constexpr (requires { p.X; }) {
+          p.X = x;
+          p.Y = y;
+        } else { // a sticker, by its corner
+          p.X1 += x - p.X0;
+          p.Y1 += y - p.Y0;
+          p.X0 = x;
+          p.Y0 = y;
+        }
+      },
+      part);
+}
+
+template <class... F> struct Overloaded : F... { using F::operator()...; };
+// clang 14 deduces an aggregate's template arguments only through a guide.
+template <class... F> Overloaded(F...) -> Overloaded<F...>;
+
+void Lay(Builder& b, const Piece& piece, const Copy& c) {
+  std::visit(Overloaded{
+                 [&](const FanOut&) { b.ConnectorFanOut(); },
+                 [&](const Trace& t) {
+                   std::vector<Point> points;
+                   for (const XY& p : t.Points)
+                     points.push_back({c(p.X), c(p.Y)});
+                   b.Trace(std::move(points), t.Width);
+                 },
+                 [&](const Via& v) { b.Via(c(v.X), c(v.Y)); },
+                 [&](const Jog& j) { b.Jog(c(j.Ax), c(j.Ay), c(j.Bx), c(j.By), c(j.BendX)); },
+                 [&](const JogDown& j) { b.JogV(c(j.Ax), c(j.Ay), c(j.Bx), c(j.By), c(j.BendY)); },
+                 [&](const Vias& v) { b.Vias(v.Seed, v.Count, v.X0, v.X1, v.Y0, v.Y1); },
+                 [&](const Place& p) {
+                   Part part = p.InTurn[std::size_t(c.Index) % p.InTurn.size()];
+                   MoveTo(part, c(p.X), c(p.Y));
+                   b.L.Parts.push_back(std::move(part));
+                 },
+                 [&](const Part& p) { b.L.Parts.push_back(p); },
+             },
+             piece);
+}
+
+CardLayout Cook(CardRecipe recipe) {
+  CardLayout L = std::move(recipe.Card);
+  Builder b{L};
+  for (const RecipeStep& step : recipe.Steps) {
+    if (const Piece* piece = std::get_if<Piece>(&step)) {
+      Lay(b, *piece, Copy{});
+      continue;
+    }
+    const Repeat& r = std::get<Repeat>(step);
+    const int columns = r.Columns > 0 ? r.Columns : r.Count;
+    for (int i = 0; i < r.Count; ++i) {
+      Copy c{i, i / columns, i % columns, {}};
+      for (const Value& v : r.Numbers)
+        c.Numbers.push_back(c(v));
+      for (const Piece& p : r.Pieces)
+        Lay(b, p, c);
+    }
+  }
+  return L;
+}
+
+// Reference designators "U<first>" on, for the copies in turn.
+std::vector<Part> Designators(int first, int count) {
+  std::vector<Part> labels;
+  for (int n = first; n < first + count; ++n)
+    labels.push_back(SilkText{0.0f, 0.0f, Ref(n)});
+  return labels;
+}
+
+const Chip kLineDriver{0.0f, 0.0f, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}};
+ChipPassive Passive(float len, float wid, bool vertical, bool resistor) {
+  return {0.0f, 0.0f, len, wid, vertical, resistor};
+}
+
+// What the cards with their ports in one row share.
+// Termination resistors to the headers and drivers, in three bundles of one trace a port.
+Repeat TerminationTraces(int ports) {
+  return {.Count = 3 * ports,
+          .Columns = ports,
+          .Numbers = {Rows({40.0f, 96.0f, 147.0f}, 2.6f)},
+          .Pieces = {Jog{40.0f, Use(0), Along(170.0f, 3.0f), Use(0, 4.0f), Along(96.0f, 2.0f)}}};
+}
+// Drivers to the UARTs along the lower lanes, ending at the height toY, each with what else runs
+// beside its lane (numbers: from, to, the lane and beside it).
+Repeat DriverLanes(int ports, float toStep, float toY, std::optional<Piece> beside = {}) {
+  Repeat r{
+      .Count = ports,
+      .Numbers = {Along(130.0f, 46.0f), Along(306.0f, toStep), Along(156.0f, 2.8f), Use(2, -3.0f)},
+      .Pieces = {Trace{{{Use(0), 138.0f},
+                        {Use(0), Use(3)},
+                        {Use(0, 3.0f), Use(2)},
+                        {Use(1, -3.0f), Use(2)},
+                        {Use(1), Use(3)},
+                        {Use(1), toY}}}}};
+  if (beside) r.Pieces.push_back(*beside);
+  return r;
+}
+// Line drivers and receivers, one per port.
+Repeat LineDrivers(int ports) {
+  return {.Count = ports,
+          .Numbers = {Along(133.0f, 46.0f)},
+          .Pieces = {Place{Use(0), 124.0f, {kLineDriver}},
+                     Place{Use(0, -6.0f), 100.0f, {Passive(6.0f, 3.4f, false, false)}},
+                     Place{Use(0, 6.0f), 142.0f, {Passive(6.0f, 3.4f, false, true)}}}};
+}
+// Termination resistors and protection for the ports.
+Repeat PortResistors(int ports) {
+  return {.Count = ports,
+          .Numbers = {Along(42.0f, 12.0f)},
+          .Pieces = {Place{104.0f, Use(0), {Passive(6.5f, 3.6f, false, true)}},
+                     Place{118.0f, Use(0), {Passive(6.5f, 3.6f, false, true)}}}};
+}
+
 } // namespace
 
 CardLayout FourPortCard() {
-  CardLayout L{};
-  L.Width = 600;
-  L.Height = 206;
-  L.Quality = 60; // so that the file lands close to 19,750 bytes
-  L.GrainSeed = 0x5EEDB0A4Du;
-  L.BoardRight = 595.5f;
-  L.BoardBottom = 189.0f;
-  L.MountingHoles = {{583.0f, 13.0f}, {583.0f, 176.0f}};
-  L.Edge = {166.0f, 466.0f, 180.0f, 204.5f, 171.0f, 4.6f, 11, 62};
-  L.CableConnectorDy = 0.0f;
-  Builder b{L};
+  return Cook(
+      {.Card = {.Width = 600,
+                .Height = 206,
+                .Quality = 60, // so that the file lands close to 19,750 bytes
+                .GrainSeed = 0x5EEDB0A4Du,
+                .BoardRight = 595.5f,
+                .BoardBottom = 189.0f,
+                .MountingHoles = {{583.0f, 13.0f}, {583.0f, 176.0f}},
+                .Edge = {166.0f, 466.0f, 180.0f, 204.5f, 171.0f, 4.6f, 11, 62},
+                .CableConnectorDy = 0.0f,
+                // The headers under the program's twelve circles, in the circles' order.
+                .Headers = {TwoPinStanding(52, 115, true), TwoPinLying(63, 64, true),
+                            ThreePin(300, 77, 0), TwoPinStanding(52, 63, false),
+                            TwoPinLying(62, 8, false), TwoPinStanding(52, 7, true),
+                            TwoPinLying(62, 115, false), TwoPinStanding(178, 6, false),
+                            TwoPinLying(189, 8, true), ThreePin(339, 77, -1), ThreePin(377, 77, -1),
+                            ThreePin(417, 77, -1)}},
+       .Steps = {
+           FanOut{},
+           TerminationTraces(4),
+           DriverLanes(4, 39.0f, 143.0f,
+                       Trace{{{Use(0, 6.0f), 138.0f},
+                              {Use(0, 6.0f), Use(2, -6.0f)},
+                              {Use(0, 9.0f), Use(3, 0.2f)},
+                              {Use(0, 12.0f), Use(3, 0.2f)}}}),
+           // UART data bus to the PCI interface chip.
+           Repeat{.Count = 8,
+                  .Numbers = {Along(97.0f, 1.9f)},
+                  .Pieces = {Jog{292.0f, Use(0), 492.0f, Along(78.0f, 3.0f), 458.0f}}},
+           Repeat{.Count = 6,
+                  .Numbers = {Along(116.0f, 3.0f)},
+                  .Pieces = {Trace{{{452.0f, Use(0)}, {492.0f, Use(0)}}}}},
+           // Interface chip down to the edge connector vias.
+           Repeat{.Count = 10,
+                  .Numbers = {Along(500.0f, 4.8f)},
+                  .Pieces = {JogDown{Use(0), 134.0f, Use(0, -30.0f, -1.5f), 176.0f,
+                                     Along(150.0f, 1.2f)}}},
+           // Supply traces.
+           Trace{{{100.0f, 3.5f}, {560.0f, 3.5f}, {566.0f, 9.5f}, {566.0f, 60.0f}}, 2.6f},
+           Trace{{{150.0f, 186.0f}, {160.0f, 176.0f}, {285.0f, 176.0f}}, 2.6f},
+           Repeat{.Count = 5,
+                  .Columns = 1,
+                  .Pieces = {Via{Rows({120.0f, 240.0f, 360.0f, 480.0f, 556.0f}), 3.5f}}},
+           Vias{99, 40, 100, 590, 30, 180},
 
-  b.ConnectorFanOut();
-  // Termination resistors to the headers and drivers.
-  for (int row = 0; row < 3; ++row) {
-    const float y0 = row == 0 ? 40.0f : (row == 1 ? 96.0f : 147.0f);
-    for (int k = 0; k < 4; ++k) {
-      const float y = y0 + float(k) * 2.6f;
-      b.Jog(40.0f, y, 170.0f + float(k) * 3.0f, y + 4.0f, 96.0f + float(k) * 2.0f);
-    }
-  }
-  // Drivers to UARTs along the lower lanes.
-  for (int k = 0; k < 4; ++k) {
-    const float fromX = 130.0f + float(k) * 46.0f;
-    const float toX = 306.0f + float(k) * 39.0f;
-    const float lane = 156.0f + float(k) * 2.8f;
-    b.Trace({{fromX, 138.0f},
-             {fromX, lane - 3.0f},
-             {fromX + 3.0f, lane},
-             {toX - 3.0f, lane},
-             {toX, lane - 3.0f},
-             {toX, 143.0f}});
-    b.Trace({{fromX + 6.0f, 138.0f},
-             {fromX + 6.0f, lane - 6.0f},
-             {fromX + 9.0f, lane - 3.0f + 0.2f},
-             {fromX + 12.0f, lane - 3.0f + 0.2f}});
-  }
-  // UART data bus to the PCI interface chip.
-  for (int k = 0; k < 8; ++k) {
-    const float y = 97.0f + float(k) * 1.9f;
-    b.Jog(292.0f, y, 492.0f, 78.0f + float(k) * 3.0f, 458.0f);
-  }
-  for (int k = 0; k < 6; ++k) {
-    const float y = 116.0f + float(k) * 3.0f;
-    b.Trace({{452.0f, y}, {492.0f, y}});
-  }
-  // Interface chip down to the edge connector vias.
-  for (int k = 0; k < 10; ++k) {
-    const float x = 500.0f + float(k) * 4.8f;
-    b.JogV(x, 134.0f, x - 30.0f - float(k) * 1.5f, 176.0f, 150.0f + float(k) * 1.2f);
-  }
-  // Supply traces.
-  b.Trace({{100.0f, 3.5f}, {560.0f, 3.5f}, {566.0f, 9.5f}, {566.0f, 60.0f}}, 2.6f);
-  b.Trace({{150.0f, 186.0f}, {160.0f, 176.0f}, {285.0f, 176.0f}}, 2.6f);
-  for (float x : {120.0f, 240.0f, 360.0f, 480.0f, 556.0f})
-    b.Via(x, 3.5f);
-  b.Vias(99, 40, 100, 590, 30, 180);
+           SilkText{14, 93, "J1"},
+           SilkText{232, 150, "PCI-TSX422/4", FontSize::Big},
+           SilkText{232, 160, "VELMOR  REV C"},
+           SilkText{232, 168, "RS-422/485 4 PORT"},
+           SilkText{288, 14, "Y1"},
+           SilkText{510, 142, "U9"},
+           SilkText{556, 110, "U10"},
+           Repeat{.Count = 4,
+                  .Pieces = {Place{Along(112.0f, 46.0f), 108.0f, Designators(1, 4)},
+                             Place{Along(300.0f, 39.0f), 141.0f, Designators(5, 4)}}},
+           SerialSticker{500.0f, 156.0f, 566.0f, 181.0f, 2024, "SN 2231-0417"},
 
-  b.Silk(14, 93, "J1");
-  b.Silk(232, 150, "PCI-TSX422/4", FontSize::Big);
-  b.Silk(232, 160, "VELMOR  REV C");
-  b.Silk(232, 168, "RS-422/485 4 PORT");
-  b.Silk(288, 14, "Y1");
-  b.Silk(510, 142, "U9");
-  b.Silk(556, 110, "U10");
-  for (int k = 0; k < 4; ++k) {
-    b.Silk(112.0f + float(k) * 46.0f, 108.0f, Ref(1 + k));
-    b.Silk(300.0f + float(k) * 39.0f, 141.0f, Ref(5 + k));
-  }
-  b.Add(SerialSticker{500.0f, 156.0f, 566.0f, 181.0f, 2024, "SN 2231-0417"});
-
-  // Line drivers and receivers, one per port.
-  for (int k = 0; k < 4; ++k) {
-    const float cx = 133.0f + float(k) * 46.0f;
-    b.Add(Chip{cx, 124.0f, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}});
-    b.Passive(cx - 6.0f, 100.0f, 6.0f, 3.4f, false, false);
-    b.Passive(cx + 6.0f, 142.0f, 6.0f, 3.4f, false, true);
-  }
-  // Termination resistors and protection for the ports.
-  for (int k = 0; k < 4; ++k) {
-    const float y = 42.0f + float(k) * 12.0f;
-    b.Passive(104.0f, y, 6.5f, 3.6f, false, true);
-    b.Passive(118.0f, y, 6.5f, 3.6f, false, true);
-  }
-  b.Add(ResistorNetwork{145.0f, 48.0f, true});
-  b.Add(ResistorNetwork{160.0f, 48.0f, true});
-  b.Add(ResistorNetwork{232.0f, 20.0f, false});
-  b.Add(ResistorNetwork{250.0f, 20.0f, false});
-  b.Add(ResistorNetwork{100.0f, 84.0f, false});
-  b.Add(Chip{205.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"LX491C", "0219"}});
-  b.Add(Chip{250.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}});
-  b.Add(TantalumCap{150.0f, 80.0f, "10"});
-  b.Add(TantalumCap{262.0f, 84.0f, "10"});
-  b.Add(ElectrolyticCap{212.0f, 86.0f, 8.0f});
-  // UARTs, one per port, each below its clock-rate jumper.
-  for (int k = 0; k < 4; ++k) {
-    const float cx = 316.0f + float(k) * 38.8f;
-    b.Add(Chip{
-        cx, 124.0f, 26.0f, 26.0f, 9, 9, 2.6f, {"VU550", "CJ48", "0231"}, FontSize::Small, true});
-    b.Passive(cx + 13.0f, 103.0f, 5.0f, 3.0f, false, false);
-  }
-  b.Add(Oscillator{322.0f, 35.0f});
-  b.Passive(352.0f, 22.0f, 6.0f, 3.4f, true, false);
-  // PCI interface with its configuration EEPROM.
-  b.Add(Chip{
-      522.0f, 100.0f, 50.0f, 50.0f, 20, 20, 3.2f, {"VB520", "PCI-T", "2231"}, FontSize::Big, true});
-  b.Add(Chip{566.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}});
-  b.Passive(488.0f, 60.0f, 6.0f, 3.4f, true, false);
-  b.Passive(556.0f, 60.0f, 6.0f, 3.4f, true, false);
-  b.Passive(488.0f, 140.0f, 6.0f, 3.4f, true, false);
-  b.Passive(475.0f, 100.0f, 6.0f, 3.4f, true, true);
-  b.Add(ElectrolyticCap{398.0f, 36.0f, 9.0f});
-  b.Add(ElectrolyticCap{440.0f, 36.0f, 9.0f});
-  b.Add(TantalumCap{480.0f, 30.0f, "22"});
-  b.Add(TantalumCap{520.0f, 30.0f, "22"});
-  b.Add(ResistorNetwork{540.0f, 48.0f, false});
-  b.Passive(270.0f, 110.0f, 6.0f, 3.4f, true, false);
-  b.Passive(585.0f, 100.0f, 6.0f, 3.4f, true, false);
-
-  // The headers under the program's twelve circles, in the circles' order.
-  L.Headers = {
-      TwoPinStanding(52, 115, true), TwoPinLying(63, 64, true),     ThreePin(300, 77, 0),
-      TwoPinStanding(52, 63, false), TwoPinLying(62, 8, false),     TwoPinStanding(52, 7, true),
-      TwoPinLying(62, 115, false),   TwoPinStanding(178, 6, false), TwoPinLying(189, 8, true),
-      ThreePin(339, 77, -1),         ThreePin(377, 77, -1),         ThreePin(417, 77, -1),
-  };
-  return L;
+           LineDrivers(4),
+           PortResistors(4),
+           ResistorNetwork{145.0f, 48.0f, true},
+           ResistorNetwork{160.0f, 48.0f, true},
+           ResistorNetwork{232.0f, 20.0f, false},
+           ResistorNetwork{250.0f, 20.0f, false},
+           ResistorNetwork{100.0f, 84.0f, false},
+           Chip{205.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"LX491C", "0219"}},
+           Chip{250.0f, 55.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}},
+           TantalumCap{150.0f, 80.0f, "10"},
+           TantalumCap{262.0f, 84.0f, "10"},
+           ElectrolyticCap{212.0f, 86.0f, 8.0f},
+           // UARTs, one per port, each below its clock-rate jumper.
+           Repeat{.Count = 4,
+                  .Numbers = {Along(316.0f, 38.8f)},
+                  .Pieces = {Place{Use(0),
+                                   124.0f,
+                                   {Chip{0.0f,
+                                         0.0f,
+                                         26.0f,
+                                         26.0f,
+                                         9,
+                                         9,
+                                         2.6f,
+                                         {"VU550", "CJ48", "0231"},
+                                         FontSize::Small,
+                                         true}}},
+                             Place{Use(0, 13.0f), 103.0f, {Passive(5.0f, 3.0f, false, false)}}}},
+           Oscillator{322.0f, 35.0f},
+           ChipPassive{352.0f, 22.0f, 6.0f, 3.4f, true, false},
+           // PCI interface with its configuration EEPROM.
+           Chip{522.0f,
+                100.0f,
+                50.0f,
+                50.0f,
+                20,
+                20,
+                3.2f,
+                {"VB520", "PCI-T", "2231"},
+                FontSize::Big,
+                true},
+           Chip{566.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}},
+           ChipPassive{488.0f, 60.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{556.0f, 60.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{488.0f, 140.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{475.0f, 100.0f, 6.0f, 3.4f, true, true},
+           ElectrolyticCap{398.0f, 36.0f, 9.0f},
+           ElectrolyticCap{440.0f, 36.0f, 9.0f},
+           TantalumCap{480.0f, 30.0f, "22"},
+           TantalumCap{520.0f, 30.0f, "22"},
+           ResistorNetwork{540.0f, 48.0f, false},
+           ChipPassive{270.0f, 110.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{585.0f, 100.0f, 6.0f, 3.4f, true, false},
+       }});
 }
 
 CardLayout EightPortCard() {
-  CardLayout L{};
-  L.Width = 800;
-  L.Height = 300;
-  L.Quality = 70;
-  L.GrainSeed = 0x8E16B0A4Du;
-  L.BoardRight = 795.5f;
-  L.BoardBottom = 283.0f;
-  L.MountingHoles = {{783.0f, 13.0f}, {783.0f, 270.0f}};
-  L.Edge = {250.0f, 550.0f, 274.0f, 298.5f, 255.0f, 4.6f, 11, 62};
-  L.CableConnectorDy = 47.0f;
-  Builder b{L};
+  const std::vector<HeaderLabel> transmitMode = {{"RTS", -8.1f, -14.0f, true, FontSize::Small},
+                                                 {"ON", 8.1f, -14.0f, true, FontSize::Small}};
+  return Cook(
+      {.Card = {.Width = 800,
+                .Height = 300,
+                .Quality = 70,
+                .GrainSeed = 0x8E16B0A4Du,
+                .BoardRight = 795.5f,
+                .BoardBottom = 283.0f,
+                .MountingHoles = {{783.0f, 13.0f}, {783.0f, 270.0f}},
+                .Edge = {250.0f, 550.0f, 274.0f, 298.5f, 255.0f, 4.6f, 11, 62},
+                .CableConnectorDy = 47.0f,
+                .Headers =
+                    {
+                        // Output and input termination, for the ports in pairs.
+                        TwoPinStanding(60, 20, true),
+                        TwoPinStanding(60, 80, false),
+                        TwoPinStanding(60, 140, true),
+                        TwoPinStanding(60, 200, false),
+                        TwoPinLying(84, 24, true),
+                        TwoPinLying(84, 84, true),
+                        TwoPinLying(84, 144, false),
+                        TwoPinLying(84, 204, false),
+                        // Clock rate above each UART, its transmit mode below.
+                        ThreePin(470, 70, 0),
+                        ThreePin(560, 70, -1),
+                        ThreePin(470, 180, -1, transmitMode),
+                        ThreePin(560, 180, 1, transmitMode),
+                        // The loopback jumper for the calibration run.
+                        TwoPinLying(640, 180, false, {{"LB", 12.0f, -3.5f, false}}),
+                    }},
+       .Steps = {
+           FanOut{},
+           // Termination networks to the line drivers, one bundle per port pair.
+           Repeat{.Count = 12,
+                  .Columns = 3,
+                  .Numbers = {Rows({36.0f, 96.0f, 156.0f, 216.0f}, 2.6f)},
+                  .Pieces = {Jog{74.0f, Use(0), Along(176.0f, 3.0f), Use(0, 6.0f),
+                                 Along(150.0f, 2.0f)}}},
+           // Drivers to the two octal UARTs along the middle lanes, from the rows above and
+           // below them (numbers: from, its height, the lane).
+           Repeat{.Count = 8,
+                  .Columns = 4,
+                  .Numbers = {Rows({190.0f, 196.0f}, 48.0f), Rows({68.0f, 152.0f}),
+                              Counted(104.0f, 2.8f)},
+                  .Pieces = {Trace{{{Use(0), Use(1)},
+                                    {Use(0), Use(2, {-3.0f, 3.0f})},
+                                    {Use(0, 3.0f), Use(2)},
+                                    {464.0f, Use(2)}}}}},
+           Repeat{.Count = 8,
+                  .Numbers = {Along(118.0f, 3.0f)},
+                  .Pieces = {Trace{{{508.0f, Use(0)}, {554.0f, Use(0)}}}}},
+           // UART data bus to the PCI interface chip.
+           Repeat{.Count = 8,
+                  .Numbers = {Along(116.0f, 2.4f)},
+                  .Pieces = {Jog{598.0f, Use(0), 665.0f, Along(92.0f, 3.0f), 628.0f}}},
+           // Interface chip down to the edge connector vias.
+           Repeat{.Count = 12,
+                  .Numbers = {Along(668.0f, 4.0f)},
+                  .Pieces = {JogDown{Use(0), 135.0f, Use(0, -150.0f, -3.5f), 268.0f,
+                                     Along(220.0f, 1.2f)}}},
+           // Supply traces.
+           Trace{{{130.0f, 3.5f}, {760.0f, 3.5f}, {766.0f, 9.5f}, {766.0f, 80.0f}}, 2.6f},
+           Trace{{{240.0f, 278.0f}, {250.0f, 268.0f}, {380.0f, 268.0f}}, 2.6f},
+           Repeat{.Count = 5,
+                  .Columns = 1,
+                  .Pieces = {Via{Rows({160.0f, 300.0f, 440.0f, 600.0f, 756.0f}), 3.5f}}},
+           Vias{177, 36, 170, 780, 24, 262},
 
-  b.ConnectorFanOut();
-  // Termination networks to the line drivers, one bundle per port pair.
-  for (int row = 0; row < 4; ++row) {
-    const float y0 = 36.0f + float(row) * 60.0f;
-    for (int k = 0; k < 3; ++k) {
-      const float y = y0 + float(k) * 2.6f;
-      b.Jog(74.0f, y, 176.0f + float(k) * 3.0f, y + 6.0f, 150.0f + float(k) * 2.0f);
-    }
-  }
-  // Drivers to the two octal UARTs along the middle lanes.
-  for (int k = 0; k < 8; ++k) {
-    const float fromX = 190.0f + float(k % 4) * 48.0f + (k < 4 ? 0.0f : 6.0f);
-    const float fromY = k < 4 ? 68.0f : 152.0f;
-    const float lane = 104.0f + float(k) * 2.8f;
-    const float toX = 464.0f;
-    b.Trace({{fromX, fromY},
-             {fromX, lane + (k < 4 ? -3.0f : 3.0f)},
-             {fromX + 3.0f, lane},
-             {toX, lane}});
-  }
-  for (int k = 0; k < 8; ++k) {
-    const float y = 118.0f + float(k) * 3.0f;
-    b.Trace({{508.0f, y}, {554.0f, y}});
-  }
-  // UART data bus to the PCI interface chip.
-  for (int k = 0; k < 8; ++k) {
-    const float y = 116.0f + float(k) * 2.4f;
-    b.Jog(598.0f, y, 665.0f, 92.0f + float(k) * 3.0f, 628.0f);
-  }
-  // Interface chip down to the edge connector vias.
-  for (int k = 0; k < 12; ++k) {
-    const float x = 668.0f + float(k) * 4.0f;
-    b.JogV(x, 135.0f, x - 150.0f - float(k) * 3.5f, 268.0f, 220.0f + float(k) * 1.2f);
-  }
-  // Supply traces.
-  b.Trace({{130.0f, 3.5f}, {760.0f, 3.5f}, {766.0f, 9.5f}, {766.0f, 80.0f}}, 2.6f);
-  b.Trace({{240.0f, 278.0f}, {250.0f, 268.0f}, {380.0f, 268.0f}}, 2.6f);
-  for (float x : {160.0f, 300.0f, 440.0f, 600.0f, 756.0f})
-    b.Via(x, 3.5f);
-  b.Vias(177, 36, 170, 780, 24, 262);
+           SilkText{14, 40, "J1"},
+           SilkText{300, 226, "PCI-TSX422/8", FontSize::Big},
+           SilkText{300, 236, "VELMOR  REV A"},
+           SilkText{300, 244, "RS-422/485 8 PORT"},
+           SilkText{412, 14, "Y1"},
+           SilkText{673, 145, "U11"},
+           SilkText{730, 180, "U12"},
+           SilkText{728, 40, "RUN"},
+           SilkText{750, 40, "ERR"},
+           Repeat{
+               .Count = 8,
+               .Columns = 4,
+               .Pieces = {Place{Along(170.0f, 48.0f), Rows({44.0f, 174.0f}), Designators(1, 8)}}},
+           SilkText{466, 160, "U9"},
+           SilkText{556, 160, "U10"},
+           SerialSticker{686.0f, 232.0f, 752.0f, 257.0f, 2231, "SN 2302-1186"},
 
-  b.Silk(14, 40, "J1");
-  b.Silk(300, 226, "PCI-TSX422/8", FontSize::Big);
-  b.Silk(300, 236, "VELMOR  REV A");
-  b.Silk(300, 244, "RS-422/485 8 PORT");
-  b.Silk(412, 14, "Y1");
-  b.Silk(673, 145, "U11");
-  b.Silk(730, 180, "U12");
-  b.Silk(728, 40, "RUN");
-  b.Silk(750, 40, "ERR");
-  for (int k = 0; k < 8; ++k)
-    b.Silk(170.0f + float(k % 4) * 48.0f, k < 4 ? 44.0f : 174.0f, Ref(1 + k));
-  b.Silk(466, 160, "U9");
-  b.Silk(556, 160, "U10");
-  b.Add(SerialSticker{686.0f, 232.0f, 752.0f, 257.0f, 2231, "SN 2302-1186"});
-
-  // Line drivers and receivers, one per port, in two rows.
-  for (int k = 0; k < 8; ++k) {
-    const float cx = 193.0f + float(k % 4) * 48.0f, cy = k < 4 ? 60.0f : 160.0f;
-    b.Add(Chip{cx, cy, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}});
-    b.Passive(cx - 6.0f, cy + (k < 4 ? 18.0f : -18.0f), 6.0f, 3.4f, false, k % 2 == 1);
-  }
-  // Termination resistors, a pair per port.
-  for (int k = 0; k < 8; ++k) {
-    const float y = 24.0f + float(k) * 30.0f;
-    b.Passive(136.0f, y, 6.5f, 3.6f, false, true);
-    b.Passive(150.0f, y, 6.5f, 3.6f, false, true);
-  }
-  b.Add(ResistorNetwork{174.0f, 108.0f, false});
-  b.Add(ResistorNetwork{192.0f, 108.0f, false});
-  b.Add(ResistorNetwork{360.0f, 108.0f, true});
-  b.Add(Chip{300.0f, 108.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}});
-  b.Add(TantalumCap{250.0f, 108.0f, "10"});
-  b.Add(TantalumCap{380.0f, 200.0f, "10"});
-  b.Add(ElectrolyticCap{380.0f, 250.0f, 9.0f});
-  // Two octal UARTs, each below its clock-rate jumper and above its transmit-mode jumper.
-  for (int k = 0; k < 2; ++k) {
-    const float cx = 486.0f + float(k) * 90.0f;
-    b.Add(Chip{
-        cx, 135.0f, 44.0f, 44.0f, 15, 15, 2.6f, {"VU558", "OCT", "2302"}, FontSize::Small, true});
-    b.Passive(cx + 30.0f, 104.0f, 5.0f, 3.0f, false, false);
-  }
-  b.Add(Oscillator{420.0f, 40.0f});
-  b.Passive(450.0f, 26.0f, 6.0f, 3.4f, true, false);
-  // PCI interface with its configuration EEPROM.
-  b.Add(Chip{
-      690.0f, 110.0f, 50.0f, 50.0f, 20, 20, 3.2f, {"VB520", "PCI-T", "2302"}, FontSize::Big, true});
-  b.Add(Chip{740.0f, 170.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}});
-  b.Passive(652.0f, 70.0f, 6.0f, 3.4f, true, false);
-  b.Passive(728.0f, 70.0f, 6.0f, 3.4f, true, false);
-  b.Passive(652.0f, 150.0f, 6.0f, 3.4f, true, true);
-  b.Add(ElectrolyticCap{540.0f, 36.0f, 9.0f});
-  b.Add(ElectrolyticCap{600.0f, 36.0f, 9.0f});
-  b.Add(TantalumCap{660.0f, 30.0f, "22"});
-  b.Add(ResistorNetwork{700.0f, 48.0f, false});
-  // Status lights: run in green, error in red.
-  b.Add(Led{740.0f, 30.0f, 60, 200, 80});
-  b.Add(Led{760.0f, 30.0f, 210, 50, 40});
-
-  L.Headers = {
-      // Output and input termination, for the ports in pairs.
-      TwoPinStanding(60, 20, true),
-      TwoPinStanding(60, 80, false),
-      TwoPinStanding(60, 140, true),
-      TwoPinStanding(60, 200, false),
-      TwoPinLying(84, 24, true),
-      TwoPinLying(84, 84, true),
-      TwoPinLying(84, 144, false),
-      TwoPinLying(84, 204, false),
-      // Clock rate above each UART, its transmit mode below.
-      ThreePin(470, 70, 0),
-      ThreePin(560, 70, -1),
-      ThreePin(470, 180, -1,
-               {{"RTS", -8.1f, -14.0f, true, FontSize::Small},
-                {"ON", 8.1f, -14.0f, true, FontSize::Small}}),
-      ThreePin(560, 180, 1,
-               {{"RTS", -8.1f, -14.0f, true, FontSize::Small},
-                {"ON", 8.1f, -14.0f, true, FontSize::Small}}),
-      // The loopback jumper for the calibration run.
-      TwoPinLying(640, 180, false, {{"LB", 12.0f, -3.5f, false}}),
-  };
-  return L;
+           // Line drivers and receivers, one per port, in two rows, resistors and capacitors
+           // beside them in turn.
+           Repeat{.Count = 8,
+                  .Columns = 4,
+                  .Numbers = {Along(193.0f, 48.0f), Rows({60.0f, 160.0f})},
+                  .Pieces = {Place{Use(0), Use(1), {kLineDriver}},
+                             Place{Use(0, -6.0f),
+                                   Use(1, {18.0f, -18.0f}),
+                                   {Passive(6.0f, 3.4f, false, false),
+                                    Passive(6.0f, 3.4f, false, true)}}}},
+           // Termination resistors, a pair per port.
+           Repeat{.Count = 8,
+                  .Numbers = {Along(24.0f, 30.0f)},
+                  .Pieces = {Place{136.0f, Use(0), {Passive(6.5f, 3.6f, false, true)}},
+                             Place{150.0f, Use(0), {Passive(6.5f, 3.6f, false, true)}}}},
+           ResistorNetwork{174.0f, 108.0f, false},
+           ResistorNetwork{192.0f, 108.0f, false},
+           ResistorNetwork{360.0f, 108.0f, true},
+           Chip{300.0f, 108.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}},
+           TantalumCap{250.0f, 108.0f, "10"},
+           TantalumCap{380.0f, 200.0f, "10"},
+           ElectrolyticCap{380.0f, 250.0f, 9.0f},
+           // Two octal UARTs, each below its clock-rate jumper and above its transmit-mode jumper.
+           Repeat{.Count = 2,
+                  .Numbers = {Along(486.0f, 90.0f)},
+                  .Pieces = {Place{Use(0),
+                                   135.0f,
+                                   {Chip{0.0f,
+                                         0.0f,
+                                         44.0f,
+                                         44.0f,
+                                         15,
+                                         15,
+                                         2.6f,
+                                         {"VU558", "OCT", "2302"},
+                                         FontSize::Small,
+                                         true}}},
+                             Place{Use(0, 30.0f), 104.0f, {Passive(5.0f, 3.0f, false, false)}}}},
+           Oscillator{420.0f, 40.0f},
+           ChipPassive{450.0f, 26.0f, 6.0f, 3.4f, true, false},
+           // PCI interface with its configuration EEPROM.
+           Chip{690.0f,
+                110.0f,
+                50.0f,
+                50.0f,
+                20,
+                20,
+                3.2f,
+                {"VB520", "PCI-T", "2302"},
+                FontSize::Big,
+                true},
+           Chip{740.0f, 170.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}},
+           ChipPassive{652.0f, 70.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{728.0f, 70.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{652.0f, 150.0f, 6.0f, 3.4f, true, true},
+           ElectrolyticCap{540.0f, 36.0f, 9.0f},
+           ElectrolyticCap{600.0f, 36.0f, 9.0f},
+           TantalumCap{660.0f, 30.0f, "22"},
+           ResistorNetwork{700.0f, 48.0f, false},
+           // Status lights: run in green, error in red.
+           Led{740.0f, 30.0f, 60, 200, 80},
+           Led{760.0f, 30.0f, 210, 50, 40},
+       }});
 }
 
 CardLayout TwoPortCard() {
-  CardLayout L{};
-  L.Width = 460;
-  L.Height = 206;
-  L.Quality = 70;
-  L.GrainSeed = 0x2B0A4D5EEu;
-  L.BoardRight = 455.5f;
-  L.BoardBottom = 189.0f;
-  L.MountingHoles = {{443.0f, 13.0f}, {443.0f, 176.0f}};
-  L.Edge = {130.0f, 430.0f, 180.0f, 204.5f, 135.0f, 4.6f, 11, 62};
-  L.CableConnectorDy = 0.0f;
-  Builder b{L};
+  return Cook(
+      {.Card = {.Width = 460,
+                .Height = 206,
+                .Quality = 70,
+                .GrainSeed = 0x2B0A4D5EEu,
+                .BoardRight = 455.5f,
+                .BoardBottom = 189.0f,
+                .MountingHoles = {{443.0f, 13.0f}, {443.0f, 176.0f}},
+                .Edge = {130.0f, 430.0f, 180.0f, 204.5f, 135.0f, 4.6f, 11, 62},
+                .CableConnectorDy = 0.0f,
+                // The headers under the example's five circles, in the circles' order.
+                .Headers = {TwoPinStanding(52, 115, true), TwoPinStanding(52, 63, false),
+                            TwoPinLying(63, 64, true), TwoPinLying(62, 8, false),
+                            ThreePin(300, 77, 0)}},
+       .Steps = {
+           FanOut{},
+           TerminationTraces(2),
+           DriverLanes(2, 12.0f, 138.0f),
+           // UART data bus to the PCI interface chip.
+           Repeat{.Count = 8,
+                  .Numbers = {Along(112.0f, 1.9f)},
+                  .Pieces = {Jog{330.0f, Use(0), 366.0f, Along(86.0f, 3.0f), 340.0f}}},
+           // Interface chip down to the edge connector vias.
+           Repeat{.Count = 8,
+                  .Numbers = {Along(372.0f, 4.8f)},
+                  .Pieces = {JogDown{Use(0), 126.0f, Use(0, -24.0f, -1.5f), 176.0f,
+                                     Along(146.0f, 1.2f)}}},
+           // Supply traces.
+           Trace{{{100.0f, 3.5f}, {420.0f, 3.5f}, {426.0f, 9.5f}, {426.0f, 60.0f}}, 2.6f},
+           Trace{{{120.0f, 186.0f}, {130.0f, 176.0f}, {250.0f, 176.0f}}, 2.6f},
+           Repeat{.Count = 3, .Columns = 1, .Pieces = {Via{Rows({120.0f, 240.0f, 360.0f}), 3.5f}}},
+           Vias{46, 24, 100, 450, 30, 170},
 
-  b.ConnectorFanOut();
-  // Termination resistors to the headers and drivers.
-  for (int row = 0; row < 3; ++row) {
-    const float y0 = row == 0 ? 40.0f : (row == 1 ? 96.0f : 147.0f);
-    for (int k = 0; k < 2; ++k) {
-      const float y = y0 + float(k) * 2.6f;
-      b.Jog(40.0f, y, 170.0f + float(k) * 3.0f, y + 4.0f, 96.0f + float(k) * 2.0f);
-    }
-  }
-  // Drivers to the dual UART along the lower lanes.
-  for (int k = 0; k < 2; ++k) {
-    const float fromX = 130.0f + float(k) * 46.0f;
-    const float toX = 306.0f + float(k) * 12.0f;
-    const float lane = 156.0f + float(k) * 2.8f;
-    b.Trace({{fromX, 138.0f},
-             {fromX, lane - 3.0f},
-             {fromX + 3.0f, lane},
-             {toX - 3.0f, lane},
-             {toX, lane - 3.0f},
-             {toX, 138.0f}});
-  }
-  // UART data bus to the PCI interface chip.
-  for (int k = 0; k < 8; ++k) {
-    const float y = 112.0f + float(k) * 1.9f;
-    b.Jog(330.0f, y, 366.0f, 86.0f + float(k) * 3.0f, 340.0f);
-  }
-  // Interface chip down to the edge connector vias.
-  for (int k = 0; k < 8; ++k) {
-    const float x = 372.0f + float(k) * 4.8f;
-    b.JogV(x, 126.0f, x - 24.0f - float(k) * 1.5f, 176.0f, 146.0f + float(k) * 1.2f);
-  }
-  // Supply traces.
-  b.Trace({{100.0f, 3.5f}, {420.0f, 3.5f}, {426.0f, 9.5f}, {426.0f, 60.0f}}, 2.6f);
-  b.Trace({{120.0f, 186.0f}, {130.0f, 176.0f}, {250.0f, 176.0f}}, 2.6f);
-  for (float x : {120.0f, 240.0f, 360.0f})
-    b.Via(x, 3.5f);
-  b.Vias(46, 24, 100, 450, 30, 170);
+           SilkText{14, 93, "J1"},
+           SilkText{216, 150, "PCI-TSX422/2", FontSize::Big},
+           SilkText{216, 160, "VELMOR  REV B"},
+           SilkText{216, 168, "RS-422/485 2 PORT"},
+           SilkText{288, 14, "Y1"},
+           SilkText{380, 142, "U4"},
+           SilkText{426, 110, "U5"},
+           Repeat{.Count = 2, .Pieces = {Place{Along(112.0f, 46.0f), 108.0f, Designators(1, 2)}}},
+           SilkText{300, 141, "U3"},
+           SerialSticker{196.0f, 20.0f, 262.0f, 45.0f, 2402, "SN 2402-0093"},
 
-  b.Silk(14, 93, "J1");
-  b.Silk(216, 150, "PCI-TSX422/2", FontSize::Big);
-  b.Silk(216, 160, "VELMOR  REV B");
-  b.Silk(216, 168, "RS-422/485 2 PORT");
-  b.Silk(288, 14, "Y1");
-  b.Silk(380, 142, "U4");
-  b.Silk(426, 110, "U5");
-  for (int k = 0; k < 2; ++k)
-    b.Silk(112.0f + float(k) * 46.0f, 108.0f, Ref(1 + k));
-  b.Silk(300, 141, "U3");
-  b.Add(SerialSticker{196.0f, 20.0f, 262.0f, 45.0f, 2402, "SN 2402-0093"});
-
-  // Line drivers and receivers, one per port.
-  for (int k = 0; k < 2; ++k) {
-    const float cx = 133.0f + float(k) * 46.0f;
-    b.Add(Chip{cx, 124.0f, 31.0f, 14.0f, 7, 0, 2.6f, {"LX491C", "0219"}});
-    b.Passive(cx - 6.0f, 100.0f, 6.0f, 3.4f, false, false);
-    b.Passive(cx + 6.0f, 142.0f, 6.0f, 3.4f, false, true);
-  }
-  // Termination resistors and protection for the ports.
-  for (int k = 0; k < 2; ++k) {
-    const float y = 42.0f + float(k) * 12.0f;
-    b.Passive(104.0f, y, 6.5f, 3.6f, false, true);
-    b.Passive(118.0f, y, 6.5f, 3.6f, false, true);
-  }
-  b.Add(ResistorNetwork{145.0f, 48.0f, true});
-  b.Add(ResistorNetwork{100.0f, 84.0f, false});
-  b.Add(Chip{190.0f, 70.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}});
-  b.Add(TantalumCap{150.0f, 80.0f, "10"});
-  b.Add(ElectrolyticCap{230.0f, 90.0f, 8.0f});
-  // The dual UART below its clock-rate jumper.
-  b.Add(Chip{
-      316.0f, 124.0f, 26.0f, 26.0f, 9, 9, 2.6f, {"VU552", "CJ48", "2402"}, FontSize::Small, true});
-  b.Passive(329.0f, 103.0f, 5.0f, 3.0f, false, false);
-  b.Add(Oscillator{322.0f, 35.0f});
-  b.Passive(352.0f, 22.0f, 6.0f, 3.4f, true, false);
-  // PCI interface with its configuration EEPROM.
-  b.Add(Chip{
-      392.0f, 100.0f, 50.0f, 50.0f, 20, 20, 3.2f, {"VB520", "PCI-T", "2402"}, FontSize::Big, true});
-  b.Add(Chip{436.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}});
-  b.Passive(358.0f, 60.0f, 6.0f, 3.4f, true, false);
-  b.Passive(426.0f, 60.0f, 6.0f, 3.4f, true, false);
-  b.Add(TantalumCap{390.0f, 30.0f, "22"});
-
-  // The headers under the example's five circles, in the circles' order.
-  L.Headers = {
-      TwoPinStanding(52, 115, true), TwoPinStanding(52, 63, false), TwoPinLying(63, 64, true),
-      TwoPinLying(62, 8, false),     ThreePin(300, 77, 0),
-  };
-  return L;
+           LineDrivers(2),
+           PortResistors(2),
+           ResistorNetwork{145.0f, 48.0f, true},
+           ResistorNetwork{100.0f, 84.0f, false},
+           Chip{190.0f, 70.0f, 22.0f, 14.0f, 4, 0, 2.6f, {"HC14A"}},
+           TantalumCap{150.0f, 80.0f, "10"},
+           ElectrolyticCap{230.0f, 90.0f, 8.0f},
+           // The dual UART below its clock-rate jumper.
+           Chip{316.0f,
+                124.0f,
+                26.0f,
+                26.0f,
+                9,
+                9,
+                2.6f,
+                {"VU552", "CJ48", "2402"},
+                FontSize::Small,
+                true},
+           ChipPassive{329.0f, 103.0f, 5.0f, 3.0f, false, false},
+           Oscillator{322.0f, 35.0f},
+           ChipPassive{352.0f, 22.0f, 6.0f, 3.4f, true, false},
+           // PCI interface with its configuration EEPROM.
+           Chip{392.0f,
+                100.0f,
+                50.0f,
+                50.0f,
+                20,
+                20,
+                3.2f,
+                {"VB520", "PCI-T", "2402"},
+                FontSize::Big,
+                true},
+           Chip{436.0f, 128.0f, 22.0f, 14.0f, 4, 0, 2.4f, {"93C46"}},
+           ChipPassive{358.0f, 60.0f, 6.0f, 3.4f, true, false},
+           ChipPassive{426.0f, 60.0f, 6.0f, 3.4f, true, false},
+           TantalumCap{390.0f, 30.0f, "22"},
+       }});
 }
 
 CardLayout GeneratedCard(int width, int height, int headers) {

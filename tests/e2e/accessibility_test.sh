@@ -14,12 +14,9 @@ reader=(/usr/bin/python3 "$(dirname "$0")/atspi_reader.py")
 mkdir -p "$artifacts"
 work=$X11_WORK
 
-fail() {
-  echo "accessibility: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2 2>/dev/null || true
-  exit 1
-}
+X11_FAIL_PREFIX=accessibility
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
 

@@ -14,11 +14,7 @@ x11_start
 export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out")
 
 # A copy of the eight-port card in its own folder with `from` replaced by `to` in its
 # description, or with another photograph when `from` is a picture file; prints the description.

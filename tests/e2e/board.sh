@@ -13,6 +13,24 @@ frame_of() {
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b)) $x $y $w $h"
 }
 
+# The outer frame of a window once it has stopped moving: a window manager may place, frame and
+# move a new window in several steps (and a window manager that could not tell its frame
+# beforehand sees the window moved to where it belongs once framed: when the test has the
+# program that pings a window, $ping, the program and the window manager, which a busy machine
+# slows, are asked first to catch up).
+settled_frame() {
+  local now last="" same=0 i
+  if [[ -n ${ping:-} ]]; then "$ping" "$1" || fail "the program does not answer"; fi
+  for i in $(seq 40); do
+    now=$(frame_of "$1")
+    if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
+    ((same >= 3)) && break
+    last=$now
+    sleep 0.15
+  done
+  echo "$now"
+}
+
 # Finds the photograph in the main window: leaves the board's place in the window's client area
 # (board_left, board_top) and its top-left pixel on the screen (bx, by). The board centres itself
 # on the window's outer size, unless its place is given ("left top", for a board that stays where
@@ -35,6 +53,20 @@ find_board() {
     { echo "photograph not found: ${distance:-?} at ${at:-?}" >&2; return 1; }
   bx=$((cx + board_left))
   by=$((cy + ${at#0,} + board_top))
+}
+
+# Tries find_board (with the arguments after these three) up to `tries` times, `pause` seconds
+# apart, as a window may show its board only after a moment; fails the test with the message,
+# after the last try's reason, when the photograph is never found.
+wait_for_board() {
+  local tries=$1 pause=$2 message=$3 attempt
+  shift 3
+  for attempt in $(seq "$tries"); do
+    find_board "$@" 2>"$X11_WORK/find_board.err" && return 0
+    ((attempt == tries)) || sleep "$pause"
+  done
+  cat "$X11_WORK/find_board.err" >&2
+  fail "$message"
 }
 
 # The program's twelve circles, "left top width height" on the board at actual size, in child

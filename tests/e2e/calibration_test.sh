@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 out=$work/out
 
-fail() { echo "$*" >&2; cat "$out" >&2; exit 1; }
+X11_FAIL_LOGS=("$out")
 ticks() { grep -c '^tick$' "$out" || true; }
 
 # Waits for the failure box, checks that it is kept on top and in the foreground, and leaves its

@@ -15,11 +15,7 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 mkdir "$work/empty"
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out")
 
 # The whole text of the cards window's memo, as a user selects it with the pointer; the memo
 # fills the top of the window's client area, 305 x 89.

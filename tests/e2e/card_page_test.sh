@@ -18,22 +18,14 @@ x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out")
 
 "$program" >"$work/out" 2>&1 &
 X11_PIDS+=("$!")
 window=$(x11_window "Setup")
 # The help window opens by itself over the board: the user closes it.
 x11_close "Instructions for Settings utility"
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 
 # Popup client coordinates of the option being tested: pcx, pcy.
 in_popup() { echo "$((pcx + $1)) $((pcy + $2))"; }

@@ -11,8 +11,8 @@ set -euo pipefail
 program=$1
 card=$2
 examples=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/x11.sh"
+work=$X11_WORK
 photo=$(dirname "$card")/board.jpg
 
 run_bare() {
@@ -23,10 +23,7 @@ run_bare() {
   err=$(<"$work/err")
 }
 check() { run_bare --check "$1"; }
-fail() {
-  printf '%s\nstatus %s\nout: %s\nerr:\n%s\n' "$1" "$status" "$out" "$err" >&2
-  exit 1
-}
+fail_details() { printf 'status %s\nout: %s\nerr:\n%s\n' "$status" "$out" "$err" >&2; }
 # A copy of the eight-port card with its photograph in a folder of its own, each `from` (a
 # sed pattern that must match) replaced by its `to`; prints the description's path.
 broken_card() {

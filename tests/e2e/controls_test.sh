@@ -12,7 +12,8 @@ out=$X11_WORK/out
 "$demo" >"$out" 2>&1 &
 pid=$!
 X11_PIDS+=("$pid")
-fail() { echo "controls test: $*" >&2; cat "$out" >&2; exit 1; }
+X11_FAIL_PREFIX="controls test"
+X11_FAIL_LOGS=("$out")
 
 window=$(x11_window "Controls Demo")
 x11_wait_active "$window"

@@ -22,12 +22,8 @@ custom_palette=true
 style=Fusion
 EOF
 
-fail() {
-  echo "$*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 # The contrast of a window's text with its background in a screenshot, "x y w h" of the client
 # area: the background is the commonest colour there, the text the colour (of ten pixels at
@@ -69,11 +65,7 @@ X11_PIDS+=("$!")
 window=$(x11_window "Setup")
 x11_close "Instructions for Settings utility" || fail "the help window did not open"
 xdotool mousemove 1270 1010
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 
 # Output Termination: its panel is 225 x 65 over the memo (58 high, 6 in from the sides, with a
 # scroll bar on the right), the buttons and the status bar (19).

@@ -21,12 +21,9 @@ photo=$work/photos/board.jpg
 cp "$photo_source" "$photo"
 desc=$work/card/new.desc
 
-fail() {
-  echo "designer new card test: $*" >&2
-  cat "$work/err" >&2 || true
-  x11_screenshot "$artifacts/designer_new_card_failed.png" || true
-  exit 1
-}
+X11_FAIL_PREFIX="designer new card test"
+X11_FAIL_SHOT=$artifacts/designer_new_card_failed.png
+X11_FAIL_LOGS=("$work/err")
 
 "$program" --design "$desc" >"$work/err" 2>&1 &
 pid=$!
@@ -136,11 +133,7 @@ done
 x11_close "Instructions for Settings utility" || fail "no help window"
 x11_wait_active "$card"
 "$ping" "$card"
-for attempt in $(seq 10); do
-  find_board "$card" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the card's board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the card's board is not shown" "$card" "$photo" "$work"
 for circle in "116 109" "216 109"; do
   read -r x y <<<"$circle"
   xdotool mousemove $((bx + x)) $((by + y))

@@ -32,12 +32,9 @@ cp "$card" "$photo" "$work/card/"
 "$program" --design "$desc" >"$work/err" 2>&1 &
 pid=$!
 X11_PIDS+=("$pid")
-fail() {
-  echo "designer test: $*" >&2
-  cat "$work/err" >&2 || true
-  x11_screenshot "$artifacts/designer_test_failed.png" || true
-  exit 1
-}
+X11_FAIL_PREFIX="designer test"
+X11_FAIL_SHOT=$artifacts/designer_test_failed.png
+X11_FAIL_LOGS=("$work/err")
 
 window=$(x11_window 'card\.desc .* Card Designer') || fail "no designer window"
 x11_wait_active "$window"

@@ -12,7 +12,7 @@ x11_start 1280x800
 export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 
-fail() { echo "$*" >&2; cat "$work/out" >&2; exit 1; }
+X11_FAIL_LOGS=("$work/out")
 
 # "x y w h" of a window's client area on the screen.
 client_of() {

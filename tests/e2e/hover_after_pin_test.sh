@@ -16,25 +16,18 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 mkdir -p "$artifacts"
 
-fail() {
-  echo "run $run: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 for run in $(seq "$runs"); do
+  X11_FAIL_PREFIX="run $run"
   "$program" >"$work/out" 2>&1 &
   pid=$!
   X11_PIDS+=("$pid")
   window=$(x11_window "Setup") || fail "the main window did not open"
   x11_close "Instructions for Settings utility" || fail "the help window did not open"
   xdotool mousemove 1270 1010
-  for attempt in $(seq 20); do
-    find_board "$window" "$photo" "$work" 2>/dev/null && break
-    ((attempt < 20)) || fail "the board is not shown"
-    sleep 0.2
-  done
+  wait_for_board 20 0.2 "the board is not shown" "$window" "$photo" "$work"
 
   # Clock Rate pinned; its drawing (139, 23, 43 x 18 in the panel) clicked twice, its list
   # (15, 20) clicked and Down pressed.

@@ -17,32 +17,11 @@ work=$X11_WORK
 artifacts=$artifacts/keyboard
 mkdir -p "$artifacts"
 
-fail() {
-  echo "keyboard: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cp "$work/plain.png" "$artifacts/plain.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
-
-# Waits until the window with this title is shown (or, with "hidden", gone).
-wait_for() {
-  if [[ ${2:-shown} == shown ]]; then x11_window "$1" >/dev/null; else x11_wait_gone "$1"; fi ||
-    fail "'$1' is not ${2:-shown}"
-}
-
-# The outer frame and client of a window once it has stopped moving.
-settled_frame() {
-  local now last="" same=0 i
-  for i in $(seq 40); do
-    now=$(frame_of "$1")
-    if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
-    ((same >= 3)) && break
-    last=$now
-    sleep 0.15
-  done
-  echo "$now"
-}
+X11_FAIL_PREFIX=keyboard
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
+# The screenshot the board was last looked for in, beside the one of the failure.
+fail_details() { cp "$work/plain.png" "$artifacts/plain.png" 2>/dev/null; }
 
 key() { xdotool key --clearmodifiers "$@"; }
 
@@ -96,11 +75,7 @@ key alt+F4
 wait_for "$help_title" hidden
 await_main
 settled_frame "$window" >/dev/null
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 # The board was shown unmarked, as a pointer's user sees it: find_board compared it with the
 # photograph. The first Tab goes to the first circle.
 key Tab

@@ -5,11 +5,7 @@
 set -euo pipefail
 program=$1
 page=$2
-
-fail() {
-  echo "$*" >&2
-  exit 1
-}
+source "$(dirname "$0")/x11.sh"
 
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --help)
 # "  -h, --help  ..." and "      --card FILE  ...": every option name on the line before its text.

@@ -21,41 +21,16 @@ work=$X11_WORK
 artifacts=$artifacts/popups_$wm
 mkdir -p "$artifacts"
 
-fail() {
-  echo "$wm: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cp "$work/plain.png" "$artifacts/plain.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
-
-# Waits until the window with this title is shown (or, with "hidden", gone).
-wait_for() {
-  if [[ ${2:-shown} == shown ]]; then x11_window "$1" >/dev/null; else x11_wait_gone "$1"; fi ||
-    fail "'$1' is not ${2:-shown}"
-}
+X11_FAIL_PREFIX="$wm"
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
+# The screenshot the board was last looked for in, beside the one of the failure.
+fail_details() { cp "$work/plain.png" "$artifacts/plain.png" 2>/dev/null; }
 
 # Stays true for a while: the window with this title is still shown.
 still_shown() {
   sleep 0.6
   [[ -n $(x11_visible "$1") ]] || fail "'$1' closed: $2"
-}
-
-# The outer frame of a window once it has stopped moving: a window manager may place, frame and
-# move a new window in several steps (and a window manager that could not tell its frame
-# beforehand sees the window moved to where it belongs once framed: the program and the window
-# manager, which a busy machine slows, are asked first to catch up).
-settled_frame() {
-  local now last="" same=0 i
-  "$ping" "$1" || fail "the program does not answer"
-  for i in $(seq 40); do
-    now=$(frame_of "$1")
-    if [[ $now == "$last" ]]; then ((same += 1)); else same=0; fi
-    ((same >= 3)) && break
-    last=$now
-    sleep 0.15
-  done
-  echo "$now"
 }
 
 # Whether window $2 stands above window $1 in the window manager's stacking order.
@@ -79,11 +54,7 @@ xprop -id "$help" WM_TRANSIENT_FOR | grep -qi "$(printf '0x%x' "$window")" || fa
 x11_close "$help_title"
 settled_frame "$window" >/dev/null # maximised, perhaps in steps
 xdotool mousemove 1270 1010 # off the board, where no circle opens a popup
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 10)) || fail "the board is not shown"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown" "$window" "$photo" "$work"
 
 # "Output Termination" is TermoutPanel's popup: its stored place and size, and its list and
 # drawing inside it.

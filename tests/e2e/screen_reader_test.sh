@@ -24,13 +24,12 @@ spoken() {
   tr -d '\r' <"$log" 2>/dev/null | sed -n "$said"
 }
 
-fail() {
-  echo "screen reader: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
+X11_FAIL_PREFIX="screen reader"
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
+fail_details() {
   echo "spoken after the last step began:" >&2
   spoken | tail -n +$((mark + 1)) >&2
-  cat "$work/out" >&2 2>/dev/null || true
-  exit 1
 }
 
 # Speech from here on is what the next step hears.

@@ -20,11 +20,7 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 photo=$(dirname "$card")/board.jpg
 
-fail() {
-  echo "$*" >&2
-  cat "$work/out" "$work/err" >&2 2>/dev/null || true
-  exit 1
-}
+X11_FAIL_LOGS=("$work/out" "$work/err")
 
 # --- a broken description ---------------------------------------------------------------------
 mkdir "$work/broken"
@@ -51,11 +47,8 @@ X11_PIDS+=("$!")
 window=$(x11_window "Eight-Port Setup") || fail "no card window"
 # The help window opens by itself over the board: the user closes it.
 x11_close "Instructions for Settings utility"
-for attempt in $(seq 10); do
-  find_board "$window" "$photo" "$work" 40 48 && break
-  ((attempt < 10)) || fail "the board is not shown where the description puts it"
-  sleep 0.5
-done
+wait_for_board 10 0.5 "the board is not shown where the description puts it" \
+  "$window" "$photo" "$work" 40 48
 x11_screenshot "$artifacts/second_card.png"
 
 # Rings: over a circle's rectangle the photograph turns toward the ring's colour. "x y w h" of a

@@ -28,11 +28,7 @@ mkdir "$work/card"
 desc=$work/card/card.desc
 cp "$card" "$(dirname "$card")/board.jpg" "$work/card/"
 
-fail() {
-  echo "$*" >&2
-  cat "$work/err" >&2 || true
-  exit 1
-}
+X11_FAIL_LOGS=("$work/err")
 # Saves the description with the caption `$1` (and the sed edits that follow), in place or, with
 # `renamed`, as a new file renamed over it.
 save() {
@@ -154,11 +150,7 @@ convert "$work/card/board.jpg" -negate "$work/negative.jpg"
 cp "$work/negative.jpg" "$work/card/board.jpg.new"
 mv "$work/card/board.jpg.new" "$work/card/board.jpg"
 shown_anew "Saved Again"
-for attempt in $(seq 20); do
-  find_board "$window" "$work/negative.jpg" "$work" 40 48 && break
-  ((attempt < 20)) || fail "the board does not show the new photograph"
-  sleep 0.3
-done
+wait_for_board 20 0.3 "the board does not show the new photograph" "$window" "$work/negative.jpg" "$work" 40 48
 [[ $(place) == "$where" ]] || fail "the window moved: $(place), was $where"
 x11_screenshot "$artifacts/watch_new_photograph.png"
 echo "watch test passed"

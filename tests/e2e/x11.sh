@@ -208,3 +208,22 @@ x11_error_text() {
   done
   return 1
 }
+
+# Ends a test with its message on standard error and what shows why: a screenshot of the screen
+# to X11_FAIL_SHOT when the test names one, what the test's own fail_details prints when it has
+# that function, and the files listed in X11_FAIL_LOGS (the program's output). X11_FAIL_PREFIX,
+# when set, stands before the message, to tell which test or which round of it failed.
+fail() {
+  echo "${X11_FAIL_PREFIX:+$X11_FAIL_PREFIX: }$*" >&2
+  if [[ -n ${X11_FAIL_SHOT:-} ]]; then x11_screenshot "$X11_FAIL_SHOT" 2>/dev/null || true; fi
+  if declare -F fail_details >/dev/null; then fail_details || true; fi
+  local log
+  for log in ${X11_FAIL_LOGS[@]+"${X11_FAIL_LOGS[@]}"}; do cat "$log" >&2 2>/dev/null || true; done
+  exit 1
+}
+
+# Waits until the window with this title is shown (or, with "hidden", gone); fails the test if not.
+wait_for() {
+  if [[ ${2:-shown} == shown ]]; then x11_window "$1" >/dev/null; else x11_wait_gone "$1"; fi ||
+    fail "'$1' is not ${2:-shown}"
+}

@@ -18,12 +18,9 @@ work=$X11_WORK
 artifacts=$artifacts/zoom
 mkdir -p "$artifacts"
 
-fail() {
-  echo "zoom: $*" >&2
-  x11_screenshot "$artifacts/failed.png" 2>/dev/null || true
-  cat "$work/out" >&2
-  exit 1
-}
+X11_FAIL_PREFIX=zoom
+X11_FAIL_SHOT=$artifacts/failed.png
+X11_FAIL_LOGS=("$work/out")
 
 key() { xdotool key --clearmodifiers "$@"; }
 
@@ -32,11 +29,7 @@ X11_PIDS+=("$!")
 window=$(x11_window "Setup") || fail "no main window"
 x11_close "Instructions for Settings utility" || fail "the help window did not open"
 xdotool mousemove 5 1075 # on the window, off the board
-for attempt in $(seq 20); do
-  find_board "$window" "$photo" "$work" && break
-  ((attempt < 20)) || fail "the board is not shown at actual size"
-  sleep 0.2
-done
+wait_for_board 20 0.2 "the board is not shown at actual size" "$window" "$photo" "$work"
 read -r fx fy fw fh cx cy cw ch < <(frame_of "$window")
 menu=$((by - cy - board_top)) # the menu bar's height: the client area starts below it
 convert "$work/plain.png" -crop "600x206+$bx+$by" +repage "$artifacts/actual.png"
@@ -155,11 +148,9 @@ X11_PIDS+=("$!")
 window=$(x11_window "Eight-Port Setup") || fail "no window for the card"
 x11_close "Instructions for Settings utility" || fail "the card's help window did not open"
 xdotool mousemove 1 1 # off the window
-for attempt in $(seq 20); do
-  find_board "$window" "$card/board@2x.jpg" "$work" 80 96 && break # stored at 40, 48: not centred
-  ((attempt < 20)) || fail "the photograph at twice the resolution is not shown"
-  sleep 0.2
-done
+# At twice its stored place, 40, 48: the board is not centred.
+wait_for_board 20 0.2 "the photograph at twice the resolution is not shown" \
+  "$window" "$card/board@2x.jpg" "$work" 80 96
 convert "$work/plain.png" -crop "1600x600+$bx+$by" +repage "$artifacts/twice.png"
 convert "$card/board.jpg" -filter point -resize 200% "$work/enlarged.png"
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1 || true; }

@@ -17,11 +17,9 @@ export QT_QPA_PLATFORM=xcb
 work=$X11_WORK
 log=$out/memcheck.log
 
-fail() {
-  echo "memcheck: $*" >&2
-  tail -n 60 "$log" >&2 2>/dev/null || true
-  exit 1
-}
+X11_FAIL_PREFIX=memcheck
+# The end of memcheck's log, where its summary stands.
+fail_details() { tail -n 60 "$log" >&2 2>/dev/null; }
 
 start=$(date +%s)
 valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
@@ -36,11 +34,7 @@ help=$(x11_window "Instructions for Settings utility") || fail "the help window 
 wmctrl -i -c "$help"
 x11_wait_gone "Instructions for Settings utility" || fail "the help window stayed"
 
-for attempt in $(seq 60); do
-  find_board "$window" "$photo" "$work" 2>/dev/null && break
-  ((attempt < 60)) || fail "the board is not shown"
-  sleep 1
-done
+wait_for_board 60 1 "the board is not shown" "$window" "$photo" "$work"
 # Over the first circle of Output Termination; the popup opens, a click pins it.
 xdotool mousemove $((bx + 59)) $((by + 74))
 popup=$(x11_window "Output Termination") || fail "hovering the circle opened no popup"
