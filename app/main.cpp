@@ -35,8 +35,9 @@ std::unique_ptr<TDesignSession> OpenForDesign(const std::string& file) {
     if (!dialog.Execute()) return nullptr;
     session = TDesignSession::NewCard(file, dialog.FileName());
   }
-  session->SetMeaningChecks(
-      [](const std::string& text, const TResourceReader& pictures) { return CheckCard(text, pictures); });
+  session->SetMeaningChecks([](const std::string& text, const TResourceReader& pictures) {
+    return CheckCard(text, pictures);
+  });
   return session;
 }
 

@@ -28,5 +28,6 @@ template <class Work> void AgainstMemcpy(benchmark::State& state, size_t bytes, 
   const double n = double(state.iterations());
   state.counters["work_ns"] = std::chrono::duration<double, std::nano>(workTime).count() / n;
   state.counters["memcpy_ns"] = std::chrono::duration<double, std::nano>(memcpyTime).count() / n;
-  state.counters["ratio"] = double(workTime.count()) / double(std::max<Clock::rep>(1, memcpyTime.count()));
+  state.counters["ratio"] =
+      double(workTime.count()) / double(std::max<Clock::rep>(1, memcpyTime.count()));
 }

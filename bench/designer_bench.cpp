@@ -98,7 +98,8 @@ void AddCircleAndUndo(benchmark::State& state) {
 // Forty pointer moves of a drag, then the drag put back.
 void DragPreview(benchmark::State& state) {
   AgainstReading(state, [](TDesignSession& s) {
-    for (int step = 1; step <= 40; ++step) s.PreviewMove(step, step / 2);
+    for (int step = 1; step <= 40; ++step)
+      s.PreviewMove(step, step / 2);
     s.EndPreview();
   });
 }

@@ -21,7 +21,7 @@ void BM_StretchDrawSameSize(benchmark::State& state) {
   TBitmap picture(600, 206), target(600, 206);
   Paint(picture);
   AgainstMemcpy(state, 600 * 206 * 4,
-                    [&] { target.Canvas().StretchDraw(Rect(0, 0, 600, 206), picture); });
+                [&] { target.Canvas().StretchDraw(Rect(0, 0, 600, 206), picture); });
 }
 BENCHMARK(BM_StretchDrawSameSize);
 

@@ -12,8 +12,9 @@
 // nothing on it, measured the same way. Memory is the most the reading's C++ allocations held
 // at once (the components, the parsed text, the lists; not the C libraries' own, such as the
 // photograph's decoder), counted by this program's operator new: exact, where the process's peak
-// resident size, shown beside it, moves by whole pages and the allocator's reserves. With --instructions the reading and the check are also counted in instructions under
-// valgrind, once each: a count the same from run to run, where times on a busy machine vary.
+// resident size, shown beside it, moves by whole pages and the allocator's reserves. With
+// --instructions the reading and the check are also counted in instructions under valgrind, once
+// each: a count the same from run to run, where times on a busy machine vary.
 
 #include <malloc.h>
 #include <sys/resource.h>

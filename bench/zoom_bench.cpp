@@ -71,8 +71,13 @@ void BM_ZoomChange(benchmark::State& state) {
 
 // At 50 %, 150 %, 200 %, fitted to 1920 (320 %) and at the last step, 800 %, where most of the
 // board lies outside the window.
-BENCHMARK(BM_ZoomChange)->Arg(50)->Arg(150)->Arg(200)->Arg(320)->Arg(800)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ZoomChange)
+    ->Arg(50)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(320)
+    ->Arg(800)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -80,7 +80,9 @@ std::pair<size_t, std::string> TDescriptionDocument::Locate(int line, int column
     ++offset;
   }
   offset += size_t(std::max(column, 1) - 1);
-  auto contains = [&](const TSourceSpan& span) { return offset >= span.Begin && offset < span.End; };
+  auto contains = [&](const TSourceSpan& span) {
+    return offset >= span.Begin && offset < span.End;
+  };
   if (!contains(FRoot.Span)) return {npos, {}};
   size_t index = 0;
   for (bool deeper = true; deeper;) {
@@ -111,7 +113,8 @@ size_t TDescriptionDocument::LineEnd(size_t offset) const {
 
 std::string TDescriptionDocument::IndentOf(size_t offset) const {
   size_t at = LineStart(offset), end = at;
-  while (end < FText.size() && IsBlank(FText[end])) ++end;
+  while (end < FText.size() && IsBlank(FText[end]))
+    ++end;
   return FText.substr(at, end - at);
 }
 
@@ -151,9 +154,11 @@ std::string TDescriptionDocument::Restyle(const std::string& lines, const std::s
       out += line;
     } else {
       size_t spaces = 0;
-      while (spaces < line.size() && line[spaces] == ' ') ++spaces;
+      while (spaces < line.size() && line[spaces] == ' ')
+        ++spaces;
       out += indent;
-      for (size_t level = 0; level < spaces / 2; ++level) out += FIndentUnit;
+      for (size_t level = 0; level < spaces / 2; ++level)
+        out += FIndentUnit;
       if (spaces % 2) out += ' ';
       out += line.substr(spaces);
     }
@@ -175,7 +180,8 @@ TTextEdit TDescriptionDocument::RemoveStretch(size_t begin, size_t end) const {
   const size_t lineStart = LineStart(begin);
   const bool aloneBefore = IndentOf(begin).size() == begin - lineStart;
   size_t after = end;
-  while (after < FText.size() && IsBlank(FText[after])) ++after;
+  while (after < FText.size() && IsBlank(FText[after]))
+    ++after;
   const size_t blanksEnd = after;
   if (FText.compare(after, 2, "//") == 0) after = std::min(FText.find('\n', after), FText.size());
   if (after < FText.size() && FText[after] == '\r') ++after;
@@ -186,12 +192,14 @@ TTextEdit TDescriptionDocument::RemoveStretch(size_t begin, size_t end) const {
   if (!aloneAfter) return {begin, FText.substr(begin, blanksEnd - begin), ""};
   // Something stands before it: the line keeps that, and a comment after it.
   size_t from = begin;
-  while (from > lineStart && IsBlank(FText[from - 1])) --from;
+  while (from > lineStart && IsBlank(FText[from - 1]))
+    --from;
   return {from, FText.substr(from, end - from), ""};
 }
 
 void TDescriptionDocument::Splice(const TTextEdit& edit) {
-  if (edit.Offset > FText.size() || FText.compare(edit.Offset, edit.Removed.size(), edit.Removed) != 0)
+  if (edit.Offset > FText.size() ||
+      FText.compare(edit.Offset, edit.Removed.size(), edit.Removed) != 0)
     throw EReadError("the edit does not fit the description as it stands");
   FText.replace(edit.Offset, edit.Removed.size(), edit.Inserted);
 }
@@ -200,12 +208,14 @@ std::vector<TTextEdit> TDescriptionDocument::Commit(std::vector<TTextEdit> edits
   // The last first, so each one's offset still holds when it is made; of two at one place the
   // one given first ends up first.
   std::vector<size_t> order(edits.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t a, size_t b) { return edits[a].Offset > edits[b].Offset ||
-                                                    (edits[a].Offset == edits[b].Offset && a > b); });
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return edits[a].Offset > edits[b].Offset || (edits[a].Offset == edits[b].Offset && a > b);
+  });
   std::vector<TTextEdit> made;
-  for (size_t i : order) made.push_back(std::move(edits[i]));
+  for (size_t i : order)
+    made.push_back(std::move(edits[i]));
   Apply(made);
   return made;
 }
@@ -214,12 +224,14 @@ bool TDescriptionDocument::ReplaceValue(const TTextEdit& edit) {
   const TSourceProperty* replaced = nullptr;
   for (const TEntry& entry : FObjects)
     for (const TSourceProperty& p : entry.Object->Properties)
-      if (p.ValueSpan.Begin == edit.Offset && p.ValueSpan.End - p.ValueSpan.Begin == edit.Removed.size())
+      if (p.ValueSpan.Begin == edit.Offset &&
+          p.ValueSpan.End - p.ValueSpan.Begin == edit.Removed.size())
         replaced = &p;
   if (!replaced || FText.compare(edit.Offset, edit.Removed.size(), edit.Removed) != 0) return false;
   // What goes in must be one value and nothing else.
   try {
-    const TSourceObject probe = ParseDescriptionSource("object A: T\nA = " + edit.Inserted + "\nend");
+    const TSourceObject probe =
+        ParseDescriptionSource("object A: T\nA = " + edit.Inserted + "\nend");
     if (probe.Properties.size() != 1 || probe.Properties[0].ValueSpan.Begin != 16 ||
         probe.Properties[0].ValueSpan.End != 16 + edit.Inserted.size())
       return false;
@@ -227,10 +239,12 @@ bool TDescriptionDocument::ReplaceValue(const TTextEdit& edit) {
     return false;
   }
   Splice(edit);
-  const size_t end = edit.Offset + edit.Removed.size(), inserted = edit.Offset + edit.Inserted.size();
+  const size_t end = edit.Offset + edit.Removed.size(),
+               inserted = edit.Offset + edit.Inserted.size();
   const auto count = [](const std::string& s) { return int(std::count(s.begin(), s.end(), '\n')); };
   const int lines = count(edit.Inserted) - count(edit.Removed);
-  const std::ptrdiff_t shift = std::ptrdiff_t(edit.Inserted.size()) - std::ptrdiff_t(edit.Removed.size());
+  const std::ptrdiff_t shift =
+      std::ptrdiff_t(edit.Inserted.size()) - std::ptrdiff_t(edit.Removed.size());
   const size_t lineBreak = FText.find('\n', inserted);
   auto move = [&](TSourceSpan& span) {
     if (span.Begin >= end) {
@@ -277,7 +291,8 @@ void TDescriptionDocument::Apply(const std::vector<TTextEdit>& edits) {
 
 void TDescriptionDocument::Revert(const std::vector<TTextEdit>& edits) {
   std::vector<TTextEdit> inverse;
-  for (auto it = edits.rbegin(); it != edits.rend(); ++it) inverse.push_back(it->Inverse());
+  for (auto it = edits.rbegin(); it != edits.rend(); ++it)
+    inverse.push_back(it->Inverse());
   Apply(inverse);
 }
 
@@ -309,10 +324,12 @@ std::vector<TTextEdit> TDescriptionDocument::SetProperty(size_t object, const st
   return Commit({InsertLines(object, offset, line)});
 }
 
-std::vector<TTextEdit> TDescriptionDocument::RemoveProperty(size_t object, const std::string& name) {
+std::vector<TTextEdit> TDescriptionDocument::RemoveProperty(size_t object,
+                                                            const std::string& name) {
   std::vector<TTextEdit> edits;
   for (const TSourceProperty& p : Object(object).Properties)
-    if (SameTextAscii(p.Name, name)) edits.push_back(RemoveStretch(p.NameSpan.Begin, p.ValueSpan.End));
+    if (SameTextAscii(p.Name, name))
+      edits.push_back(RemoveStretch(p.NameSpan.Begin, p.ValueSpan.End));
   if (edits.empty()) return {};
   return Commit(std::move(edits));
 }
@@ -333,8 +350,10 @@ std::vector<TTextEdit> TDescriptionDocument::InsertObject(size_t parent, size_t 
     offset = LineEnd(last);
   }
   std::string lines = block;
-  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
-  return Commit({InsertLines(parent, offset, Restyle(lines, ChildIndent(parent), true) + FLineBreak)});
+  while (!lines.empty() && lines.back() == '\n')
+    lines.pop_back();
+  return Commit(
+      {InsertLines(parent, offset, Restyle(lines, ChildIndent(parent), true) + FLineBreak)});
 }
 
 std::vector<TTextEdit> TDescriptionDocument::RemoveObject(size_t object) {

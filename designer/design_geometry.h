@@ -19,8 +19,17 @@ class TControl;
 class TWinControl;
 
 // The eight handles around a selected control, clockwise from its top left corner.
-enum THandle { hdNone = -1, hdTopLeft, hdTop, hdTopRight, hdRight, hdBottomRight, hdBottom,
-               hdBottomLeft, hdLeft };
+enum THandle {
+  hdNone = -1,
+  hdTopLeft,
+  hdTop,
+  hdTopRight,
+  hdRight,
+  hdBottomRight,
+  hdBottom,
+  hdBottomLeft,
+  hdLeft
+};
 
 // A handle's side in pixels; handles are centred on the corners and the middles of the edges.
 constexpr int HandleSize = 6;
@@ -40,8 +49,7 @@ struct THit {
 };
 // A handle of a selected child comes first (the one drawn last wins), then the child drawn
 // last that covers the point (hidden ones too: a designer shows them), then nothing.
-THit HitTest(const TWinControl& container, TPoint point,
-             const std::vector<TComponent*>& selection);
+THit HitTest(const TWinControl& container, TPoint point, const std::vector<TComponent*>& selection);
 
 // The children of a container that a rectangle drawn over it meets, in child order.
 std::vector<TControl*> ControlsIn(const TWinControl& container, const TRect& rect);

@@ -57,8 +57,10 @@ bool SamePropValue(const TPropValue& a, const TPropValue& b) {
   return std::visit(
       [&](const auto& x) {
         using V = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<V, TBoundHandler>) return false;
-        else return x == std::get<V>(b);
+        if constexpr (std::is_same_v<V, TBoundHandler>)
+          return false;
+        else
+          return x == std::get<V>(b);
       },
       a);
 }
@@ -66,7 +68,8 @@ bool SamePropValue(const TPropValue& a, const TPropValue& b) {
 // A name's stem: the name without the number at its end.
 std::string Stem(const std::string& name) {
   size_t end = name.size();
-  while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9') --end;
+  while (end > 0 && name[end - 1] >= '0' && name[end - 1] <= '9')
+    --end;
   return end == 0 ? name : name.substr(0, end);
 }
 
@@ -89,7 +92,8 @@ TDesignSession::TDesignSession(const std::string& path) : FPath(path) {
 void TDesignSession::Open(std::string text) {
   std::map<std::string, std::vector<uint8_t>> pictures;
   std::map<std::string, TFileStamp> stamps;
-  for (const auto& [name, source] : FPendingCopies) pictures[name] = FPictures.at(name);
+  for (const auto& [name, source] : FPendingCopies)
+    pictures[name] = FPictures.at(name);
   stamps[fs::path(FPath).lexically_normal().string()] = StampOf(FPath);
   auto page = std::make_unique<TPage>(true);
   try {
@@ -99,9 +103,11 @@ void TDesignSession::Open(std::string text) {
   }
   auto document = std::make_unique<TDescriptionDocument>(std::move(text));
   std::vector<TComponent*> components{page.get()};
-  for (int i = 0; i < page->ComponentCount(); ++i) components.push_back(page->Components(i));
+  for (int i = 0; i < page->ComponentCount(); ++i)
+    components.push_back(page->Components(i));
   if (components.size() != document->ObjectCount())
-    throw EReadError(PrintableText(FPath) + ": the page holds other components than its description");
+    throw EReadError(PrintableText(FPath) +
+                     ": the page holds other components than its description");
   FSelection.clear();
   FComponents = std::move(components);
   FPage = std::move(page);
@@ -173,17 +179,17 @@ std::unique_ptr<TDesignSession> TDesignSession::NewCard(const std::string& path,
        "",
        {{"HowToUse1", "H&ow to use this program", "HelpClick", {}},
         {"TechnicalSupport1", "&Technical Support", "SupportClick", {}}}}};
-  std::function<void(TMenuItem*, const std::vector<TItem>&)> add = [&](TMenuItem* into,
-                                                                       const std::vector<TItem>& list) {
-    for (const TItem& i : list) {
-      auto* item = new TMenuItem(&page);
-      item->SetName(i.Name);
-      item->SetCaption(i.Caption);
-      if (*i.Handler) item->StoredNames()["OnClick"] = i.Handler;
-      into->Add(item);
-      add(item, i.Items);
-    }
-  };
+  std::function<void(TMenuItem*, const std::vector<TItem>&)> add =
+      [&](TMenuItem* into, const std::vector<TItem>& list) {
+        for (const TItem& i : list) {
+          auto* item = new TMenuItem(&page);
+          item->SetName(i.Name);
+          item->SetCaption(i.Caption);
+          if (*i.Handler) item->StoredNames()["OnClick"] = i.Handler;
+          into->Add(item);
+          add(item, i.Items);
+        }
+      };
   add(menu->Items(), items);
   (new TSetupSupporter(&page))->SetName("SetSup");
   const std::string text = WriteComponent(&page);
@@ -242,8 +248,10 @@ void TDesignSession::Select(TComponent* component) {
 void TDesignSession::ToggleSelected(TComponent* component) {
   if (!Selectable(component)) return;
   auto it = std::find(FSelection.begin(), FSelection.end(), component);
-  if (it == FSelection.end()) FSelection.push_back(component);
-  else FSelection.erase(it);
+  if (it == FSelection.end())
+    FSelection.push_back(component);
+  else
+    FSelection.erase(it);
   Changed();
 }
 
@@ -264,7 +272,8 @@ void TDesignSession::SelectAll(const std::vector<TComponent*>& components) {
 
 std::vector<size_t> TDesignSession::SelectionIndexes() const {
   std::vector<size_t> indexes;
-  for (TComponent* c : FSelection) indexes.push_back(IndexOf(c));
+  for (TComponent* c : FSelection)
+    indexes.push_back(IndexOf(c));
   return indexes;
 }
 
@@ -290,7 +299,8 @@ std::vector<TControl*> TDesignSession::SelectedControls() const {
 
 // --- what a step of undo keeps ---
 
-const std::vector<const TPropInfo*>& TDesignSession::PropertiesOf(const TComponent* component) const {
+const std::vector<const TPropInfo*>&
+TDesignSession::PropertiesOf(const TComponent* component) const {
   // Asked for every component at every command: the registry builds each list anew.
   std::vector<const TPropInfo*>& props = FProperties[component->ClassName()];
   if (props.empty()) props = TClassRegistry::Instance().Properties(component->ClassName());
@@ -325,7 +335,8 @@ TDesignSession::TSnapshot TDesignSession::Snapshot() const {
   return snapshot;
 }
 
-void TDesignSession::Restore(TComponent* component, const TPropInfo& prop, const TLiveValue& value) {
+void TDesignSession::Restore(TComponent* component, const TPropInfo& prop,
+                             const TLiveValue& value) {
   switch (prop.Kind) {
   case TPropKind::Collection:
     return;
@@ -384,7 +395,8 @@ void TDesignSession::Run(const std::string& name, const std::function<void()>& b
 }
 
 void TDesignSession::Edit(std::vector<TTextEdit> edits) {
-  for (TTextEdit& edit : edits) FRunning->Edits.push_back(std::move(edit));
+  for (TTextEdit& edit : edits)
+    FRunning->Edits.push_back(std::move(edit));
 }
 
 void TDesignSession::Phase(const std::function<void()>& change, const TPropInfo* leaveToDocument,
@@ -402,7 +414,8 @@ void TDesignSession::Phase(const std::function<void()>& change, const TPropInfo*
   }
   for (size_t s = stepsBefore; s < FRunning->Steps.size(); ++s)
     if (const TStep& earlier = FRunning->Steps[s]; earlier.Kind == TStep::Insert)
-      for (size_t k = 0; k < earlier.Count; ++k) made.insert(FComponents.at(earlier.Object + k));
+      for (size_t k = 0; k < earlier.Count; ++k)
+        made.insert(FComponents.at(earlier.Object + k));
   TStep step{TStep::Properties};
   for (size_t i = 0; i < FComponents.size(); ++i) {
     TComponent* c = FComponents[i];
@@ -447,7 +460,8 @@ void TDesignSession::ApplyScale(const TSnapshot& before) {
     bool moved = false;
     for (size_t p = 0; p < props.size(); ++p)
       for (const char* name : {"Width", "Height", "Scale", "Picture"})
-        if (props[p]->Name == name && !SameLive(was->second[p], ValueOf(c, *props[p]))) moved = true;
+        if (props[p]->Name == name && !SameLive(was->second[p], ValueOf(c, *props[p])))
+          moved = true;
     if (moved) board->SetHeight(Round(board->Width() * board->Aspect()));
   }
 }
@@ -460,8 +474,10 @@ void TDesignSession::DoStep(const TStep& step, bool forward) {
     return;
   case TStep::Insert:
   case TStep::Remove:
-    if ((step.Kind == TStep::Insert) == forward) ReadBlock(step.Object, step.Parent, step.Block);
-    else FreeObjects(step.Object, step.Count);
+    if ((step.Kind == TStep::Insert) == forward)
+      ReadBlock(step.Object, step.Parent, step.Block);
+    else
+      FreeObjects(step.Object, step.Count);
     return;
   case TStep::Rename:
     FComponents.at(step.Object)->SetName(forward ? step.After : step.Before);
@@ -471,9 +487,11 @@ void TDesignSession::DoStep(const TStep& step, bool forward) {
 
 std::vector<TComponent*> TDesignSession::ReadBlock(size_t index, size_t parent,
                                                    const std::string& block) {
-  std::vector<TComponent*> made = ReadComponents(FPage.get(), FComponents.at(parent), block, Pictures());
+  std::vector<TComponent*> made =
+      ReadComponents(FPage.get(), FComponents.at(parent), block, Pictures());
   FComponents.insert(FComponents.begin() + std::ptrdiff_t(index), made.begin(), made.end());
-  for (size_t k = 0; k < made.size(); ++k) FPage->MoveComponent(made[k], int(index - 1 + k));
+  for (size_t k = 0; k < made.size(); ++k)
+    FPage->MoveComponent(made[k], int(index - 1 + k));
   PlaceInOrder(index, made.size());
   return made;
 }
@@ -551,7 +569,8 @@ void TDesignSession::MoveSelection(int dx, int dy) {
 void TDesignSession::ResizeSelection(THandle handle, int dx, int dy) {
   Run("Resize", [&] {
     std::map<TControl*, TRect> bounds;
-    for (TControl* c : SelectedControls()) bounds[c] = ResizedRect(c->BoundsRect(), handle, dx, dy);
+    for (TControl* c : SelectedControls())
+      bounds[c] = ResizedRect(c->BoundsRect(), handle, dx, dy);
     SetBounds(bounds);
   });
 }
@@ -560,15 +579,16 @@ void TDesignSession::GrowSelection(int dw, int dh) {
   Run("Resize", [&] {
     std::map<TControl*, TRect> bounds;
     for (TControl* c : SelectedControls())
-      bounds[c] = Bounds(c->Left(), c->Top(), std::max(1, c->Width() + dw),
-                         std::max(1, c->Height() + dh));
+      bounds[c] =
+          Bounds(c->Left(), c->Top(), std::max(1, c->Width() + dw), std::max(1, c->Height() + dh));
     SetBounds(bounds);
   });
 }
 
 void TDesignSession::PreviewMove(int dx, int dy) {
   if (FPreviewFrom.empty())
-    for (TControl* c : SelectedControls()) FPreviewFrom[c] = c->BoundsRect();
+    for (TControl* c : SelectedControls())
+      FPreviewFrom[c] = c->BoundsRect();
   for (const auto& [c, r] : FPreviewFrom) {
     try {
       c->SetBounds(r.Left + dx, r.Top + dy, r.Width(), r.Height());
@@ -580,7 +600,8 @@ void TDesignSession::PreviewMove(int dx, int dy) {
 
 void TDesignSession::PreviewResize(THandle handle, int dx, int dy) {
   if (FPreviewFrom.empty())
-    for (TControl* c : SelectedControls()) FPreviewFrom[c] = c->BoundsRect();
+    for (TControl* c : SelectedControls())
+      FPreviewFrom[c] = c->BoundsRect();
   for (const auto& [c, r] : FPreviewFrom) {
     const TRect to = ResizedRect(r, handle, dx, dy);
     try {
@@ -602,15 +623,15 @@ void TDesignSession::DeleteSelection() {
     const size_t i = IndexOf(c);
     if (i == 0 || i == npos) continue;
     bool held = false;
-    for (TComponent* other : FSelection) held = held || (other != c && Inside(c, other));
+    for (TComponent* other : FSelection)
+      held = held || (other != c && Inside(c, other));
     if (!held) doomed.push_back(i);
   }
   if (doomed.empty()) return;
   std::sort(doomed.begin(), doomed.end());
   auto isDoomed = [&](size_t k) {
-    return std::any_of(doomed.begin(), doomed.end(), [&](size_t d) {
-      return k >= d && k < d + FDocument->SubtreeSize(d);
-    });
+    return std::any_of(doomed.begin(), doomed.end(),
+                       [&](size_t d) { return k >= d && k < d + FDocument->SubtreeSize(d); });
   };
   Run("Delete", [&] {
     // What stays refers to them no more.
@@ -626,7 +647,8 @@ void TDesignSession::DeleteSelection() {
       }
     });
     Phase([&] {
-      for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) RemoveObject(*it);
+      for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        RemoveObject(*it);
     });
     FSelection.clear();
   });
@@ -662,8 +684,10 @@ void TDesignSession::DuplicateSelection() {
         const TWinControl* container = c->Parent();
         const int gap = 8, w = c->Width(), h = c->Height();
         TPoint place{c->Left() + w + gap, c->Top()};
-        if (container && place.X + w > container->ClientWidth()) place = {c->Left(), c->Top() + h + gap};
-        if (container && place.Y + h > container->ClientHeight()) place = {c->Left() + gap, c->Top() + gap};
+        if (container && place.X + w > container->ClientWidth())
+          place = {c->Left(), c->Top() + h + gap};
+        if (container && place.Y + h > container->ClientHeight())
+          place = {c->Left() + gap, c->Top() + gap};
         TDescriptionDocument copy(WriteComponent(FPage.get(), c, ""));
         // New names for the copy and all it holds.
         std::vector<std::string> taken;
@@ -672,7 +696,8 @@ void TDesignSession::DuplicateSelection() {
             copy.RenameObject(k, UniqueName(Stem(old), taken));
         copy.SetProperty(0, "Left", std::to_string(place.X));
         copy.SetProperty(0, "Top", std::to_string(place.Y));
-        const size_t at = InsertBlock(FDocument->Parent(i), FDocument->Position(i) + 1, copy.Text());
+        const size_t at =
+            InsertBlock(FDocument->Parent(i), FDocument->Position(i) + 1, copy.Text());
         copies.push_back(FComponents[at]);
       }
     });
@@ -696,7 +721,8 @@ TBoardHighlight* TDesignSession::AddCircle(THighlightType kind, const TRect& dra
     const std::string block = WriteComponent(circle.get(), circle.get(), "");
     const size_t boardIndex = IndexOf(board);
     Phase([&] {
-      const size_t at = InsertBlock(boardIndex, FDocument->Object(boardIndex).Children.size(), block);
+      const size_t at =
+          InsertBlock(boardIndex, FDocument->Object(boardIndex).Children.size(), block);
       added = static_cast<TBoardHighlight*>(FComponents[at]);
     });
     SelectAll({added});
@@ -713,7 +739,8 @@ TRadioPanel* TDesignSession::AddPanel(TPanelKind kind) {
     panel->SetName(name("RadioPanel"));
     // Its place on the page is where its popup opens: below the board, each new one a step on.
     int panels = 0;
-    for (TComponent* c : FComponents) panels += dynamic_cast<TRadioPanel*>(c) != nullptr;
+    for (TComponent* c : FComponents)
+      panels += dynamic_cast<TRadioPanel*>(c) != nullptr;
     const TBoardImage* board = Board();
     const int left = (board ? board->Left() : 0) + 16 * panels;
     const int top = board ? board->Top() + board->Height() + 16 : 16;
@@ -752,8 +779,10 @@ TRadioPanel* TDesignSession::AddPanel(TPanelKind kind) {
       if (dynamic_cast<TControl*>(c)) lastControl = k;
       if (dynamic_cast<TRadioPanel*>(c)) lastPanel = k;
     }
-    if (lastPanel != npos) position = lastPanel + 1;
-    else if (lastControl != npos) position = lastControl + 1;
+    if (lastPanel != npos)
+      position = lastPanel + 1;
+    else if (lastControl != npos)
+      position = lastControl + 1;
     Phase([&] { added = static_cast<TRadioPanel*>(FComponents[InsertBlock(0, position, block)]); });
     SelectAll({added});
   });
@@ -768,12 +797,14 @@ void TDesignSession::SetProperty(TComponent* component, const std::string& prope
 void TDesignSession::SetProperty(const std::vector<TComponent*>& components,
                                  const std::string& property, const std::string& value) {
   for (TComponent* c : components)
-    if (IndexOf(c) == npos) throw EDesignError("Only a component of the description can be changed here");
+    if (IndexOf(c) == npos)
+      throw EDesignError("Only a component of the description can be changed here");
   if (components.empty()) return;
   const TPropInfo* prop = TClassRegistry::Instance().Property(components[0]->ClassName(), property);
   Run("Set " + (prop ? prop->Name : property), [&] {
     Phase([&] {
-      for (TComponent* c : components) ReadProperty(FPage.get(), c, property, value, Pictures());
+      for (TComponent* c : components)
+        ReadProperty(FPage.get(), c, property, value, Pictures());
     });
   });
 }
@@ -809,7 +840,8 @@ void TDesignSession::Rename(TComponent* component, const std::string& name) {
   const size_t index = IndexOf(component);
   if (index == npos) throw EDesignError("Only a component of the description can be renamed");
   if (component->Name() == name) return;
-  if (!IsValidIdent(name)) throw EComponentError("invalid component name '" + PrintableText(name) + "'");
+  if (!IsValidIdent(name))
+    throw EComponentError("invalid component name '" + PrintableText(name) + "'");
   if ((component != FPage.get() && SameTextAscii(name, FPage->Name())) ||
       (FPage->FindComponent(name) && FPage->FindComponent(name) != component))
     throw EComponentError("duplicate component name '" + name + "'");
@@ -836,10 +868,12 @@ std::string TDesignSession::RedoName() const {
 void TDesignSession::Replay(const TCommand& command, bool forward) {
   if (forward) {
     FDocument->Apply(command.Edits);
-    for (const TStep& step : command.Steps) DoStep(step, true);
+    for (const TStep& step : command.Steps)
+      DoStep(step, true);
   } else {
     FDocument->Revert(command.Edits);
-    for (auto it = command.Steps.rbegin(); it != command.Steps.rend(); ++it) DoStep(*it, false);
+    for (auto it = command.Steps.rbegin(); it != command.Steps.rend(); ++it)
+      DoStep(*it, false);
   }
   SelectIndexes(forward ? command.SelectionAfter : command.SelectionBefore);
 }
@@ -872,7 +906,8 @@ bool TDesignSession::Modified() const {
 
 void TDesignSession::Stamp() {
   std::map<std::string, TFileStamp> stamps;
-  for (const auto& [file, stamp] : FStamps) stamps[file] = StampOf(file);
+  for (const auto& [file, stamp] : FStamps)
+    stamps[file] = StampOf(file);
   stamps[fs::path(FPath).lexically_normal().string()] = StampOf(FPath);
   FStamps = std::move(stamps);
 }
@@ -900,8 +935,9 @@ void TDesignSession::WriteFiles(const std::string& path) {
                         ": another file of this name is there already; the page's picture would "
                         "replace it");
     }
-    WriteFileAtomically(there.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                        bytes.size()));
+    WriteFileAtomically(
+        there.string(),
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   }
   WriteFileAtomically(path, text);
   FPendingCopies.clear();
@@ -930,7 +966,8 @@ void TDesignSession::SaveAs(const std::string& path) {
 
 TDiskChange TDesignSession::CheckDisk() {
   bool changed = false;
-  for (const auto& [file, stamp] : FStamps) changed = changed || StampOf(file) != stamp;
+  for (const auto& [file, stamp] : FStamps)
+    changed = changed || StampOf(file) != stamp;
   if (!changed) return TDiskChange::None;
   // Touched but the same: nothing to read again.
   bool same = true;
@@ -963,11 +1000,13 @@ void TDesignSession::Reload() {
   const std::string text = ReadTextFile(FPath);
   // The selection by name, where the components still are.
   std::vector<std::string> selected;
-  for (TComponent* c : FSelection) selected.push_back(c->Name());
+  for (TComponent* c : FSelection)
+    selected.push_back(c->Name());
   auto pending = FPendingCopies;
   auto pictures = FPictures;
   FPictures.clear();
-  for (const auto& [name, source] : pending) FPictures[name] = pictures[name];
+  for (const auto& [name, source] : pending)
+    FPictures[name] = pictures[name];
   try {
     Open(text);
   } catch (...) {
@@ -987,7 +1026,8 @@ void TDesignSession::KeepMine() {
 
 std::vector<std::string> TDesignSession::WatchedFiles() const {
   std::vector<std::string> files;
-  for (const auto& [file, stamp] : FStamps) files.push_back(file);
+  for (const auto& [file, stamp] : FStamps)
+    files.push_back(file);
   return files;
 }
 
@@ -1005,8 +1045,8 @@ const std::vector<TDesignWarning>& TDesignSession::Warnings() {
       for (const TCardFault& fault : FChecks(FDocument->Text(), Pictures())) {
         // Placed by the document, which knows this session's components by their place.
         const auto [index, property] = FDocument->Locate(fault.Line, fault.Column);
-        FWarnings.push_back({index == npos ? nullptr : FComponents[index], property,
-                             fault.Message, fault.Line, fault.Column, fault.Severity});
+        FWarnings.push_back({index == npos ? nullptr : FComponents[index], property, fault.Message,
+                             fault.Line, fault.Column, fault.Severity});
       }
     FWarningsDue = false;
   }

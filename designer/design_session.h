@@ -50,10 +50,10 @@ enum class TPanelKind { TwoPinOnOff, ThreePinLeftRight };
 
 // What a look at the disk found (CheckDisk).
 enum class TDiskChange {
-  None,         // the files are as this session last read or wrote them
-  Reloaded,     // they changed, nothing was unsaved: the page was read again
-  Conflict,     // they changed while there are unsaved changes: ask, then Reload or KeepMine
-  Unreadable,   // they changed, nothing was unsaved, but the new text does not read (DiskFault)
+  None,       // the files are as this session last read or wrote them
+  Reloaded,   // they changed, nothing was unsaved: the page was read again
+  Conflict,   // they changed while there are unsaved changes: ask, then Reload or KeepMine
+  Unreadable, // they changed, nothing was unsaved, but the new text does not read (DiskFault)
 };
 
 // A warning of the checks of meaning, where it belongs: a property of a component, or the
@@ -71,8 +71,8 @@ struct TDesignWarning {
 //   session.SetMeaningChecks([](const std::string& text, const TResourceReader& pictures) {
 //     return CheckCard(text, pictures);
 //   });
-using TMeaningChecks =
-    std::function<std::vector<TCardFault>(const std::string& text, const TResourceReader& pictures)>;
+using TMeaningChecks = std::function<std::vector<TCardFault>(const std::string& text,
+                                                             const TResourceReader& pictures)>;
 
 class TDesignSession {
 public:
@@ -204,8 +204,7 @@ public:
   // Warnings is asked after a change.
   void SetMeaningChecks(TMeaningChecks checks);
   const std::vector<TDesignWarning>& Warnings();
-  std::vector<TDesignWarning> WarningsOf(const TComponent* component,
-                                         const std::string& property);
+  std::vector<TDesignWarning> WarningsOf(const TComponent* component, const std::string& property);
 
   // After every change of the document, the page, the selection or the file: the window
   // reads again what it shows.

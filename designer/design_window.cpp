@@ -312,7 +312,8 @@ TRadioPanel* TDesignWindow::SelectedPanel(TBoardHighlight*& circle) const {
   if (!panel || FSession->IndexOf(panel) == TDesignSession::npos) return nullptr;
   if (!circle && FBoard)
     for (int i = 0; i < FBoard->ControlCount() && !circle; ++i)
-      if (auto* h = dynamic_cast<TBoardHighlight*>(FBoard->Controls(i)); h && h->RadioPanel() == panel)
+      if (auto* h = dynamic_cast<TBoardHighlight*>(FBoard->Controls(i));
+          h && h->RadioPanel() == panel)
         circle = h;
   return panel;
 }

@@ -32,7 +32,8 @@ std::vector<std::string> PicturesIn(const std::string& folder) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     std::string extension = entry.path().extension().string();
-    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : extension)
+      c = char(std::tolower(static_cast<unsigned char>(c)));
     if (entry.is_regular_file(error) && (extension == ".jpg" || extension == ".jpeg"))
       names.push_back(entry.path().filename().string());
   }
@@ -106,7 +107,8 @@ TPropertyRow TPropertyList::MakeRow(TComponent* component, const TPropInfo& prop
     if (prop.Kind == TPropKind::Enum || prop.Kind == TPropKind::Set) row.Choices = prop.Enum->Names;
     if (prop.Kind == TPropKind::Boolean) row.Choices = {"False", "True"};
     if (prop.Kind == TPropKind::Color)
-      for (const auto& [name, color] : ColorNames()) row.Choices.push_back(name);
+      for (const auto& [name, color] : ColorNames())
+        row.Choices.push_back(name);
     break;
   }
   for (const TDesignWarning& w : FSession.WarningsOf(component, prop.Name))
@@ -116,17 +118,18 @@ TPropertyRow TPropertyList::MakeRow(TComponent* component, const TPropInfo& prop
 
 std::vector<std::string> TPropertyList::ComponentWarnings(TComponent* component) const {
   std::vector<std::string> messages;
-  for (const TDesignWarning& w : FSession.WarningsOf(component, "")) messages.push_back(w.Message);
+  for (const TDesignWarning& w : FSession.WarningsOf(component, ""))
+    messages.push_back(w.Message);
   return messages;
 }
 
 void TPropertyList::SetValue(TComponent* component, const std::string& property,
-                                  const std::string& text) {
+                             const std::string& text) {
   SetValue(std::vector<TComponent*>{component}, property, text);
 }
 
 void TPropertyList::SetValue(const std::vector<TComponent*>& components,
-                                  const std::string& property, const std::string& text) {
+                             const std::string& property, const std::string& text) {
   if (components.empty()) return;
   const TPropInfo& prop = Info(components[0], property);
   switch (prop.Kind) {
@@ -137,7 +140,8 @@ void TPropertyList::SetValue(const std::vector<TComponent*>& components,
   case TPropKind::Reference:
   case TPropKind::Event:
     if (!text.empty()) return FSession.SetProperty(components, prop.Name, text);
-    for (TComponent* c : components) FSession.ResetProperty(c, prop.Name);
+    for (TComponent* c : components)
+      FSession.ResetProperty(c, prop.Name);
     return;
   case TPropKind::Collection:
     throw EDesignError(prop.Name + " is edited in the description's text");
@@ -147,7 +151,7 @@ void TPropertyList::SetValue(const std::vector<TComponent*>& components,
 }
 
 void TPropertyList::SetLines(TComponent* component, const std::string& property,
-                                  const std::vector<std::string>& lines) {
+                             const std::vector<std::string>& lines) {
   const TPropInfo& prop = Info(component, property);
   if (prop.Kind != TPropKind::Strings) throw EDesignError(prop.Name + " is not a list of texts");
   FSession.SetProperty(component, prop.Name, FormatValue(prop, lines));

@@ -10,8 +10,12 @@ namespace jumpersetup {
 
 // --- TScreen ---
 
-int TScreen::Width() const { return FOverride.X > 0 ? FOverride.X : backend::ScreenRect().Width(); }
-int TScreen::Height() const { return FOverride.Y > 0 ? FOverride.Y : backend::ScreenRect().Height(); }
+int TScreen::Width() const {
+  return FOverride.X > 0 ? FOverride.X : backend::ScreenRect().Width();
+}
+int TScreen::Height() const {
+  return FOverride.Y > 0 ? FOverride.Y : backend::ScreenRect().Height();
+}
 
 TRect TScreen::WorkAreaRect() const {
   return FOverride.X > 0 ? Rect(0, 0, FOverride.X, FOverride.Y) : backend::WorkArea();
@@ -24,9 +28,13 @@ void TScreen::RemoveForm(TForm* form) {
   if (FActiveForm == form) FActiveForm = nullptr;
 }
 
-void TScreen::SizeChanged() { Broadcast(WM_DISPLAYCHANGE); }
+void TScreen::SizeChanged() {
+  Broadcast(WM_DISPLAYCHANGE);
+}
 
-void TScreen::SystemColorsChanged() { Broadcast(WM_SYSCOLORCHANGE); }
+void TScreen::SystemColorsChanged() {
+  Broadcast(WM_SYSCOLORCHANGE);
+}
 
 void TScreen::Broadcast(unsigned message) {
   // A copy: a form may come or go while it answers.
@@ -50,7 +58,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 // The forms go while the application is still whole: as they go, they and their components may
 // still ask it for its main form or its idle handler.
-TApplication::~TApplication() { DestroyComponents(); }
+TApplication::~TApplication() {
+  DestroyComponents();
+}
 
 namespace {
 void IdleHook() {
@@ -60,7 +70,8 @@ void IdleHook() {
 
 void TApplication::Initialize(TWindowSystem windowSystem) {
   backend::Initialize(windowSystem);
-  SetExceptionReporter([this](TObject* sender, std::exception_ptr error) { HandleException(sender, error); });
+  SetExceptionReporter(
+      [this](TObject* sender, std::exception_ptr error) { HandleException(sender, error); });
   backend::SetIdleHook(&IdleHook);
 }
 
@@ -77,7 +88,9 @@ void TApplication::Terminate() {
   backend::Quit();
 }
 
-void TApplication::ProcessMessages() { backend::ProcessEvents(); }
+void TApplication::ProcessMessages() {
+  backend::ProcessEvents();
+}
 
 void TApplication::Idle() {
   if (!OnIdle) return;
@@ -112,10 +125,13 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   static const char* const captions[] = {"Warning", "Error", "Information", "Confirm", ""};
-  static const unsigned icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION, MB_ICONQUESTION, 0};
+  static const unsigned icons[] = {MB_ICONWARNING, MB_ICONERROR, MB_ICONINFORMATION,
+                                   MB_ICONQUESTION, 0};
   unsigned flags = MB_OK;
-  if ((buttons & mbYes) && (buttons & mbNo)) flags = (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
-  else if ((buttons & mbOK) && (buttons & mbCancel)) flags = MB_OKCANCEL;
+  if ((buttons & mbYes) && (buttons & mbNo))
+    flags = (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+  else if ((buttons & mbOK) && (buttons & mbCancel))
+    flags = MB_OKCANCEL;
   return Application->MessageBox(text, captions[type], flags | icons[type]);
 }
 

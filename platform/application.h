@@ -35,7 +35,8 @@ using TMsgDlgButtons = unsigned;
 enum TModalResult { mrNone = 0, mrOk = IDOK, mrCancel = IDCANCEL, mrYes = IDYES, mrNo = IDNO };
 
 using TIdleEvent = std::function<void(TObject* Sender, bool& Done)>;
-using TMessageBoxFunc = std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
+using TMessageBoxFunc =
+    std::function<int(const std::string& text, const std::string& caption, unsigned flags)>;
 
 class TApplication : public TComponent {
   T_CLASS(TApplication)

@@ -2,10 +2,10 @@
 // What the component model asks of the toolkit. The Qt implementation lives in platform/qt/;
 // nothing outside it sees the toolkit. Peers exist only while their control has a window.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -190,8 +190,8 @@ void RunLoop();
 void Quit();
 // Handles pending events without waiting; for tests and modal waits.
 void ProcessEvents();
-TRect ScreenRect();   // the whole primary screen
-TRect WorkArea();     // the screen less panels and docks
+TRect ScreenRect(); // the whole primary screen
+TRect WorkArea();   // the screen less panels and docks
 TPoint CursorPos();
 // The frame, title and borders the window manager will put around a window of this kind, asked
 // before such a window is shown; zero where the window system cannot tell in advance.

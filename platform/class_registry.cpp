@@ -30,11 +30,14 @@ const TClassInfo* TClassRegistry::Find(const std::string& name) const {
 std::vector<const TPropInfo*> TClassRegistry::Properties(const std::string& className) const {
   const TClassInfo* info = Find(className);
   if (!info) return {};
-  std::vector<const TPropInfo*> list = info->Parent.empty() ? std::vector<const TPropInfo*>{} : Properties(info->Parent);
+  std::vector<const TPropInfo*> list =
+      info->Parent.empty() ? std::vector<const TPropInfo*>{} : Properties(info->Parent);
   for (const TPropInfo& own : info->Properties) {
     auto same = [&](const TPropInfo* p) { return SameTextAscii(p->Name, own.Name); };
-    if (auto it = std::find_if(list.begin(), list.end(), same); it != list.end()) *it = &own;
-    else list.push_back(&own);
+    if (auto it = std::find_if(list.begin(), list.end(), same); it != list.end())
+      *it = &own;
+    else
+      list.push_back(&own);
   }
   return list;
 }
@@ -46,13 +49,15 @@ std::vector<const TClassInfo*> TClassRegistry::Classes() const {
   return all;
 }
 
-const TPropInfo* TClassRegistry::Property(const std::string& className, const std::string& property) const {
+const TPropInfo* TClassRegistry::Property(const std::string& className,
+                                          const std::string& property) const {
   const TClassInfo* info = Find(className);
   if (!info) return nullptr;
   auto [index, made] = FPropertyIndex.try_emplace(info);
   // The declarations Properties gives, the most derived one of each name.
   if (made)
-    for (const TPropInfo* p : Properties(info->Name)) index->second[FoldedAscii(p->Name)] = p;
+    for (const TPropInfo* p : Properties(info->Name))
+      index->second[FoldedAscii(p->Name)] = p;
   const auto found = index->second.find(FoldedAscii(property));
   return found == index->second.end() ? nullptr : found->second;
 }

@@ -18,9 +18,13 @@ TComponent::TComponent(TComponent* AOwner) {
   if (AOwner) AOwner->InsertComponent(this);
 }
 
-void* TComponent::operator new(std::size_t size) { return ::operator new(size); }
+void* TComponent::operator new(std::size_t size) {
+  return ::operator new(size);
+}
 
-void TComponent::operator delete(void* memory) { ::operator delete(memory); }
+void TComponent::operator delete(void* memory) {
+  ::operator delete(memory);
+}
 
 void TComponent::operator delete(TComponent* self, std::destroying_delete_t) {
   self->BeforeDestruction();
@@ -29,7 +33,9 @@ void TComponent::operator delete(TComponent* self, std::destroying_delete_t) {
   ::operator delete(memory);
 }
 
-void TComponent::BeforeDestruction() { FComponentState |= csDestroying; }
+void TComponent::BeforeDestruction() {
+  FComponentState |= csDestroying;
+}
 
 struct TComponent::TFreeLink {
   TComponent* End[2];
@@ -122,7 +128,8 @@ void TComponent::MoveComponent(TComponent* component, int index) {
 
 void TComponent::SetDesigning(bool value) {
   SetStateFlag(csDesigning, value);
-  for (TComponent* c : FComponents) c->SetDesigning(value);
+  for (TComponent* c : FComponents)
+    c->SetDesigning(value);
 }
 
 void TComponent::SetStateFlag(TComponentStateFlag flag, bool value) {
@@ -169,13 +176,17 @@ void TComponent::RemoveFreeNotification(TComponent* component) {
   }
 }
 
-void TComponent::Loaded() { SetStateFlag(csLoading, false); }
+void TComponent::Loaded() {
+  SetStateFlag(csLoading, false);
+}
 
 void TComponent::Notification(TComponent*, TOperation) {}
 
 // --- TStrings ---
 
-void TStrings::Changed() { Fire(OnChange, this); }
+void TStrings::Changed() {
+  Fire(OnChange, this);
+}
 
 void TStrings::SetStrings(int index, const std::string& value) {
   FItems.at(index) = value;
@@ -189,13 +200,15 @@ int TStrings::Add(const std::string& value) {
 }
 
 void TStrings::Insert(int index, const std::string& value) {
-  if (index < 0 || index > Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index > Count())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   FItems.insert(FItems.begin() + index, value);
   Changed();
 }
 
 void TStrings::Delete(int index) {
-  if (index < 0 || index >= Count()) throw Exception("List index out of bounds (" + std::to_string(index) + ")");
+  if (index < 0 || index >= Count())
+    throw Exception("List index out of bounds (" + std::to_string(index) + ")");
   FItems.erase(FItems.begin() + index);
   Changed();
 }
@@ -212,7 +225,9 @@ int TStrings::IndexOf(std::string_view value) const {
   return -1;
 }
 
-void TStrings::Assign(const TStrings& source) { SetItems(source.FItems); }
+void TStrings::Assign(const TStrings& source) {
+  SetItems(source.FItems);
+}
 
 void TStrings::SetItems(std::vector<std::string> items) {
   FItems = std::move(items);
@@ -221,7 +236,8 @@ void TStrings::SetItems(std::vector<std::string> items) {
 
 std::string TStrings::Text() const {
   std::string text;
-  for (const auto& line : FItems) text += line + "\r\n";
+  for (const auto& line : FItems)
+    text += line + "\r\n";
   return text;
 }
 
@@ -232,7 +248,8 @@ void TStrings::SetText(std::string_view text) {
     size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     lines.emplace_back(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   SetItems(std::move(lines));

@@ -16,9 +16,13 @@ TTreeNode::TTreeNode(TTreeNodes& owner, TTreeNode* parent, std::string text, voi
 
 TTreeNode::~TTreeNode() = default;
 
-TTreeView& TTreeNode::TreeView() const { return FOwner.Owner(); }
+TTreeView& TTreeNode::TreeView() const {
+  return FOwner.Owner();
+}
 
-std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const { return FOwner.ChildrenOf(FParent); }
+std::vector<std::unique_ptr<TTreeNode>>& TTreeNode::Siblings() const {
+  return FOwner.ChildrenOf(FParent);
+}
 
 void TTreeNode::SetText(const std::string& value) {
   if (value == FText) return;
@@ -35,7 +39,8 @@ int TTreeNode::Index() const {
 
 int TTreeNode::Level() const {
   int level = 0;
-  for (const TTreeNode* p = FParent; p; p = p->FParent) ++level;
+  for (const TTreeNode* p = FParent; p; p = p->FParent)
+    ++level;
   return level;
 }
 
@@ -63,8 +68,10 @@ bool TTreeNode::Selected() const {
 }
 
 void TTreeNode::SetSelected(bool value) {
-  if (value) TreeView().SetSelected(this);
-  else if (Selected()) TreeView().SetSelected(nullptr);
+  if (value)
+    TreeView().SetSelected(this);
+  else if (Selected())
+    TreeView().SetSelected(nullptr);
 }
 
 void TTreeNode::SetExpanded(bool value) {
@@ -76,21 +83,26 @@ void TTreeNode::SetExpanded(bool value) {
 void TTreeNode::Expand(bool recurse) {
   SetExpanded(true);
   if (recurse)
-    for (const auto& child : FItems) child->Expand(true);
+    for (const auto& child : FItems)
+      child->Expand(true);
 }
 
 void TTreeNode::Collapse(bool recurse) {
   SetExpanded(false);
   if (recurse)
-    for (const auto& child : FItems) child->Collapse(true);
+    for (const auto& child : FItems)
+      child->Collapse(true);
 }
 
 void TTreeNode::MakeVisible() {
-  for (TTreeNode* p = FParent; p; p = p->FParent) p->SetExpanded(true);
+  for (TTreeNode* p = FParent; p; p = p->FParent)
+    p->SetExpanded(true);
   if (ITreeViewPeer* peer = TreeView().ShownPeer()) peer->MakeVisible(this);
 }
 
-void TTreeNode::Delete() { FOwner.Delete(this); }
+void TTreeNode::Delete() {
+  FOwner.Delete(this);
+}
 
 // --- TTreeNodes ---
 
@@ -102,14 +114,17 @@ std::vector<std::unique_ptr<TTreeNode>>& TTreeNodes::ChildrenOf(TTreeNode* paren
 
 int TTreeNodes::Count() const {
   int count = 0;
-  for (const TTreeNode* n = GetFirstNode(); n; n = n->GetNext()) ++count;
+  for (const TTreeNode* n = GetFirstNode(); n; n = n->GetNext())
+    ++count;
   return count;
 }
 
 TTreeNode* TTreeNodes::Item(int index) const {
-  if (index < 0) throw EComponentError("Tree node index out of range (" + std::to_string(index) + ")");
+  if (index < 0)
+    throw EComponentError("Tree node index out of range (" + std::to_string(index) + ")");
   TTreeNode* n = GetFirstNode();
-  for (int i = 0; n && i < index; ++i) n = n->GetNext();
+  for (int i = 0; n && i < index; ++i)
+    n = n->GetNext();
   if (!n) throw EComponentError("Tree node index out of range (" + std::to_string(index) + ")");
   return n;
 }
@@ -140,7 +155,8 @@ void TTreeNodes::Delete(TTreeNode* node) {
   if (!node || &node->FOwner != this) return;
   FView.NodeGoing(node);
   auto& list = ChildrenOf(node->FParent);
-  const auto at = std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
+  const auto at =
+      std::find_if(list.begin(), list.end(), [node](const auto& n) { return n.get() == node; });
   if (at != list.end()) list.erase(at);
 }
 
@@ -150,7 +166,9 @@ void TTreeNodes::Clear() {
   FRoots.clear();
 }
 
-void TTreeNodes::BeginUpdate() { ++FUpdating; }
+void TTreeNodes::BeginUpdate() {
+  ++FUpdating;
+}
 
 void TTreeNodes::EndUpdate() {
   if (FUpdating == 0) return;
@@ -167,11 +185,17 @@ TTreeView::TTreeView(TComponent* AOwner) : TWinControl(AOwner) {
 }
 
 // The window goes before the nodes: it holds them by their addresses.
-TTreeView::~TTreeView() { DestroyPeer(); }
+TTreeView::~TTreeView() {
+  DestroyPeer();
+}
 
-ITreeViewPeer* TTreeView::TreePeer() const { return dynamic_cast<ITreeViewPeer*>(Peer()); }
+ITreeViewPeer* TTreeView::TreePeer() const {
+  return dynamic_cast<ITreeViewPeer*>(Peer());
+}
 
-ITreeViewPeer* TTreeView::ShownPeer() const { return FItems.FUpdating > 0 ? nullptr : TreePeer(); }
+ITreeViewPeer* TTreeView::ShownPeer() const {
+  return FItems.FUpdating > 0 ? nullptr : TreePeer();
+}
 
 void TTreeView::InitializePeer() {
   TWinControl::InitializePeer();
@@ -184,7 +208,8 @@ void TTreeView::ShowAll() {
   ITreeViewPeer* peer = ShownPeer();
   if (!peer) return;
   peer->Clear();
-  for (TTreeNode* n = FItems.GetFirstNode(); n; n = n->GetNext()) peer->NodeAdded(n);
+  for (TTreeNode* n = FItems.GetFirstNode(); n; n = n->GetNext())
+    peer->NodeAdded(n);
   peer->SetSelection(FSelections);
 }
 
@@ -258,9 +283,13 @@ TToolButton::TToolButton(TComponent* AOwner) : TWinControl(AOwner) {
   SetColor(clBtnFace);
 }
 
-TToolBar* TToolButton::ToolBar() const { return dynamic_cast<TToolBar*>(Parent()); }
+TToolBar* TToolButton::ToolBar() const {
+  return dynamic_cast<TToolBar*>(Parent());
+}
 
-IToolButtonPeer* TToolButton::ButtonPeer() const { return dynamic_cast<IToolButtonPeer*>(Peer()); }
+IToolButtonPeer* TToolButton::ButtonPeer() const {
+  return dynamic_cast<IToolButtonPeer*>(Peer());
+}
 
 void TToolButton::InitializePeer() {
   TWinControl::InitializePeer();
@@ -310,10 +339,13 @@ std::vector<TToolButton*> TToolButton::Group() const {
   if (!bar || !member(this)) return {self};
   const int at = Index();
   int first = at, last = at;
-  while (first > 0 && member(bar->Buttons(first - 1))) --first;
-  while (last + 1 < bar->ButtonCount() && member(bar->Buttons(last + 1))) ++last;
+  while (first > 0 && member(bar->Buttons(first - 1)))
+    --first;
+  while (last + 1 < bar->ButtonCount() && member(bar->Buttons(last + 1)))
+    ++last;
   std::vector<TToolButton*> group;
-  for (int i = first; i <= last; ++i) group.push_back(bar->Buttons(i));
+  for (int i = first; i <= last; ++i)
+    group.push_back(bar->Buttons(i));
   return group;
 }
 
@@ -336,7 +368,8 @@ void TToolButton::CaptionChanged() {
 // --- TToolBar ---
 
 TToolBar::TToolBar(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks;
+  FControlStyle =
+      csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csOpaque | csDoubleClicks;
   SetBounds(0, 0, 150, 26);
   SetAlign(alTop);
   SetColor(clBtnFace);
@@ -364,14 +397,16 @@ void TToolBar::SetShowCaptions(bool value) {
 
 int TToolBar::ButtonCount() const {
   int count = 0;
-  for (int i = 0; i < ControlCount(); ++i) count += dynamic_cast<TToolButton*>(Controls(i)) != nullptr;
+  for (int i = 0; i < ControlCount(); ++i)
+    count += dynamic_cast<TToolButton*>(Controls(i)) != nullptr;
   return count;
 }
 
 TToolButton* TToolBar::Buttons(int index) const {
   int seen = 0;
   for (int i = 0; i < ControlCount(); ++i)
-    if (auto* button = dynamic_cast<TToolButton*>(Controls(i)); button && seen++ == index) return button;
+    if (auto* button = dynamic_cast<TToolButton*>(Controls(i)); button && seen++ == index)
+      return button;
   throw EComponentError("Tool button index out of range (" + std::to_string(index) + ")");
 }
 
@@ -387,7 +422,8 @@ void TToolBar::ChildChanged(TControl* child) {
 int TToolBar::WidthOf(TToolButton& button) const {
   if (button.Style() == tbsSeparator) return button.Width();
   // The caption is measured once the bar has a window: as labels do, not to look fonts up early.
-  if (!FShowCaptions || button.Caption().empty() || !TextBackend() || !HandleAllocated()) return FButtonWidth;
+  if (!FShowCaptions || button.Caption().empty() || !TextBackend() || !HandleAllocated())
+    return FButtonWidth;
   TCanvas measure;
   measure.Font().Assign(button.Font());
   return std::max(FButtonWidth, measure.TextWidth(StripHotkey(button.Caption())) + 16);

@@ -86,13 +86,19 @@ public:
   TTreeNode* GetFirstNode() const { return FRoots.empty() ? nullptr : FRoots.front().get(); }
 
   // A node after the last of `sibling`'s siblings (a top-level node when `sibling` is null).
-  TTreeNode* Add(TTreeNode* sibling, const std::string& text) { return AddObject(sibling, text, nullptr); }
+  TTreeNode* Add(TTreeNode* sibling, const std::string& text) {
+    return AddObject(sibling, text, nullptr);
+  }
   TTreeNode* AddObject(TTreeNode* sibling, const std::string& text, void* data);
   // A node after the last child of `parent` (a top-level node when `parent` is null).
-  TTreeNode* AddChild(TTreeNode* parent, const std::string& text) { return AddChildObject(parent, text, nullptr); }
+  TTreeNode* AddChild(TTreeNode* parent, const std::string& text) {
+    return AddChildObject(parent, text, nullptr);
+  }
   TTreeNode* AddChildObject(TTreeNode* parent, const std::string& text, void* data);
   // A node just before `sibling` (the last top-level node when `sibling` is null).
-  TTreeNode* Insert(TTreeNode* sibling, const std::string& text) { return InsertObject(sibling, text, nullptr); }
+  TTreeNode* Insert(TTreeNode* sibling, const std::string& text) {
+    return InsertObject(sibling, text, nullptr);
+  }
   TTreeNode* InsertObject(TTreeNode* sibling, const std::string& text, void* data);
   void Delete(TTreeNode* node);
   void Clear();

@@ -31,9 +31,12 @@ bool TakenByDesigner(TControl* control, unsigned msg, TShiftState shift, int x, 
 
 unsigned ButtonMessage(TMouseButton button, bool down) {
   switch (button) {
-  case mbRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-  case mbMiddle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-  default: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+  case mbRight:
+    return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+  case mbMiddle:
+    return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  default:
+    return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
   }
 }
 
@@ -41,14 +44,21 @@ unsigned ButtonMessage(TMouseButton button, bool down) {
 
 TShiftState ButtonShift(TMouseButton button) {
   switch (button) {
-  case mbRight: return ssRight;
-  case mbMiddle: return ssMiddle;
-  default: return ssLeft;
+  case mbRight:
+    return ssRight;
+  case mbMiddle:
+    return ssMiddle;
+  default:
+    return ssLeft;
   }
 }
 
-TControl* MouseControl() { return gMouseControl; }
-TControl* CaptureControl() { return gCaptureControl; }
+TControl* MouseControl() {
+  return gMouseControl;
+}
+TControl* CaptureControl() {
+  return gCaptureControl;
+}
 
 void SetMouseControl(TControl* control) {
   if (control == gMouseControl) return;
@@ -80,7 +90,8 @@ TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
     if (!FSettingFont) FParentFont = false;
     FontChanged();
     if (auto* self = dynamic_cast<TWinControl*>(this))
-      for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentFontChanged();
+      for (int i = 0; i < self->ControlCount(); ++i)
+        self->Controls(i)->ParentFontChanged();
   };
   FConstraints.OnChange = [this] { ConstraintsChanged(); };
 }
@@ -128,7 +139,8 @@ void TControl::SetParent(TWinControl* value) {
 void TControl::PlacedOnFormTree(TForm& form) {
   PlacedOnForm(form);
   if (auto* self = dynamic_cast<TWinControl*>(this))
-    for (TControl* c : self->FControls) c->PlacedOnFormTree(form);
+    for (TControl* c : self->FControls)
+      c->PlacedOnFormTree(form);
 }
 
 TComponent* TControl::GetParentComponent() const {
@@ -147,12 +159,12 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   // Far beyond any screen: refused, so that edges and everything computed from them stay
   // well inside int.
   auto within = [](int64_t v) { return v >= -MaxCoordinate && v <= MaxCoordinate; };
-  if (!within(left) || !within(top) || !within(width) || !within(height) || !within(int64_t(left) + width) ||
-      !within(int64_t(top) + height))
+  if (!within(left) || !within(top) || !within(width) || !within(height) ||
+      !within(int64_t(left) + width) || !within(int64_t(top) + height))
     throw EComponentError("a control must lie within -" + std::to_string(MaxCoordinate) + ".." +
-                          std::to_string(MaxCoordinate) + " (left " + std::to_string(left) + ", top " +
-                          std::to_string(top) + ", width " + std::to_string(width) + ", height " +
-                          std::to_string(height) + ")");
+                          std::to_string(MaxCoordinate) + " (left " + std::to_string(left) +
+                          ", top " + std::to_string(top) + ", width " + std::to_string(width) +
+                          ", height " + std::to_string(height) + ")");
   if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
   MoveTo(left, top, width, height);
   UpdateAnchorRules();
@@ -259,17 +271,22 @@ void TControl::SetAnchors(TAnchors value) {
 
 void TControl::UpdateAnchorRules() {
   FAnchorRect = BoundsRect();
-  FAnchorParentSize = FParent ? TPoint{FParent->ClientWidth(), FParent->ClientHeight()} : TPoint{-1, -1};
+  FAnchorParentSize =
+      FParent ? TPoint{FParent->ClientWidth(), FParent->ClientHeight()} : TPoint{-1, -1};
 }
 
 void TControl::ApplyAnchors(int parentWidth, int parentHeight) {
   if (FAnchorParentSize.X < 0) return UpdateAnchorRules();
-  auto follow = [](bool nearSide, bool farSide, int pos, int size, int grow, int& newPos, int& newSize) {
+  auto follow = [](bool nearSide, bool farSide, int pos, int size, int grow, int& newPos,
+                   int& newSize) {
     newPos = pos;
     newSize = size;
-    if (nearSide && farSide) newSize = size + grow;
-    else if (farSide) newPos = pos + grow;
-    else if (!nearSide) newPos = pos + grow / 2;
+    if (nearSide && farSide)
+      newSize = size + grow;
+    else if (farSide)
+      newPos = pos + grow;
+    else if (!nearSide)
+      newPos = pos + grow / 2;
   };
   int left, width, top, height;
   follow(FAnchors & akLeft, FAnchors & akRight, FAnchorRect.Left, FAnchorRect.Width(),
@@ -285,7 +302,9 @@ void TControl::SetAutoSize(bool value) {
   if (value) AdjustSize();
 }
 
-bool TControl::CanAutoSize(int&, int&) { return true; }
+bool TControl::CanAutoSize(int&, int&) {
+  return true;
+}
 
 void TControl::AdjustSize() {
   // Nothing to fit to while a description is read, nor for a window that has nowhere to stand.
@@ -307,7 +326,8 @@ void TControl::SetColor(TColor value) {
   FColor = value;
   ColorChanged();
   if (auto* self = dynamic_cast<TWinControl*>(this))
-    for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->ParentColorChanged();
+    for (int i = 0; i < self->ControlCount(); ++i)
+      self->Controls(i)->ParentColorChanged();
 }
 
 void TControl::SetParentColor(bool value) {
@@ -405,7 +425,9 @@ void TControl::InvalidateTree() {
       if (dynamic_cast<TWinControl*>(c)) c->InvalidateTree();
 }
 
-void TControl::Click() { Fire(OnClick, this); }
+void TControl::Click() {
+  Fire(OnClick, this);
+}
 
 void TControl::Invalidate() {}
 void TControl::Update() {}
@@ -438,7 +460,8 @@ LRESULT TControl::Perform(unsigned msg, WPARAM wParam, LPARAM lParam) {
 IDesignerHook* TControl::FindDesigner() const {
   if (!IsDesigning()) return nullptr;
   for (const TControl* c = this; c; c = c->FParent)
-    if (auto* form = dynamic_cast<const TForm*>(c); form && form->Designer()) return form->Designer();
+    if (auto* form = dynamic_cast<const TForm*>(c); form && form->Designer())
+      return form->Designer();
   return nullptr;
 }
 
@@ -448,14 +471,20 @@ void TControl::SetCursor(TCursor value) {
   // Shown at once where the pointer is, not only at its next move: over a window, the cursor of
   // the child the pointer is on (or that has it captured), which may be this window's own.
   if (auto* self = dynamic_cast<TWinControl*>(this)) {
-    auto drawnHere = [self](const TControl* c) { return c && c->FParent == self && !dynamic_cast<const TWinControl*>(c); };
-    self->ShowCursorOf(drawnHere(gCaptureControl) ? gCaptureControl : drawnHere(gMouseControl) ? gMouseControl : self);
+    auto drawnHere = [self](const TControl* c) {
+      return c && c->FParent == self && !dynamic_cast<const TWinControl*>(c);
+    };
+    self->ShowCursorOf(drawnHere(gCaptureControl) ? gCaptureControl
+                       : drawnHere(gMouseControl) ? gMouseControl
+                                                  : self);
   } else if (FParent && (gMouseControl == this || gCaptureControl == this)) {
     FParent->ShowCursorOf(this);
   }
 }
 
-bool TControl::MouseCapture() const { return gCaptureControl == this; }
+bool TControl::MouseCapture() const {
+  return gCaptureControl == this;
+}
 
 void TControl::WndProc(TMessage& message) {
   // Enter and leave travel up to the parents, marked with the child that raised them.
@@ -473,7 +502,8 @@ void TControl::WndProc(TMessage& message) {
     // every control on it.
     ColorChanged();
     if (auto* self = dynamic_cast<TWinControl*>(this))
-      for (int i = 0; i < self->ControlCount(); ++i) self->Controls(i)->Perform(WM_SYSCOLORCHANGE);
+      for (int i = 0; i < self->ControlCount(); ++i)
+        self->Controls(i)->Perform(WM_SYSCOLORCHANGE);
     break;
   default:
     break;
@@ -482,7 +512,8 @@ void TControl::WndProc(TMessage& message) {
 
 TForm* TControl::GetParentForm() const {
   const TControl* c = this;
-  while (c->FParent) c = c->FParent;
+  while (c->FParent)
+    c = c->FParent;
   return const_cast<TForm*>(dynamic_cast<const TForm*>(c));
 }
 
@@ -499,7 +530,9 @@ void TControl::DoMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
   Fire(OnMouseDown, this, Button, Shift, X, Y);
 }
 
-void TControl::DoMouseMove(TShiftState Shift, int X, int Y) { Fire(OnMouseMove, this, Shift, X, Y); }
+void TControl::DoMouseMove(TShiftState Shift, int X, int Y) {
+  Fire(OnMouseMove, this, Shift, X, Y);
+}
 
 void TControl::DoMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Fire(OnMouseUp, this, Button, Shift, X, Y);
@@ -544,7 +577,8 @@ TWinControl::~TWinControl() {
   // The window goes first and takes its child windows with it, as a window system would; then
   // the child controls.
   DestroyPeer();
-  while (!FControls.empty()) delete FControls.back();
+  while (!FControls.empty())
+    delete FControls.back();
 }
 
 void TWinControl::DestroyPeer() {
@@ -789,14 +823,17 @@ void TWinControl::Resize() {
   Realign();
 }
 
-void TWinControl::ChildBoundsChanged() { Realign(); }
+void TWinControl::ChildBoundsChanged() {
+  Realign();
+}
 
 void TWinControl::Realign() {
   if (FAligning) return;
   FAligning = true;
   TRect area = ClientRect();
   AdjustClientRect(area);
-  for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient}) AlignChildren(area, which);
+  for (TAlign which : {alTop, alBottom, alLeft, alRight, alClient})
+    AlignChildren(area, which);
   // A copy: a child may come or go as it looks again.
   for (TControl* c : std::vector<TControl*>(FControls))
     if (std::find(FControls.begin(), FControls.end(), c) != FControls.end()) c->ParentRealigned();
@@ -847,8 +884,10 @@ void TWinControl::FontChanged() {
 }
 
 void TWinControl::VisibleChanged() {
-  if (FPeer) FPeer->SetVisible(Visible());
-  else if (Visible() && Parent() && Parent()->HandleAllocated()) HandleNeeded();
+  if (FPeer)
+    FPeer->SetVisible(Visible());
+  else if (Visible() && Parent() && Parent()->HandleAllocated())
+    HandleNeeded();
 }
 
 void TWinControl::EnabledChanged() {
@@ -889,8 +928,9 @@ void TWinControl::PaintWindow(const TSurface& surface, const TRect& clip, int sc
   for (size_t i = 0; i < FControls.size(); ++i) {
     if (!(FControls[i]->Visible() || IsDesigning())) continue;
     const TRect bounds = FControls[i]->BoundsRect();
-    const TRect area = Intersect(canvas.SurfaceClip(), Rect(bounds.Left * scale, bounds.Top * scale,
-                                                            bounds.Right * scale, bounds.Bottom * scale));
+    const TRect area =
+        Intersect(canvas.SurfaceClip(), Rect(bounds.Left * scale, bounds.Top * scale,
+                                             bounds.Right * scale, bounds.Bottom * scale));
     if (area.IsEmpty()) continue;
     auto* child = dynamic_cast<TGraphicControl*>(FControls[i]);
     if (!child) continue;
@@ -928,7 +968,8 @@ void TWinControl::WindowMouseMove(TPoint point, TShiftState shift) {
   TControl* target = PointerTarget(point);
   SetMouseControl(target);
   // A drag goes on to whoever took the button down here, this window included, over any child.
-  if (TControl* captured = CaptureControl(); captured == this || (captured && captured->Parent() == this))
+  if (TControl* captured = CaptureControl();
+      captured == this || (captured && captured->Parent() == this))
     target = captured;
   ShowCursorOf(target);
   if (target != this) point = {point.X - target->Left(), point.Y - target->Top()};
@@ -961,7 +1002,8 @@ void TWinControl::ShowCursorOf(const TControl* target) {
 
 void TWinControl::WindowMouseLeave() {
   TControl* current = MouseControl();
-  if (current == this || (current && current->Parent() == this && !dynamic_cast<TWinControl*>(current)))
+  if (current == this ||
+      (current && current->Parent() == this && !dynamic_cast<TWinControl*>(current)))
     SetMouseControl(nullptr);
 }
 

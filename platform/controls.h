@@ -19,9 +19,9 @@ class TPopupMenu;
 class IDesignerHook;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
-inline constexpr TEnumName<TAlign> AlignNames[] = {
-    T_ENUM_NAME(alNone), T_ENUM_NAME(alTop), T_ENUM_NAME(alBottom), T_ENUM_NAME(alLeft),
-    T_ENUM_NAME(alRight), T_ENUM_NAME(alClient)};
+inline constexpr TEnumName<TAlign> AlignNames[] = {T_ENUM_NAME(alNone),   T_ENUM_NAME(alTop),
+                                                   T_ENUM_NAME(alBottom), T_ENUM_NAME(alLeft),
+                                                   T_ENUM_NAME(alRight),  T_ENUM_NAME(alClient)};
 static_assert(NamesEveryValue(AlignNames, alClient));
 
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -52,8 +52,8 @@ static_assert(NamesEveryValue(AlignmentNames, taCenter));
 // Border kinds of a form; a plain control's border style takes only the first two.
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 inline constexpr TEnumName<TFormBorderStyle> FormBorderStyleNames[] = {
-    T_ENUM_NAME(bsNone), T_ENUM_NAME(bsSingle), T_ENUM_NAME(bsSizeable), T_ENUM_NAME(bsDialog),
-    T_ENUM_NAME(bsToolWindow), T_ENUM_NAME(bsSizeToolWin)};
+    T_ENUM_NAME(bsNone),   T_ENUM_NAME(bsSingle),     T_ENUM_NAME(bsSizeable),
+    T_ENUM_NAME(bsDialog), T_ENUM_NAME(bsToolWindow), T_ENUM_NAME(bsSizeToolWin)};
 static_assert(NamesEveryValue(FormBorderStyleNames, bsSizeToolWin));
 using TBorderStyle = TFormBorderStyle;
 

@@ -48,7 +48,8 @@ struct TToken {
                        const std::string& after = "") {
   // The word is input: what is not printable text is escaped.
   throw EDescriptionFault(
-      {line, column, (word.empty() ? message : message + " '" + PrintableText(word) + "'") + after});
+      {line, column,
+       (word.empty() ? message : message + " '" + PrintableText(word) + "'") + after});
 }
 
 // What follows a wrong name: the one meant, when it is close, or else the names there are when
@@ -91,8 +92,8 @@ private:
     t.Column = FColumn;
     if (FPos >= FText.size()) return t;
     if (FLine > TReadLimits::Lines)
-      Fail(FLine, FColumn, "more than " + std::to_string(TReadLimits::Lines) +
-                               " lines in one description", "");
+      Fail(FLine, FColumn,
+           "more than " + std::to_string(TReadLimits::Lines) + " lines in one description", "");
     char c = FText[FPos];
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Identifier(t);
     if (IsDigit(c) || (c == '$' && IsHexDigit(At(1))) ||
@@ -121,15 +122,19 @@ private:
   void SkipBlanks() {
     while (FPos < FText.size()) {
       char c = FText[FPos];
-      if (c == ' ' || c == '\t' || c == '\r' || c == '\n') Advance();
+      if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+        Advance();
       else if (c == '/' && FPos + 1 < FText.size() && FText[FPos + 1] == '/')
-        while (FPos < FText.size() && FText[FPos] != '\n') Advance();
-      else break;
+        while (FPos < FText.size() && FText[FPos] != '\n')
+          Advance();
+      else
+        break;
     }
   }
   TToken Identifier(TToken t) {
     t.Kind = TTok::Ident;
-    while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' || FText[FPos] == '.'))
+    while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) ||
+                                   FText[FPos] == '_' || FText[FPos] == '.'))
       t.Text += FText[FPos], Advance();
     return t;
   }
@@ -199,7 +204,8 @@ private:
       }
       Advance();
       for (;;) {
-        if (FPos >= FText.size() || FText[FPos] == '\n') Fail(t.Line, t.Column, "unterminated string", t.Text);
+        if (FPos >= FText.size() || FText[FPos] == '\n')
+          Fail(t.Line, t.Column, "unterminated string", t.Text);
         if (FText[FPos] == '\'') {
           Advance();
           if (FPos < FText.size() && FText[FPos] == '\'') {
@@ -289,7 +295,8 @@ public:
     auto root = std::make_unique<TObjectNode>();
     Take();
     Object(0, *root, source);
-    if (FTok.Kind != TTok::End) Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
+    if (FTok.Kind != TTok::End)
+      Fail(FTok.Line, FTok.Column, "text after the end of the description", FTok.Text);
     return root;
   }
 
@@ -335,10 +342,13 @@ private:
   }
   // The token at hand.
   TSourceSpan Here() const { return {FTok.Begin, FTok.End, FTok.Line, FTok.Column}; }
-  bool IsKeyword(const char* word) const { return FTok.Kind == TTok::Ident && SameTextAscii(FTok.Text, word); }
+  bool IsKeyword(const char* word) const {
+    return FTok.Kind == TTok::Ident && SameTextAscii(FTok.Text, word);
+  }
   bool IsSymbol(char c) const { return FTok.Kind == TTok::Symbol && FTok.Text[0] == c; }
   [[noreturn]] void Expected(const std::string& what) const {
-    if (FTok.Kind == TTok::End) Fail(FTok.Line, FTok.Column, "unexpected end of description, expected " + what, "");
+    if (FTok.Kind == TTok::End)
+      Fail(FTok.Line, FTok.Column, "unexpected end of description, expected " + what, "");
     Fail(FTok.Line, FTok.Column, "expected " + what + " but found", FTok.Text);
   }
   std::string Ident(const std::string& what) {
@@ -359,8 +369,10 @@ private:
     node.Line = FTok.Line;
     node.Column = FTok.Column;
     if (++FComponents > TReadLimits::Components)
-      Fail(node.Line, node.Column, "more than " + std::to_string(TReadLimits::Components) +
-                                       " components in one description", "");
+      Fail(node.Line, node.Column,
+           "more than " + std::to_string(TReadLimits::Components) +
+               " components in one description",
+           "");
     TSourceSpan whole = Here();
     Take();
     int line = FTok.Line, column = FTok.Column;
@@ -408,8 +420,9 @@ private:
 
   void CountListItem() {
     if (++FListItems > TReadLimits::ListItems)
-      Fail(FTok.Line, FTok.Column, "more than " + std::to_string(TReadLimits::ListItems) +
-                                       " list items in one description", "");
+      Fail(FTok.Line, FTok.Column,
+           "more than " + std::to_string(TReadLimits::ListItems) + " list items in one description",
+           "");
   }
 
   TPropNode Property(int depth, TSourceProperty* source) {
@@ -418,8 +431,9 @@ private:
     p.Column = FTok.Column;
     // However the text lays them out, each property counts as a line.
     if (++FProperties > TReadLimits::Lines)
-      Fail(p.Line, p.Column, "more than " + std::to_string(TReadLimits::Lines) +
-                                 " properties in one description", "");
+      Fail(p.Line, p.Column,
+           "more than " + std::to_string(TReadLimits::Lines) + " properties in one description",
+           "");
     const TSourceSpan name = Here();
     p.Name = Ident("a property name");
     if (!IsSymbol('=')) Expected("'='");
@@ -439,8 +453,10 @@ private:
     case TTok::Int:
     case TTok::Float:
       v.Kind = FTok.Kind == TTok::Int ? TValueNode::VInt : TValueNode::VFloat;
-      if (v.Kind == TValueNode::VInt) v.Int = FTok.Int;
-      else v.Float = FTok.Float;
+      if (v.Kind == TValueNode::VInt)
+        v.Int = FTok.Int;
+      else
+        v.Float = FTok.Float;
       v.Text = FTok.Text;
       Take();
       return v;
@@ -463,8 +479,10 @@ private:
       while (!IsSymbol(']')) {
         CountListItem();
         items.push_back(Ident("a set element or ']'"));
-        if (IsSymbol(',')) Take();
-        else if (!IsSymbol(']')) Expected("',' or ']'");
+        if (IsSymbol(','))
+          Take();
+        else if (!IsSymbol(']'))
+          Expected("',' or ']'");
       }
       Take();
       v.Made().Items = Gathered(items);
@@ -551,7 +569,9 @@ public:
   // The nodes' lists are moved into the components as they are read.
   void Build(TObjectNode& node) {
     if (!SameTextAscii(node.ClassName, FRoot->ClassName()))
-      Fail(node.ClassLine, node.ClassColumn, std::string("the description is for another class than ") + FRoot->ClassName(), node.ClassName);
+      Fail(node.ClassLine, node.ClassColumn,
+           std::string("the description is for another class than ") + FRoot->ClassName(),
+           node.ClassName);
     if (!FRoot->Name().empty() && !SameTextAscii(node.Name, FRoot->Name()))
       Fail(node.Line, node.Column, "the description names another component", node.Word());
     FRoot->SetLoading(true);
@@ -578,13 +598,16 @@ public:
       if (FSink && !FSink->Faults.empty()) throw TEnoughFaults{};
     } catch (...) {
       // Nothing half-built stays behind: the components made so far go, last first.
-      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
+        delete *it;
       if (FPlaces)
-        for (TObjectPlace& place : *FPlaces) place.Component = nullptr;
+        for (TObjectPlace& place : *FPlaces)
+          place.Component = nullptr;
       FRoot->SetLoading(false);
       throw;
     }
-    for (TComponent* c : FLoading) c->Loaded();
+    for (TComponent* c : FLoading)
+      c->Loaded();
   }
 
   // One property of a component that exists already, set as a line of its description sets it.
@@ -606,10 +629,12 @@ public:
       for (const TFixup& f : FFixups)
         Resolve(f);
     } catch (...) {
-      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it) delete *it;
+      for (auto it = FCreated.rbegin(); it != FCreated.rend(); ++it)
+        delete *it;
       throw;
     }
-    for (TComponent* c : FLoading) c->Loaded();
+    for (TComponent* c : FLoading)
+      c->Loaded();
     return FCreated;
   }
 
@@ -705,7 +730,9 @@ private:
     for (const TPropNode& p : node.Props) {
       const bool scalar = p.Value.Kind != TValueNode::VSet && p.Value.Kind != TValueNode::VList &&
                           p.Value.Kind != TValueNode::VCollection;
-      place.Properties.push_back({p.Name, {p.Line, p.Column}, {p.Value.Line, p.Value.Column},
+      place.Properties.push_back({p.Name,
+                                  {p.Line, p.Column},
+                                  {p.Value.Line, p.Value.Column},
                                   scalar ? p.Value.Text : std::string()});
     }
   }
@@ -912,7 +939,8 @@ private:
     case TPropKind::Set: {
       if (v.Kind != TValueNode::VSet) WrongType(prop, v);
       int64_t bits = 0;
-      for (const std::string& item : v.Parts->Items) bits |= int64_t(1) << Ordinal(prop, item, v);
+      for (const std::string& item : v.Parts->Items)
+        bits |= int64_t(1) << Ordinal(prop, item, v);
       return bits;
     }
     case TPropKind::Color:

@@ -32,8 +32,12 @@ std::vector<std::string> Split(const std::string& text, char at) {
 
 } // namespace
 
-void SetFileDialogFunc(TFileDialogFunc func) { FileDialogFunc() = std::move(func); }
-void SetColorDialogFunc(TColorDialogFunc func) { ColorDialogFunc() = std::move(func); }
+void SetFileDialogFunc(TFileDialogFunc func) {
+  FileDialogFunc() = std::move(func);
+}
+void SetColorDialogFunc(TColorDialogFunc func) {
+  ColorDialogFunc() = std::move(func);
+}
 
 std::vector<TFileFilter> ParseFileFilter(const std::string& filter) {
   std::vector<TFileFilter> filters;
@@ -64,7 +68,8 @@ bool TOpenDialog::Execute() {
   request.MustExist = (FOptions & ofFileMustExist) != 0;
   request.ConfirmOverwrite = (FOptions & ofOverwritePrompt) != 0;
   const TFileDialogFunc func = FileDialogFunc(); // a copy: the answer may replace it
-  const std::optional<TFileDialogAnswer> answer = func ? func(request) : backend::ShowFileDialog(request);
+  const std::optional<TFileDialogAnswer> answer =
+      func ? func(request) : backend::ShowFileDialog(request);
   if (!answer) return false;
   FFileName = answer->FileName;
   FFilterIndex = answer->FilterIndex;

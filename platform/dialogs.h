@@ -20,8 +20,8 @@ enum TOpenOption : unsigned {
   ofFileMustExist = 1u << 1,   // an open dialog takes only a file that exists
 };
 using TOpenOptions = unsigned;
-inline constexpr TEnumName<TOpenOption> OpenOptionNames[] = {
-    T_ENUM_NAME(ofOverwritePrompt), T_ENUM_NAME(ofFileMustExist)};
+inline constexpr TEnumName<TOpenOption> OpenOptionNames[] = {T_ENUM_NAME(ofOverwritePrompt),
+                                                             T_ENUM_NAME(ofFileMustExist)};
 static_assert(NamesEveryFlag(OpenOptionNames, ofFileMustExist));
 
 class TCommonDialog : public TComponent {
@@ -95,7 +95,8 @@ private:
 std::vector<TFileFilter> ParseFileFilter(const std::string& filter);
 
 // Replace the dialogs with `func` (tests answer them this way); empty restores the real ones.
-using TFileDialogFunc = std::function<std::optional<TFileDialogAnswer>(const TFileDialogRequest& request)>;
+using TFileDialogFunc =
+    std::function<std::optional<TFileDialogAnswer>(const TFileDialogRequest& request)>;
 void SetFileDialogFunc(TFileDialogFunc func);
 using TColorDialogFunc = std::function<std::optional<TColor>(TColor color)>;
 void SetColorDialogFunc(TColorDialogFunc func);

@@ -21,7 +21,9 @@ std::string& LastError() {
   return error;
 }
 
-bool Absolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
+bool Absolute(std::string_view path) {
+  return !path.empty() && path[0] == '/';
+}
 
 // The directories in which the loader looks for a bare name asked for by the program, in its
 // order: LD_LIBRARY_PATH as it was at start-up, the run path, the system directories.
@@ -93,9 +95,13 @@ void* GetProcAddress(HMODULE module, const std::string& name) {
   return symbol;
 }
 
-bool FreeLibrary(HMODULE module) { return module && dlclose(module) == 0; }
+bool FreeLibrary(HMODULE module) {
+  return module && dlclose(module) == 0;
+}
 
-std::string LibraryError() { return LastError(); }
+std::string LibraryError() {
+  return LastError();
+}
 
 std::vector<std::string> LoaderCacheFiles(const std::string& name) {
   // The format glibc has written since 2.32: a header, fixed-size entries whose key (the

@@ -13,7 +13,8 @@ template <class E> struct TEnumName {
 };
 
 // An entry of a names table: the enumerator and its own name.
-#define T_ENUM_NAME(value) {value, #value}
+#define T_ENUM_NAME(value)                                                                         \
+  { value, #value }
 
 // Whether a table names the values 0, 1 ... `last` in that order, each once.
 template <class E, std::size_t N>

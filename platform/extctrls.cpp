@@ -10,11 +10,17 @@ namespace jumpersetup {
 
 // --- TControlScrollBar ---
 
-int TControlScrollBar::Extent() const { return FHorizontal ? FBox.ClientWidth() : FBox.ClientHeight(); }
+int TControlScrollBar::Extent() const {
+  return FHorizontal ? FBox.ClientWidth() : FBox.ClientHeight();
+}
 
-int TControlScrollBar::MaxPosition() const { return std::max(0, FRange - Extent()); }
+int TControlScrollBar::MaxPosition() const {
+  return std::max(0, FRange - Extent());
+}
 
-bool TControlScrollBar::IsScrollBarVisible() const { return FRange > Extent(); }
+bool TControlScrollBar::IsScrollBarVisible() const {
+  return FRange > Extent();
+}
 
 void TControlScrollBar::SetPosition(int value) {
   value = std::clamp(value, 0, MaxPosition());
@@ -34,11 +40,14 @@ void TControlScrollBar::SetIncrement(int value) {
 // --- TScrollBox ---
 
 TScrollBox::TScrollBox(TComponent* AOwner) : TWinControl(AOwner) {
-  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  FControlStyle =
+      csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   SetBounds(0, 0, 185, 41);
 }
 
-IScrollBoxPeer* TScrollBox::ScrollPeer() const { return dynamic_cast<IScrollBoxPeer*>(Peer()); }
+IScrollBoxPeer* TScrollBox::ScrollPeer() const {
+  return dynamic_cast<IScrollBoxPeer*>(Peer());
+}
 
 TRect TScrollBox::Viewport() const {
   if (IScrollBoxPeer* peer = ScrollPeer()) return peer->Viewport();
@@ -47,22 +56,32 @@ TRect TScrollBox::Viewport() const {
   return Rect(edge, edge, std::max(edge, Width() - edge), std::max(edge, Height() - edge));
 }
 
-int TScrollBox::ClientWidth() const { return Viewport().Width(); }
-int TScrollBox::ClientHeight() const { return Viewport().Height(); }
-void TScrollBox::SetClientWidth(int value) { SetWidth(Width() - ClientWidth() + value); }
-void TScrollBox::SetClientHeight(int value) { SetHeight(Height() - ClientHeight() + value); }
+int TScrollBox::ClientWidth() const {
+  return Viewport().Width();
+}
+int TScrollBox::ClientHeight() const {
+  return Viewport().Height();
+}
+void TScrollBox::SetClientWidth(int value) {
+  SetWidth(Width() - ClientWidth() + value);
+}
+void TScrollBox::SetClientHeight(int value) {
+  SetHeight(Height() - ClientHeight() + value);
+}
 
 TPoint TScrollBox::ClientOrigin() const {
   const TPoint outer = TWinControl::ClientOrigin();
   const TRect shown = Viewport();
-  return {outer.X + shown.Left - FHorzScrollBar.FPosition, outer.Y + shown.Top - FVertScrollBar.FPosition};
+  return {outer.X + shown.Left - FHorzScrollBar.FPosition,
+          outer.Y + shown.Top - FVertScrollBar.FPosition};
 }
 
 void TScrollBox::Invalidate() {
   // All it holds, not only the part at the client area's place.
   if (Peer())
-    Peer()->Invalidate(Rect(0, 0, std::max(FHorzScrollBar.FRange, ClientWidth()) + FHorzScrollBar.FPosition,
-                            std::max(FVertScrollBar.FRange, ClientHeight()) + FVertScrollBar.FPosition));
+    Peer()->Invalidate(
+        Rect(0, 0, std::max(FHorzScrollBar.FRange, ClientWidth()) + FHorzScrollBar.FPosition,
+             std::max(FVertScrollBar.FRange, ClientHeight()) + FVertScrollBar.FPosition));
 }
 
 void TScrollBox::SetBorderStyle(TBorderStyle value) {
@@ -81,7 +100,9 @@ void TScrollBox::InitializePeer() {
   peer->SetScrollPos(FHorzScrollBar.FPosition, FVertScrollBar.FPosition);
 }
 
-void TScrollBox::ChildChanged(TControl*) { UpdateRange(); }
+void TScrollBox::ChildChanged(TControl*) {
+  UpdateRange();
+}
 
 void TScrollBox::Resize() {
   TWinControl::Resize();
@@ -107,7 +128,8 @@ void TScrollBox::UpdateRange() {
 }
 
 void TScrollBox::PositionChanged() {
-  if (IScrollBoxPeer* peer = ScrollPeer()) peer->SetScrollPos(FHorzScrollBar.FPosition, FVertScrollBar.FPosition);
+  if (IScrollBoxPeer* peer = ScrollPeer())
+    peer->SetScrollPos(FHorzScrollBar.FPosition, FVertScrollBar.FPosition);
 }
 
 void TScrollBox::WindowScrolled(int horizontal, int vertical) {
@@ -171,10 +193,10 @@ TControl* TSplitter::ResizedControl() const {
     TControl* c = parent->Controls(i);
     if (c == this || !c->Visible() || c->Align() != Align()) continue;
     const TRect r = c->BoundsRect();
-    const bool touches = Align() == alLeft     ? r.Right == Left()
-                         : Align() == alRight  ? r.Left == Left() + Width()
-                         : Align() == alTop    ? r.Bottom == Top()
-                                               : r.Top == Top() + Height();
+    const bool touches = Align() == alLeft    ? r.Right == Left()
+                         : Align() == alRight ? r.Left == Left() + Width()
+                         : Align() == alTop   ? r.Bottom == Top()
+                                              : r.Top == Top() + Height();
     if (touches) return c;
   }
   return nullptr;
@@ -206,7 +228,8 @@ void TSplitter::DoMouseMove(TShiftState Shift, int X, int Y) {
   if (!FDragged || !MouseCapture()) return;
   const int moved = Along(X, Y) - FDownAt;
   const bool grows = Align() == alLeft || Align() == alTop; // moving right or down widens it
-  const int size = std::clamp(FStartSize + (grows ? moved : -moved), std::min(FMinSize, FStartSize), FMaxSize);
+  const int size =
+      std::clamp(FStartSize + (grows ? moved : -moved), std::min(FMinSize, FStartSize), FMaxSize);
   if (Vertical())
     FDragged->SetWidth(size);
   else

@@ -117,7 +117,7 @@ private:
   int Along(int x, int y) const { return Vertical() ? Left() + x : Top() + y; }
 
   int FMinSize = 30;
-  bool FStandsUpright = true; // a bar between controls side by side
+  bool FStandsUpright = true;   // a bar between controls side by side
   TControl* FDragged = nullptr; // the control being resized, during a drag
   int FDownAt = 0, FStartSize = 0, FMaxSize = 0;
 };

@@ -15,19 +15,26 @@ namespace {
 
 TWindowFrame FrameOf(TFormBorderStyle style) {
   switch (style) {
-  case bsNone: return TWindowFrame::None;
-  case bsSingle: return TWindowFrame::Single;
-  case bsDialog: return TWindowFrame::Dialog;
-  case bsToolWindow: return TWindowFrame::ToolWindow;
-  case bsSizeToolWin: return TWindowFrame::SizeToolWindow;
-  default: return TWindowFrame::Sizeable;
+  case bsNone:
+    return TWindowFrame::None;
+  case bsSingle:
+    return TWindowFrame::Single;
+  case bsDialog:
+    return TWindowFrame::Dialog;
+  case bsToolWindow:
+    return TWindowFrame::ToolWindow;
+  case bsSizeToolWin:
+    return TWindowFrame::SizeToolWindow;
+  default:
+    return TWindowFrame::Sizeable;
   }
 }
 
 // The chain from `control` up to its form, nearest first.
 std::vector<TWinControl*> ParentChain(TWinControl* control) {
   std::vector<TWinControl*> chain;
-  for (TWinControl* c = control; c; c = c->Parent()) chain.push_back(c);
+  for (TWinControl* c = control; c; c = c->Parent())
+    chain.push_back(c);
   return chain;
 }
 
@@ -67,7 +74,8 @@ void SetFocusMarksShown(bool value) {
 // --- TForm ---
 
 TForm::TForm(TComponent* AOwner) : TCustomControl(AOwner) {
-  FControlStyle = csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
+  FControlStyle =
+      csAcceptsControls | csCaptureMouse | csClickEvents | csSetCaption | csDoubleClicks;
   SetVisible(false);
   SetColor(clBtnFace);
   SetParentFont(false); // a window's font is its own, and its description holds it
@@ -85,7 +93,9 @@ TForm::~TForm() {
   if (Screen) Screen->RemoveForm(this);
 }
 
-IFormPeer* TForm::FormPeer() const { return dynamic_cast<IFormPeer*>(Peer()); }
+IFormPeer* TForm::FormPeer() const {
+  return dynamic_cast<IFormPeer*>(Peer());
+}
 
 void TForm::DoCreate() {
   Guarded(this, [&] { Fire(OnCreate, this); });
@@ -134,15 +144,16 @@ void TForm::SetAutoSize(bool value) {
     TControl* c = Controls(i);
     if (!c->Visible()) continue;
     TRect r = c->BoundsRect();
-    box = any ? TRect{std::min(box.Left, r.Left), std::min(box.Top, r.Top), std::max(box.Right, r.Right),
-                      std::max(box.Bottom, r.Bottom)}
+    box = any ? TRect{std::min(box.Left, r.Left), std::min(box.Top, r.Top),
+                      std::max(box.Right, r.Right), std::max(box.Bottom, r.Bottom)}
               : r;
     any = true;
   }
   if (!any) return;
   for (int i = 0; i < ControlCount(); ++i) {
     TControl* c = Controls(i);
-    if (c->Visible()) c->SetBounds(c->Left() - box.Left, c->Top() - box.Top, c->Width(), c->Height());
+    if (c->Visible())
+      c->SetBounds(c->Left() - box.Left, c->Top() - box.Top, c->Width(), c->Height());
   }
   SetClientWidth(box.Width());
   SetClientHeight(box.Height());
@@ -217,7 +228,8 @@ void TForm::AskFrameNow(TFormBorderStyle style) {
 }
 
 void TForm::ApplyMinimumSize() {
-  if (IFormPeer* peer = FormPeer()) peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
+  if (IFormPeer* peer = FormPeer())
+    peer->SetMinimumSize(Constraints().MinWidth(), Constraints().MinHeight());
 }
 
 void TForm::SetPosition(TPosition value) {
@@ -269,11 +281,14 @@ void TForm::PlaceForShow() {
   FPlaced = true;
   TRect area = Screen->WorkAreaRect();
   auto centreOver = [&](const TRect& r) {
-    SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(), Height());
+    SetBounds(r.Left + (r.Width() - Width()) / 2, r.Top + (r.Height() - Height()) / 2, Width(),
+              Height());
   };
   TForm* main = Application ? Application->MainForm() : nullptr;
-  if (FPosition == poMainFormCenter && main && main != this) centreOver(main->BoundsRect());
-  else if (FPosition == poScreenCenter || FPosition == poMainFormCenter) centreOver(area);
+  if (FPosition == poMainFormCenter && main && main != this)
+    centreOver(main->BoundsRect());
+  else if (FPosition == poScreenCenter || FPosition == poMainFormCenter)
+    centreOver(area);
   if (Align() == alClient) SetBounds(area.Left, area.Top, area.Width(), area.Height());
 }
 
@@ -299,7 +314,9 @@ void TForm::Show() {
   SetVisible(true);
 }
 
-void TForm::Hide() { SetVisible(false); }
+void TForm::Hide() {
+  SetVisible(false);
+}
 
 void TForm::Close() {
   TCloseAction action = caHide;
@@ -341,7 +358,9 @@ void TForm::UpdateTabChain() {
   peer->SetTabChain(chain);
 }
 
-void TForm::SetActiveControl(TWinControl* control) { FocusControl(control); }
+void TForm::SetActiveControl(TWinControl* control) {
+  FocusControl(control);
+}
 
 void TForm::FocusControl(TWinControl* control) {
   if (control == FActiveControl) {
@@ -363,8 +382,10 @@ void TForm::FocusControl(TWinControl* control) {
     if (std::find(oldChain.begin(), oldChain.end(), c) != oldChain.end()) break;
     entering.push_back(c);
   }
-  for (auto it = entering.rbegin(); it != entering.rend(); ++it) (*it)->DoEnter();
-  if (FActiveControl == control && control && control->Peer() && !FFocusing) control->Peer()->SetFocus();
+  for (auto it = entering.rbegin(); it != entering.rend(); ++it)
+    (*it)->DoEnter();
+  if (FActiveControl == control && control && control->Peer() && !FFocusing)
+    control->Peer()->SetFocus();
 }
 
 void TForm::WindowFocusChanged(TWinControl* control) {
@@ -413,7 +434,9 @@ void TForm::WindowActivated(bool active) {
   if (active) Screen->SetActiveForm(this);
 }
 
-void TForm::WindowMoved(const TRect& frame) { SetBoundsRaw(frame.Left, frame.Top, frame.Width(), frame.Height()); }
+void TForm::WindowMoved(const TRect& frame) {
+  SetBoundsRaw(frame.Left, frame.Top, frame.Width(), frame.Height());
+}
 
 void TForm::WindowReframed(const TRect& frame) {
   const int dw = frame.Width() - Width(), dh = frame.Height() - Height();

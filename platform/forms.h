@@ -15,12 +15,19 @@ namespace jumpersetup {
 class TMainMenu;
 
 enum TFormStyle { fsNormal, fsStayOnTop };
-inline constexpr TEnumName<TFormStyle> FormStyleNames[] = {
-    T_ENUM_NAME(fsNormal), T_ENUM_NAME(fsStayOnTop)};
+inline constexpr TEnumName<TFormStyle> FormStyleNames[] = {T_ENUM_NAME(fsNormal),
+                                                           T_ENUM_NAME(fsStayOnTop)};
 static_assert(NamesEveryValue(FormStyleNames, fsStayOnTop));
-enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poMainFormCenter };
+enum TPosition {
+  poDesigned,
+  poDefault,
+  poDefaultPosOnly,
+  poDefaultSizeOnly,
+  poScreenCenter,
+  poMainFormCenter
+};
 inline constexpr TEnumName<TPosition> PositionNames[] = {
-    T_ENUM_NAME(poDesigned), T_ENUM_NAME(poDefault), T_ENUM_NAME(poDefaultPosOnly),
+    T_ENUM_NAME(poDesigned),        T_ENUM_NAME(poDefault),      T_ENUM_NAME(poDefaultPosOnly),
     T_ENUM_NAME(poDefaultSizeOnly), T_ENUM_NAME(poScreenCenter), T_ENUM_NAME(poMainFormCenter)};
 static_assert(NamesEveryValue(PositionNames, poMainFormCenter));
 enum TWindowState { wsNormal, wsMinimized, wsMaximized };

@@ -107,8 +107,10 @@ TColor ColorToRGB(TColor color) {
 }
 
 void SetSystemColors(const std::vector<TColor>& colors) {
-  if (colors.empty()) DesktopColors().assign(std::begin(ClassicColors), std::end(ClassicColors));
-  else DesktopColors() = colors;
+  if (colors.empty())
+    DesktopColors().assign(std::begin(ClassicColors), std::end(ClassicColors));
+  else
+    DesktopColors() = colors;
 }
 
 double ContrastRatio(TColor a, TColor b) {
@@ -130,7 +132,7 @@ TColor ReadableTextColor(TColor text, TColor background) {
   if (!IsSystemColor(text) && !IsSystemColor(background)) return resolved;
   if (ContrastRatio(resolved, background) >= 4.5) return resolved;
   return ContrastRatio(clBlack, background) >= ContrastRatio(clWhite, background) ? clBlack
-                                                                                    : clWhite;
+                                                                                  : clWhite;
 }
 
 uint32_t ColorToPixel(TColor color) {
@@ -366,10 +368,13 @@ void TCanvas::DrawBrokenOutline(const TRect& bounds, int top, const TSpans& shap
   // A repaint inside a large frame (a designed board's) touches none of its ring: nothing to walk.
   const TRect clip = ClipRect();
   bool touches = false;
-  for (int y = std::max(clip.Top, top); !touches && y < std::min(clip.Bottom, top + int(shape.size())); ++y) {
+  for (int y = std::max(clip.Top, top);
+       !touches && y < std::min(clip.Bottom, top + int(shape.size())); ++y) {
     const size_t j = size_t(y - top);
-    const int l = std::max(clip.Left, bounds.Left + shape[j].L), r = std::min(clip.Right, bounds.Left + shape[j].R);
-    touches = l < r && (inner[j].L >= inner[j].R || l < bounds.Left + inner[j].L || r > bounds.Left + inner[j].R);
+    const int l = std::max(clip.Left, bounds.Left + shape[j].L),
+              r = std::min(clip.Right, bounds.Left + shape[j].R);
+    touches = l < r && (inner[j].L >= inner[j].R || l < bounds.Left + inner[j].L ||
+                        r > bounds.Left + inner[j].R);
   }
   if (!touches) return;
   const double cx = bounds.Width() / 2.0, cy = bounds.Height() / 2.0;
@@ -533,8 +538,8 @@ TAxisTaps AxisTaps(int destSize, int srcSize, int from, int count) {
 
 } // namespace
 
-TSurface TCanvas::Readable(const TSurface& s, const TRect& readable, std::vector<uint32_t>& snapshot,
-                           TPoint& shift) const {
+TSurface TCanvas::Readable(const TSurface& s, const TRect& readable,
+                           std::vector<uint32_t>& snapshot, TPoint& shift) const {
   if (s.Bits != FSurface.Bits) return s;
   // Reading and writing one surface would read pixels already written: read from a copy.
   snapshot.resize(size_t(readable.Width()) * size_t(readable.Height()));

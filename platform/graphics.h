@@ -203,8 +203,8 @@ private:
 using TFontCharset = uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
-inline constexpr TEnumName<TFontCharset> FontCharsetNames[] = {
-    T_ENUM_NAME(ANSI_CHARSET), T_ENUM_NAME(DEFAULT_CHARSET)};
+inline constexpr TEnumName<TFontCharset> FontCharsetNames[] = {T_ENUM_NAME(ANSI_CHARSET),
+                                                               T_ENUM_NAME(DEFAULT_CHARSET)};
 static_assert(NamesEveryValue(FontCharsetNames, DEFAULT_CHARSET));
 
 class TFont : public TGraphicsObject {

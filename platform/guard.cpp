@@ -1,8 +1,8 @@
 #include "platform/guard.h"
 
 #include <cstdio>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/utf8.h"
 
@@ -16,7 +16,9 @@ TExceptionReporter& Reporter() {
 }
 } // namespace
 
-void SetExceptionReporter(TExceptionReporter reporter) { Reporter() = std::move(reporter); }
+void SetExceptionReporter(TExceptionReporter reporter) {
+  Reporter() = std::move(reporter);
+}
 
 void ReportException(TObject* sender, std::exception_ptr error) {
   if (Reporter()) {

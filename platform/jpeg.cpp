@@ -118,8 +118,8 @@ std::unique_ptr<TBitmap> DecodeJpeg(const uint8_t* data, size_t size, uint32_t f
   const int64_t w = d.Info.output_width, h = d.Info.output_height;
   if (w > TJPEGImage::MaxDimension || h > TJPEGImage::MaxDimension || w * h > TJPEGImage::MaxPixels)
     throw EInvalidGraphic("JPEG image too large (at most " + std::to_string(TJPEGImage::MaxPixels) +
-                          " pixels, " + std::to_string(TJPEGImage::MaxDimension) + " a side): " +
-                          std::to_string(w) + " x " + std::to_string(h) + " pixels");
+                          " pixels, " + std::to_string(TJPEGImage::MaxDimension) +
+                          " a side): " + std::to_string(w) + " x " + std::to_string(h) + " pixels");
 
   auto bitmap = std::make_unique<TBitmap>(int(w), int(h));
   bitmap->SetPixelFormat(pf24bit);

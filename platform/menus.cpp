@@ -16,15 +16,20 @@ std::set<const TMenuItem*>& LiveItems() {
 }
 } // namespace
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) { LiveItems().insert(this); }
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {
+  LiveItems().insert(this);
+}
 
 TMenuItem::~TMenuItem() {
   LiveItems().erase(this);
-  while (!FItems.empty()) delete FItems.back();
+  while (!FItems.empty())
+    delete FItems.back();
   if (FParent) FParent->Remove(this);
 }
 
-bool TMenuItem::IsLive(const TMenuItem* item) { return LiveItems().count(item) > 0; }
+bool TMenuItem::IsLive(const TMenuItem* item) {
+  return LiveItems().count(item) > 0;
+}
 
 void TMenuItem::SetCaption(const std::string& value) {
   if (value == FCaption) return;
@@ -85,11 +90,14 @@ void TMenuItem::Remove(TMenuItem* item) {
   Changed();
 }
 
-void TMenuItem::Click() { Fire(OnClick, this); }
+void TMenuItem::Click() {
+  Fire(OnClick, this);
+}
 
 void TMenuItem::Changed() {
   const TMenuItem* root = this;
-  while (root->FParent) root = root->FParent;
+  while (root->FParent)
+    root = root->FParent;
   if (root->FMenu) root->FMenu->Changed();
 }
 

@@ -61,7 +61,9 @@ void Deliver(HWND window, TMessage message) {
 
 } // namespace
 
-TMessageTarget::TMessageTarget() { LiveTargets().insert(this); }
+TMessageTarget::TMessageTarget() {
+  LiveTargets().insert(this);
+}
 
 TMessageTarget::~TMessageTarget() {
   LiveTargets().erase(this);
@@ -76,13 +78,17 @@ TMessageTarget::~TMessageTarget() {
   }
 }
 
-HWND AllocateHWnd(TWndMethod method) { return new TMessageWindow(std::move(method)); }
+HWND AllocateHWnd(TWndMethod method) {
+  return new TMessageWindow(std::move(method));
+}
 
 void DeallocateHWnd(HWND window) {
   if (IsWindow(window)) delete window;
 }
 
-bool IsWindow(HWND window) { return window && LiveTargets().count(window) > 0; }
+bool IsWindow(HWND window) {
+  return window && LiveTargets().count(window) > 0;
+}
 
 LRESULT SendMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam) {
   if (!IsWindow(window)) return 0;
@@ -97,7 +103,9 @@ bool PostMessage(HWND window, unsigned msg, WPARAM wParam, LPARAM lParam) {
   return true;
 }
 
-LRESULT DefWindowProc(HWND, unsigned, WPARAM, LPARAM) { return 0; }
+LRESULT DefWindowProc(HWND, unsigned, WPARAM, LPARAM) {
+  return 0;
+}
 
 uintptr_t SetTimer(HWND window, uintptr_t id, unsigned milliseconds) {
   if (!IsWindow(window)) return 0;
@@ -124,14 +132,18 @@ unsigned TimerInterval(HWND window, uintptr_t id) {
   return it == Timers().end() ? 0 : it->second.Milliseconds;
 }
 
-void SetTimerFilter(TTimerFilter filter) { TimerFilter() = std::move(filter); }
+void SetTimerFilter(TTimerFilter filter) {
+  TimerFilter() = std::move(filter);
+}
 
 bool GetCursorPos(TPoint& point) {
   point = CursorProvider() ? CursorProvider()() : backend::CursorPos();
   return true;
 }
 
-void SetCursorPosProvider(TCursorPosProvider provider) { CursorProvider() = std::move(provider); }
+void SetCursorPosProvider(TCursorPosProvider provider) {
+  CursorProvider() = std::move(provider);
+}
 
 unsigned GetTickCount() {
   if (TickCountProvider()) return TickCountProvider()();

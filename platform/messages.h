@@ -22,7 +22,7 @@ struct TMessage {
 constexpr unsigned WM_ACTIVATE = 0x0006;
 constexpr unsigned WM_CLOSE = 0x0010;
 constexpr unsigned WM_SYSCOLORCHANGE = 0x0015; // the desktop's colours changed
-constexpr unsigned WM_DISPLAYCHANGE = 0x007E; // the screen's size changed
+constexpr unsigned WM_DISPLAYCHANGE = 0x007E;  // the screen's size changed
 constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
@@ -57,12 +57,14 @@ constexpr unsigned VK_DOWN = 0x28;
 constexpr unsigned VK_INSERT = 0x2D;
 constexpr unsigned VK_DELETE = 0x2E;
 // The keypad's digits, + and -: keys of their own, apart from the main keyboard's.
-constexpr unsigned VK_NUMPAD0 = 0x60, VK_NUMPAD1 = 0x61, VK_NUMPAD2 = 0x62, VK_NUMPAD3 = 0x63, VK_NUMPAD4 = 0x64,
-                   VK_NUMPAD5 = 0x65, VK_NUMPAD6 = 0x66, VK_NUMPAD7 = 0x67, VK_NUMPAD8 = 0x68, VK_NUMPAD9 = 0x69;
+constexpr unsigned VK_NUMPAD0 = 0x60, VK_NUMPAD1 = 0x61, VK_NUMPAD2 = 0x62, VK_NUMPAD3 = 0x63,
+                   VK_NUMPAD4 = 0x64, VK_NUMPAD5 = 0x65, VK_NUMPAD6 = 0x66, VK_NUMPAD7 = 0x67,
+                   VK_NUMPAD8 = 0x68, VK_NUMPAD9 = 0x69;
 constexpr unsigned VK_ADD = 0x6B;
 constexpr unsigned VK_SUBTRACT = 0x6D;
-constexpr unsigned VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74, VK_F6 = 0x75,
-                   VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79, VK_F11 = 0x7A, VK_F12 = 0x7B;
+constexpr unsigned VK_F1 = 0x70, VK_F2 = 0x71, VK_F3 = 0x72, VK_F4 = 0x73, VK_F5 = 0x74,
+                   VK_F6 = 0x75, VK_F7 = 0x76, VK_F8 = 0x77, VK_F9 = 0x78, VK_F10 = 0x79,
+                   VK_F11 = 0x7A, VK_F12 = 0x7B;
 // The main keyboard's + and -: the codes of their characters are Execute's and Insert's. Its = has
 // its character's code, as letters and digits do, which no other key has.
 constexpr unsigned VK_OEM_PLUS = 0xBB;

@@ -35,7 +35,8 @@ size_t Distance(std::string_view a, std::string_view b) {
 bool Close(std::string_view word, std::string_view name) {
   // Names far apart in length are no slip apart: no table needed to tell.
   const size_t allowed = SlipsAllowed(word.size());
-  const size_t apart = word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
+  const size_t apart =
+      word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
   return apart <= allowed && Distance(word, name) <= allowed;
 }
 
@@ -44,8 +45,9 @@ std::string CommonPrefix(const std::vector<std::string>& names) {
   if (names.empty()) return {};
   size_t length = 0;
   while (length < names[0].size() && std::islower(static_cast<unsigned char>(names[0][length])) &&
-         std::all_of(names.begin(), names.end(),
-                     [&](const std::string& n) { return length < n.size() && n[length] == names[0][length]; }))
+         std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+           return length < n.size() && n[length] == names[0][length];
+         }))
     ++length;
   return names[0].substr(0, length);
 }

@@ -7,11 +7,13 @@
 namespace jumpersetup {
 
 // Declares a class's own name; every class that code tests by name declares it.
-#define T_CLASS(Name)                                                                     \
-public:                                                                                   \
-  static constexpr const char* StaticClassName = #Name;                                   \
-  const char* ClassName() const override { return StaticClassName; }                      \
-                                                                                          \
+#define T_CLASS(Name)                                                                              \
+public:                                                                                            \
+  static constexpr const char* StaticClassName = #Name;                                            \
+  const char* ClassName() const override {                                                         \
+    return StaticClassName;                                                                        \
+  }                                                                                                \
+                                                                                                   \
 private:
 
 bool SameTextAscii(std::string_view a, std::string_view b);

@@ -24,7 +24,8 @@ namespace published {
 template <class E, size_t N>
 std::vector<std::string> Names(const TEnumName<E> (&names)[N], size_t count = N) {
   std::vector<std::string> list;
-  for (size_t i = 0; i < count && i < N; ++i) list.emplace_back(names[i].Name);
+  for (size_t i = 0; i < count && i < N; ++i)
+    list.emplace_back(names[i].Name);
   return list;
 }
 
@@ -68,16 +69,19 @@ inline TPropInfo Size(const char* name, int (TControl::*get)() const, void (TCon
 }
 
 inline TPropInfo Align(TAlign def = alNone) {
-  return C::Enum("Align", kAlign, [](TControl& c) { return c.Align(); },
-                 [](TControl& c, int64_t v) { c.SetAlign(TAlign(v)); }, def);
+  return C::Enum(
+      "Align", kAlign, [](TControl& c) { return c.Align(); },
+      [](TControl& c, int64_t v) { c.SetAlign(TAlign(v)); }, def);
 }
 inline TPropInfo Anchors() {
-  return C::Set("Anchors", kAnchors, [](TControl& c) { return c.Anchors(); },
-                [](TControl& c, int64_t v) { c.SetAnchors(TAnchors(v)); }, akLeft | akTop);
+  return C::Set(
+      "Anchors", kAnchors, [](TControl& c) { return c.Anchors(); },
+      [](TControl& c, int64_t v) { c.SetAnchors(TAnchors(v)); }, akLeft | akTop);
 }
 inline TPropInfo Caption() {
-  return C::String("Caption", [](TControl& c) { return c.Caption(); },
-                   [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
+  return C::String(
+      "Caption", [](TControl& c) { return c.Caption(); },
+      [](TControl& c, std::string v) { c.SetCaption(v); }, std::string());
 }
 // A value taken from the parent (colour, font, hints, 3D look, reading order) is the parent's to
 // store: written out, it would detach the control from its parent when read back.
@@ -128,28 +132,36 @@ inline TPropInfo PopupMenu() {
 }
 
 inline TPropInfo Color(TColor def) {
-  return StoredUnlessParent(C::Color("Color", [](TControl& c) { return c.Color(); },
-                                     [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def),
+  return StoredUnlessParent(C::Color(
+                                "Color", [](TControl& c) { return c.Color(); },
+                                [](TControl& c, int64_t v) { c.SetColor(TColor(v)); }, def),
                             &TControl::ParentColor);
 }
 inline TPropInfo Enabled() {
-  return C::Boolean("Enabled", [](TControl& c) { return c.Enabled(); }, [](TControl& c, bool v) { c.SetEnabled(v); }, true);
+  return C::Boolean(
+      "Enabled", [](TControl& c) { return c.Enabled(); },
+      [](TControl& c, bool v) { c.SetEnabled(v); }, true);
 }
 inline TPropInfo Visible(bool def = true) {
-  return C::Boolean("Visible", [](TControl& c) { return c.Visible(); }, [](TControl& c, bool v) { c.SetVisible(v); }, def);
+  return C::Boolean(
+      "Visible", [](TControl& c) { return c.Visible(); },
+      [](TControl& c, bool v) { c.SetVisible(v); }, def);
 }
 inline TPropInfo ParentColor(bool def) {
-  return C::Boolean("ParentColor", [](TControl& c) { return c.ParentColor(); },
-                    [](TControl& c, bool v) { c.SetParentColor(v); }, def);
+  return C::Boolean(
+      "ParentColor", [](TControl& c) { return c.ParentColor(); },
+      [](TControl& c, bool v) { c.SetParentColor(v); }, def);
 }
 inline TPropInfo ParentFont() {
-  return C::Boolean("ParentFont", [](TControl& c) { return c.ParentFont(); },
-                    [](TControl& c, bool v) { c.SetParentFont(v); }, true);
+  return C::Boolean(
+      "ParentFont", [](TControl& c) { return c.ParentFont(); },
+      [](TControl& c, bool v) { c.SetParentFont(v); }, true);
 }
 inline TPropInfo TabOrder() {
   // A place in the window's order of tab stops; -1, or any negative, puts the control last.
-  return W::Integer("TabOrder", [](TWinControl& c) { return c.TabOrder(); },
-                    [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, {-1, INT32_MAX}, -1);
+  return W::Integer(
+      "TabOrder", [](TWinControl& c) { return c.TabOrder(); },
+      [](TWinControl& c, int64_t v) { c.SetTabOrder(int(v)); }, {-1, INT32_MAX}, -1);
 }
 inline TPropInfo TabStop() {
   return W::Boolean(
@@ -196,15 +208,17 @@ inline TPropInfo OnExit() {
 }
 
 inline Props Constraints() {
-  auto one = [](const char* name, int (TSizeConstraints::*get)() const, void (TSizeConstraints::*set)(int)) {
-    return C::Integer(name, [get](TControl& c) { return (c.Constraints().*get)(); },
-                      [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); },
-                      {0, MaxPixels}, 0);
+  auto one = [](const char* name, int (TSizeConstraints::*get)() const,
+                void (TSizeConstraints::*set)(int)) {
+    return C::Integer(
+        name, [get](TControl& c) { return (c.Constraints().*get)(); },
+        [set](TControl& c, int64_t v) { (c.Constraints().*set)(int(v)); }, {0, MaxPixels}, 0);
   };
-  return {one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
-          one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
-          one("Constraints.MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight),
-          one("Constraints.MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)};
+  return {
+      one("Constraints.MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight),
+      one("Constraints.MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth),
+      one("Constraints.MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight),
+      one("Constraints.MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth)};
 }
 
 // A control's own font is written whole: read back, it starts from the parent's font, so a part
@@ -241,7 +255,8 @@ inline Props Font() {
             c.Font().SetStyle(styles);
           }),
   };
-  for (TPropInfo& p : font) p = StoredUnlessParent(std::move(p), &TControl::ParentFont);
+  for (TPropInfo& p : font)
+    p = StoredUnlessParent(std::move(p), &TControl::ParentFont);
   return font;
 }
 
@@ -276,10 +291,10 @@ inline TPropInfo FullRepaint() {
 
 inline Props Join(std::initializer_list<Props> parts) {
   Props all;
-  for (const Props& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const Props& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
-
 
 template <class T> std::function<TComponent*(TComponent*)> Factory() {
   return [](TComponent* owner) -> TComponent* { return new T(owner); };

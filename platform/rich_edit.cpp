@@ -11,7 +11,9 @@ TRichEdit::TRichEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
 }
 
-IRichEditPeer* TRichEdit::RichPeer() const { return dynamic_cast<IRichEditPeer*>(Peer()); }
+IRichEditPeer* TRichEdit::RichPeer() const {
+  return dynamic_cast<IRichEditPeer*>(Peer());
+}
 
 void TRichEdit::SetReadOnly(bool value) {
   if (value == FReadOnly) return;

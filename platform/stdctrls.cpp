@@ -65,7 +65,9 @@ void TLabel::SetFocusControl(TWinControl* value) {
   if (value) value->FreeNotification(this);
 }
 
-const TControl* TLabel::NamedControl() const { return FFocusControl; }
+const TControl* TLabel::NamedControl() const {
+  return FFocusControl;
+}
 
 void TLabel::Notification(TComponent* component, TOperation operation) {
   TGraphicControl::Notification(component, operation);
@@ -151,7 +153,9 @@ TEdit::TEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetParentColor(false); // its own colour on any parent, though clWindow was already the colour
 }
 
-IEditPeer* TEdit::EditPeer() const { return dynamic_cast<IEditPeer*>(Peer()); }
+IEditPeer* TEdit::EditPeer() const {
+  return dynamic_cast<IEditPeer*>(Peer());
+}
 
 void TEdit::InitializePeer() {
   TWinControl::InitializePeer();
@@ -221,7 +225,9 @@ TSpinEdit::TSpinEdit(TComponent* AOwner) : TWinControl(AOwner) {
   SetParentColor(false);
 }
 
-ISpinEditPeer* TSpinEdit::SpinPeer() const { return dynamic_cast<ISpinEditPeer*>(Peer()); }
+ISpinEditPeer* TSpinEdit::SpinPeer() const {
+  return dynamic_cast<ISpinEditPeer*>(Peer());
+}
 
 int TSpinEdit::Limited(int value) const {
   if (FMinValue == FMaxValue) return value;
@@ -294,7 +300,9 @@ TComboBox::TComboBox(TComponent* AOwner) : TWinControl(AOwner) {
   };
 }
 
-IComboBoxPeer* TComboBox::ComboPeer() const { return dynamic_cast<IComboBoxPeer*>(Peer()); }
+IComboBoxPeer* TComboBox::ComboPeer() const {
+  return dynamic_cast<IComboBoxPeer*>(Peer());
+}
 
 void TComboBox::InitializePeer() {
   TWinControl::InitializePeer();
@@ -366,7 +374,9 @@ TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
   };
 }
 
-IMemoPeer* TMemo::MemoPeer() const { return dynamic_cast<IMemoPeer*>(Peer()); }
+IMemoPeer* TMemo::MemoPeer() const {
+  return dynamic_cast<IMemoPeer*>(Peer());
+}
 
 void TMemo::InitializePeer() {
   TWinControl::InitializePeer();

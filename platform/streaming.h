@@ -74,9 +74,9 @@ struct TIntRange {
 struct TPropInfo {
   std::string Name;
   TPropKind Kind = TPropKind::Integer;
-  const TEnumInfo* Enum = nullptr;             // Enum and Set
-  std::optional<TPropValue> Default;           // none: always written
-  std::function<TPropValue(TObject*)> Get;     // Event and Resource read the stored name
+  const TEnumInfo* Enum = nullptr;         // Enum and Set
+  std::optional<TPropValue> Default;       // none: always written
+  std::function<TPropValue(TObject*)> Get; // Event and Resource read the stored name
   std::function<void(TObject*, TPropValue)> Set;
   // Integers: the values the property's use allows; the reader refuses others.
   TIntRange Range{INT32_MIN, INT32_MAX};
@@ -130,11 +130,11 @@ struct TClassInfo {
       : Name(std::move(name)), Parent(std::move(parent)), Create(std::move(create)),
         Properties(std::move(properties)), Methods(std::move(methods)), Fields(std::move(fields)) {}
   std::string Name;
-  std::string Parent;                          // empty for TComponent
+  std::string Parent; // empty for TComponent
   std::function<TComponent*(TComponent* owner)> Create;
-  std::vector<TPropInfo> Properties;           // its own, in declaration order
-  std::vector<TMethodInfo> Methods;            // published methods
-  std::vector<TFieldInfo> Fields;              // published component references
+  std::vector<TPropInfo> Properties; // its own, in declaration order
+  std::vector<TMethodInfo> Methods;  // published methods
+  std::vector<TFieldInfo> Fields;    // published component references
 };
 
 // The process-wide registry of classes that descriptions may name.
@@ -208,10 +208,10 @@ struct TSourcePlace {
   int Line = 0, Column = 0;
 };
 struct TPropertyPlace {
-  std::string Name;    // as the text writes it
-  TSourcePlace Place;  // of the name
-  TSourcePlace Value;  // of the value
-  std::string Text;    // a number, a name or a text as given; empty for sets, lists and items
+  std::string Name;   // as the text writes it
+  TSourcePlace Place; // of the name
+  TSourcePlace Value; // of the value
+  std::string Text;   // a number, a name or a text as given; empty for sets, lists and items
 };
 struct TObjectPlace {
   std::string Name, ClassName; // as the text writes them; no name for an unnamed component
@@ -331,33 +331,41 @@ template <class T> struct Published {
     return Make(std::move(name), TPropKind::Float, nullptr, Wrap<double>(get), Unwrap<double>(set),
                 def);
   }
-  static TPropInfo Boolean(std::string name, std::function<bool(T&)> get, std::function<void(T&, bool)> set,
-                           std::optional<bool> def = {}) {
-    return Make(std::move(name), TPropKind::Boolean, nullptr, Wrap<bool>(get), Unwrap<bool>(set), def);
+  static TPropInfo Boolean(std::string name, std::function<bool(T&)> get,
+                           std::function<void(T&, bool)> set, std::optional<bool> def = {}) {
+    return Make(std::move(name), TPropKind::Boolean, nullptr, Wrap<bool>(get), Unwrap<bool>(set),
+                def);
   }
   static TPropInfo String(std::string name, std::function<std::string(T&)> get,
-                          std::function<void(T&, std::string)> set, std::optional<std::string> def = {}) {
-    return Make(std::move(name), TPropKind::String, nullptr, Wrap<std::string>(get), Unwrap<std::string>(set), def);
+                          std::function<void(T&, std::string)> set,
+                          std::optional<std::string> def = {}) {
+    return Make(std::move(name), TPropKind::String, nullptr, Wrap<std::string>(get),
+                Unwrap<std::string>(set), def);
   }
   static TPropInfo Enum(std::string name, const TEnumInfo& info, std::function<int64_t(T&)> get,
                         std::function<void(T&, int64_t)> set, std::optional<int64_t> def = {}) {
-    return Make(std::move(name), TPropKind::Enum, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+    return Make(std::move(name), TPropKind::Enum, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set),
+                def);
   }
   static TPropInfo Set(std::string name, const TEnumInfo& info, std::function<int64_t(T&)> get,
                        std::function<void(T&, int64_t)> set, std::optional<int64_t> def = {}) {
-    return Make(std::move(name), TPropKind::Set, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+    return Make(std::move(name), TPropKind::Set, &info, Wrap<int64_t>(get), Unwrap<int64_t>(set),
+                def);
   }
-  static TPropInfo Color(std::string name, std::function<int64_t(T&)> get, std::function<void(T&, int64_t)> set,
-                         std::optional<int64_t> def = {}) {
-    return Make(std::move(name), TPropKind::Color, nullptr, Wrap<int64_t>(get), Unwrap<int64_t>(set), def);
+  static TPropInfo Color(std::string name, std::function<int64_t(T&)> get,
+                         std::function<void(T&, int64_t)> set, std::optional<int64_t> def = {}) {
+    return Make(std::move(name), TPropKind::Color, nullptr, Wrap<int64_t>(get),
+                Unwrap<int64_t>(set), def);
   }
   static TPropInfo Strings(std::string name, std::function<std::vector<std::string>(T&)> get,
                            std::function<void(T&, std::vector<std::string>)> set) {
     return Make(std::move(name), TPropKind::Strings, nullptr, Wrap<std::vector<std::string>>(get),
-                Unwrap<std::vector<std::string>>(set), std::optional<std::vector<std::string>>(std::vector<std::string>{}));
+                Unwrap<std::vector<std::string>>(set),
+                std::optional<std::vector<std::string>>(std::vector<std::string>{}));
   }
   template <class R>
-  static TPropInfo Reference(std::string name, std::function<R*(T&)> get, std::function<void(T&, R*)> set) {
+  static TPropInfo Reference(std::string name, std::function<R*(T&)> get,
+                             std::function<void(T&, R*)> set) {
     TPropInfo info = Make(
         std::move(name), TPropKind::Reference, nullptr,
         [get](TObject* c) { return TPropValue(static_cast<TComponent*>(get(Self(c)))); },
@@ -403,7 +411,8 @@ template <class T> struct Published {
             [field](TComponent* root, TComponent* c) { Self(root).*field = dynamic_cast<R*>(c); }};
   }
   // The value names embedded data; `load` receives its bytes.
-  static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load) {
+  static TPropInfo Resource(std::string name,
+                            std::function<void(T&, const std::vector<uint8_t>&)> load) {
     std::string key = name;
     return Make(
         std::move(name), TPropKind::Resource, nullptr,
@@ -413,7 +422,8 @@ template <class T> struct Published {
   }
   // As above, with data that may stand beside it under the name `companion` makes of its name;
   // `loadCompanion` receives its bytes after `load` has had the named data's.
-  static TPropInfo Resource(std::string name, std::function<void(T&, const std::vector<uint8_t>&)> load,
+  static TPropInfo Resource(std::string name,
+                            std::function<void(T&, const std::vector<uint8_t>&)> load,
                             std::function<std::string(const std::string&)> companion,
                             std::function<void(T&, const std::vector<uint8_t>&)> loadCompanion) {
     TPropInfo p = Resource(std::move(name), std::move(load));

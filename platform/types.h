@@ -25,7 +25,14 @@ struct TRect {
 };
 
 // The modifier keys held, and with the pointer's events the buttons held too.
-enum TShiftFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+enum TShiftFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32
+};
 using TShiftState = unsigned;
 
 // The pointer's shapes, by the numbers descriptions and programs of the component model know.
@@ -52,13 +59,19 @@ enum TCursor : int {
   crSizeAll = -22,
 };
 
-inline TRect Rect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect Rect(int left, int top, int right, int bottom) {
+  return {left, top, right, bottom};
+}
 inline TRect Bounds(int left, int top, int width, int height) {
   return {left, top, left + width, top + height};
 }
-inline TPoint Point(int x, int y) { return {x, y}; }
+inline TPoint Point(int x, int y) {
+  return {x, y};
+}
 
 // Nearest integer, halves to the even neighbour (the default rounding mode does exactly that).
-inline int Round(double x) { return static_cast<int>(std::nearbyint(x)); }
+inline int Round(double x) {
+  return static_cast<int>(std::nearbyint(x));
+}
 
 } // namespace jumpersetup

@@ -384,8 +384,8 @@ std::string TBoardHighlight::AccessibleName() const {
   const auto at = std::find(reached.begin(), reached.end(), this);
   if (reached.size() < 2 || at == reached.end()) return name;
   const auto place = 1 + std::count_if(reached.begin(), reached.end(), [this](TBoardHighlight* m) {
-    return m->FCreationIndex < FCreationIndex;
-  });
+                       return m->FCreationIndex < FCreationIndex;
+                     });
   return name + ", " + std::to_string(place) + " of " + std::to_string(reached.size());
 }
 
@@ -693,7 +693,7 @@ TPopupControls AddPopupControls(TForm& Popup, int MemoHeight) {
 
   LayOutPopupControls(controls, Popup, MemoHeight);
   for (TControl* c : std::initializer_list<TControl*>{status, controls.Previous, controls.Next,
-                                                       controls.Done, memo})
+                                                      controls.Done, memo})
     c->SetParent(&Popup);
   status->SetAnchors(akLeft | akRight | akBottom);
   controls.Previous->SetAnchors(akLeft | akBottom);
@@ -707,10 +707,10 @@ TPopupControls AddPopupControls(TForm& Popup, int MemoHeight) {
 void LayOutPopupControls(const TPopupControls& Controls, const TForm& Popup, int MemoHeight) {
   const TPopupLayout at = PopupLayout(Popup.ClientWidth(), Popup.ClientHeight(), MemoHeight);
   const std::pair<TControl*, TRect> places[] = {{Controls.Status, at.Status},
-                                                 {Controls.Previous, at.Previous},
-                                                 {Controls.Next, at.Next},
-                                                 {Controls.Done, at.Done},
-                                                 {Controls.Memo, at.Memo}};
+                                                {Controls.Previous, at.Previous},
+                                                {Controls.Next, at.Next},
+                                                {Controls.Done, at.Done},
+                                                {Controls.Memo, at.Memo}};
   for (const auto& [control, place] : places)
     control->SetBounds(place.Left, place.Top, place.Width(), place.Height());
 }

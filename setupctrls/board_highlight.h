@@ -213,7 +213,7 @@ private:
   bool FPinned = false;
   TRadioPanel* FRadioPanel = nullptr; // not owned
   bool FPopupActive = false;
-  TMenuItem* FTitleItem = nullptr; // the menu item this highlight made, if any; not owned
+  TMenuItem* FTitleItem = nullptr;   // the menu item this highlight made, if any; not owned
   std::optional<TPoint> FPanelPlace; // the panel's stored place, for a popup made with one
   // The group this holder of the panel is counted in, as it was when counted.
   std::optional<TGroupKey> FCountedIn;

@@ -48,10 +48,10 @@ void TBoardImage::SetPicture2x(const TPicture* value) {
   const TGraphic* graphic = value ? value->Graphic() : nullptr;
   if (graphic && !graphic->Empty() &&
       (graphic->Width() != 2 * FPicture->Width() || graphic->Height() != 2 * FPicture->Height()))
-    throw EInvalidGraphic("at twice the resolution the picture must be " +
-                          std::to_string(2 * FPicture->Width()) + " x " +
-                          std::to_string(2 * FPicture->Height()) + " pixels, not " +
-                          std::to_string(graphic->Width()) + " x " + std::to_string(graphic->Height()));
+    throw EInvalidGraphic(
+        "at twice the resolution the picture must be " + std::to_string(2 * FPicture->Width()) +
+        " x " + std::to_string(2 * FPicture->Height()) + " pixels, not " +
+        std::to_string(graphic->Width()) + " x " + std::to_string(graphic->Height()));
   FPicture2x->Assign(value);
   if (TGraphic* sharp = FPicture2x->Graphic()) sharp->SetTransparent(FTransparent);
 }
@@ -171,7 +171,8 @@ void TBoardImage::HandlePictureChange(TObject*) {
   if (TGraphic* sharp = FPicture2x->Graphic()) sharp->SetTransparent(FTransparent);
   if (TGraphic* graphic = FPicture->Graphic()) {
     graphic->SetTransparent(FTransparent);
-    bool covers = !graphic->Transparent() && (FStretch || (graphic->Width() >= Width() && graphic->Height() >= Height()));
+    bool covers = !graphic->Transparent() &&
+                  (FStretch || (graphic->Width() >= Width() && graphic->Height() >= Height()));
     SetControlStyle(covers ? ControlStyle() | csOpaque : ControlStyle() & ~csOpaque);
     if (UpdatePalette() && FPainting) Update();
   } else {
@@ -189,8 +190,10 @@ bool TBoardImage::UpdatePalette() {
   }
   TForm* form = GetParentForm();
   if (!form || !form->Active() || !form->HandleAllocated()) return false;
-  if (FPainting) form->Perform(WM_QUERYNEWPALETTE, 0, 0);
-  else PostMessage(form->Handle(), WM_QUERYNEWPALETTE, 0, 0);
+  if (FPainting)
+    form->Perform(WM_QUERYNEWPALETTE, 0, 0);
+  else
+    PostMessage(form->Handle(), WM_QUERYNEWPALETTE, 0, 0);
   graphic->SetPaletteModified(false);
   return true;
 }
@@ -226,7 +229,8 @@ void TBoardImage::Paint() {
 
 void TBoardImage::CenterOnParent() {
   if (FCenterOnForm && !IsDesigning() && Parent())
-    SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(), Height());
+    SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(),
+              Height());
 }
 
 // --- the zoom ---
@@ -265,11 +269,20 @@ double TBoardImage::FitZoom() const {
     if (c == this || !c->Visible()) continue;
     const TRect r = c->BoundsRect();
     switch (c->Align()) {
-    case alTop: room.Top = std::max(room.Top, r.Bottom); break;
-    case alBottom: room.Bottom = std::min(room.Bottom, r.Top); break;
-    case alLeft: room.Left = std::max(room.Left, r.Right); break;
-    case alRight: room.Right = std::min(room.Right, r.Left); break;
-    default: break;
+    case alTop:
+      room.Top = std::max(room.Top, r.Bottom);
+      break;
+    case alBottom:
+      room.Bottom = std::min(room.Bottom, r.Top);
+      break;
+    case alLeft:
+      room.Left = std::max(room.Left, r.Right);
+      break;
+    case alRight:
+      room.Right = std::min(room.Right, r.Left);
+      break;
+    default:
+      break;
     }
   }
   // Centred on the form's outer size, the board reaches as far to each side of that centre: the
@@ -290,10 +303,13 @@ double TBoardImage::FitZoom() const {
 
 double TBoardImage::WantedZoom() const {
   switch (FZoomMode) {
-  case zmFitToWindow: return FitZoom();
+  case zmFitToWindow:
+    return FitZoom();
   // Only a photograph that has one shrinks: an empty board keeps its size.
-  case zmShrinkToFit: return FPicture->Graphic() ? std::min(1.0, FitZoom()) : 1.0;
-  default: return FZoom;
+  case zmShrinkToFit:
+    return FPicture->Graphic() ? std::min(1.0, FitZoom()) : 1.0;
+  default:
+    return FZoom;
   }
 }
 
@@ -395,12 +411,24 @@ void TBoardImage::AddViewMenu() {
     TMenuItem** item;
   } items[] = {
       // As image viewers have them; Ctrl+= is the same key as Ctrl++ without Shift.
-      {"Zoom &In", "ZoomIn", ShortCut(VK_OEM_PLUS, ssCtrl),
-       {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)}, &TBoardImage::ZoomIn, &FZoomInItem},
-      {"Zoom &Out", "ZoomOut", ShortCut(VK_OEM_MINUS, ssCtrl), {ShortCut(VK_SUBTRACT, ssCtrl)},
-       &TBoardImage::ZoomOut, &FZoomOutItem},
-      {"&Actual Size", "ActualSize", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)},
-       &TBoardImage::ActualSize, &FActualSizeItem},
+      {"Zoom &In",
+       "ZoomIn",
+       ShortCut(VK_OEM_PLUS, ssCtrl),
+       {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)},
+       &TBoardImage::ZoomIn,
+       &FZoomInItem},
+      {"Zoom &Out",
+       "ZoomOut",
+       ShortCut(VK_OEM_MINUS, ssCtrl),
+       {ShortCut(VK_SUBTRACT, ssCtrl)},
+       &TBoardImage::ZoomOut,
+       &FZoomOutItem},
+      {"&Actual Size",
+       "ActualSize",
+       ShortCut('0', ssCtrl),
+       {ShortCut(VK_NUMPAD0, ssCtrl)},
+       &TBoardImage::ActualSize,
+       &FActualSizeItem},
       {"&Fit to Window", "FitToWindow", ShortCut('F', 0), {}, nullptr, &FFitItem},
   };
   for (const auto& entry : items) {
@@ -610,16 +638,25 @@ void RegisterBoardImage() {
   using B = Published<TBoardImage>;
   TClassRegistry::Instance().Register(
       {"TBoardImage", "TControl", Factory<TBoardImage>(),
-       Join({{B::Reference<TBoardHighlight>("First", [](TBoardImage& b) { return b.First(); },
-                                            [](TBoardImage& b, TBoardHighlight* h) { b.SetFirst(h); }),
-              B::Reference<TMainMenu>("Menu", [](TBoardImage& b) { return b.Menu(); },
-                                      [](TBoardImage& b, TMainMenu* m) { b.SetMenu(m); }),
-              B::Boolean("CenterOnForm", [](TBoardImage& b) { return b.CenterOnForm(); },
-                         [](TBoardImage& b, bool v) { b.SetCenterOnForm(v); }, true),
-              B::Boolean("Scale", [](TBoardImage& b) { return b.Scale(); }, [](TBoardImage& b, bool v) { b.SetScale(v); }, true),
+       Join({{B::Reference<TBoardHighlight>(
+                  "First", [](TBoardImage& b) { return b.First(); },
+                  [](TBoardImage& b, TBoardHighlight* h) { b.SetFirst(h); }),
+              B::Reference<TMainMenu>(
+                  "Menu", [](TBoardImage& b) { return b.Menu(); },
+                  [](TBoardImage& b, TMainMenu* m) { b.SetMenu(m); }),
+              B::Boolean(
+                  "CenterOnForm", [](TBoardImage& b) { return b.CenterOnForm(); },
+                  [](TBoardImage& b, bool v) { b.SetCenterOnForm(v); }, true),
+              B::Boolean(
+                  "Scale", [](TBoardImage& b) { return b.Scale(); },
+                  [](TBoardImage& b, bool v) { b.SetScale(v); }, true),
               Align(), Anchors(),
-              C::Boolean("AutoSize", [](TControl& c) { return c.AutoSize(); }, [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
-              B::Boolean("Center", [](TBoardImage& b) { return b.Center(); }, [](TBoardImage& b, bool v) { b.SetCenter(v); }, false)},
+              C::Boolean(
+                  "AutoSize", [](TControl& c) { return c.AutoSize(); },
+                  [](TControl& c, bool v) { c.SetAutoSize(v); }, true),
+              B::Boolean(
+                  "Center", [](TBoardImage& b) { return b.Center(); },
+                  [](TBoardImage& b, bool v) { b.SetCenter(v); }, false)},
              Constraints(),
              {Enabled(), ParentShowHint(),
               B::Resource(
@@ -635,9 +672,12 @@ void RegisterBoardImage() {
                     b.SetPicture2x(&twice);
                   }),
               PopupMenu(), ShowHint(),
-              B::Boolean("Stretch", [](TBoardImage& b) { return b.Stretch(); }, [](TBoardImage& b, bool v) { b.SetStretch(v); }, false),
-              B::Boolean("Transparent", [](TBoardImage& b) { return b.Transparent(); },
-                         [](TBoardImage& b, bool v) { b.SetTransparent(v); }, false),
+              B::Boolean(
+                  "Stretch", [](TBoardImage& b) { return b.Stretch(); },
+                  [](TBoardImage& b, bool v) { b.SetStretch(v); }, false),
+              B::Boolean(
+                  "Transparent", [](TBoardImage& b) { return b.Transparent(); },
+                  [](TBoardImage& b, bool v) { b.SetTransparent(v); }, false),
               Visible(), OnClick(), OnDblClick(), OnMouseDown(), OnMouseUp(), OnMouseMove()}})});
 }
 

@@ -166,7 +166,7 @@ private:
   std::unique_ptr<TPicture> FPicture2x;
   double FZoom = 1.0;
   TZoomMode FZoomMode = zmShrinkToFit;
-  int FActualWidth = 0, FActualHeight = 0;  // the board's size at actual size, while zoomed
+  int FActualWidth = 0, FActualHeight = 0;          // the board's size at actual size, while zoomed
   std::map<const TComponent*, TRect> FActualBounds; // the children's places at actual size
   // The View menu's items; not owned (the menu's owner frees them).
   TMenuItem* FZoomInItem = nullptr;

@@ -80,13 +80,19 @@ public:
     }
     for (TBoardHighlight* circle : FCircles)
       if (circle->RadioPanel()) FShownPanels.insert(circle->RadioPanel());
-    for (TBoardImage* board : FBoards) Board(*board);
-    for (TBoardHighlight* circle : FCircles) Circle(*circle);
+    for (TBoardImage* board : FBoards)
+      Board(*board);
+    for (TBoardHighlight* circle : FCircles)
+      Circle(*circle);
     Groups();
-    for (TRadioPanel* panel : panels) Panel(*panel);
-    for (TControl* jumper : jumpers) Jumper(*jumper);
-    for (TComboBox* list : lists) List(*list);
-    for (TMenuItem* item : items) MenuItem(*item);
+    for (TRadioPanel* panel : panels)
+      Panel(*panel);
+    for (TControl* jumper : jumpers)
+      Jumper(*jumper);
+    for (TComboBox* list : lists)
+      List(*list);
+    for (TMenuItem* item : items)
+      MenuItem(*item);
     Menus();
     Supporters();
     std::stable_sort(FFaults.begin(), FFaults.end(), [](const TCardFault& a, const TCardFault& b) {
@@ -156,7 +162,8 @@ private:
     if (!board.First() && !FSupporters.empty()) {
       std::string first;
       for (int i = 0; i < board.ControlCount() && first.empty(); ++i)
-        if (auto* circle = dynamic_cast<TBoardHighlight*>(board.Controls(i))) first = NameOf(circle);
+        if (auto* circle = dynamic_cast<TBoardHighlight*>(board.Controls(i)))
+          first = NameOf(circle);
       Warn(board, "First",
            "the help window's Start opens no popup: set First = " + first +
                ", the circle whose popup the tour begins with");
@@ -177,7 +184,8 @@ private:
       Warn(circle, "Title",
            "a circle without a Title opens a popup without a caption and is listed in no menu");
     bool sized = true;
-    for (const auto& [property, size] : {std::pair{"Width", circle.Width()}, {"Height", circle.Height()}})
+    for (const auto& [property, size] :
+         {std::pair{"Width", circle.Width()}, {"Height", circle.Height()}})
       if (size < 2) {
         Warn(circle, property,
              std::string(property) + " " + std::to_string(size) +
@@ -193,7 +201,8 @@ private:
   void OnThePhotograph(TBoardHighlight& circle, TBoardImage& board) {
     const TRect picture = board.PictureRect();
     const TRect shown{std::max(picture.Left, 0), std::max(picture.Top, 0),
-                      std::min(picture.Right, board.Width()), std::min(picture.Bottom, board.Height())};
+                      std::min(picture.Right, board.Width()),
+                      std::min(picture.Bottom, board.Height())};
     const TRect r = circle.BoundsRect();
     const std::string wide = Pixels(shown.Width()) + " wide";
     const std::string high = Pixels(shown.Height()) + " high";
@@ -201,15 +210,18 @@ private:
     const std::string cut = ": its ring is cut";
     if (r.Left >= shown.Right)
       Warn(circle, "Left",
-           "Left " + std::to_string(r.Left) + " puts the circle past the right edge of the "
-           "photograph, which is " + wide + gone);
+           "Left " + std::to_string(r.Left) +
+               " puts the circle past the right edge of the "
+               "photograph, which is " +
+               wide + gone);
     else if (r.Right <= shown.Left)
       Warn(circle, "Left",
            "the circle lies left of the photograph (Left " + std::to_string(r.Left) + ", Width " +
                std::to_string(r.Width()) + ")" + gone);
     else if (r.Left < shown.Left)
       Warn(circle, "Left",
-           "Left " + std::to_string(r.Left) + " puts part of the circle left of the photograph" + cut);
+           "Left " + std::to_string(r.Left) + " puts part of the circle left of the photograph" +
+               cut);
     else if (r.Right > shown.Right)
       Warn(circle, "Width",
            "the circle runs " + Pixels(r.Right - shown.Right) +
@@ -235,17 +247,19 @@ private:
   void Groups() {
     using TKey = std::tuple<const TWinControl*, std::string, THighlightType>;
     std::map<TKey, const TBoardHighlight*> firsts; // by group, its first circle with its panel
-    std::map<TKey, std::string> captions;           // by caption, the first group's title
+    std::map<TKey, std::string> captions;          // by caption, the first group's title
     for (TBoardHighlight* circle : FCircles) {
       if (!dynamic_cast<TBoardImage*>(circle->Parent())) continue;
       const TKey key{circle->Parent(), circle->Title(), circle->HighlightType()};
       // A panel the text names but the circle does not hold was refused: another group has it.
       const std::string named = Written(*circle, "RadioPanel");
-      const auto* wanted = named.empty() ? nullptr : dynamic_cast<TRadioPanel*>(FRoot.FindComponent(named));
+      const auto* wanted =
+          named.empty() ? nullptr : dynamic_cast<TRadioPanel*>(FRoot.FindComponent(named));
       if (wanted && circle->RadioPanel() != wanted) {
         std::string holder;
         for (const TBoardHighlight* other : FCircles)
-          if (other != circle && other->Parent() == circle->Parent() && other->RadioPanel() == wanted) {
+          if (other != circle && other->Parent() == circle->Parent() &&
+              other->RadioPanel() == wanted) {
             holder = Quoted(other->Title()) + " (" + NameOf(other) + ")";
             break;
           }
@@ -267,8 +281,8 @@ private:
       if (!isFirst || circle->Title().empty()) continue;
       // A popup is found by its caption and kind: groups that differ only in their "&" share one.
       const std::string caption = TitleToCaption(circle->Title());
-      const auto [other, isNew] =
-          captions.try_emplace({circle->Parent(), caption, circle->HighlightType()}, circle->Title());
+      const auto [other, isNew] = captions.try_emplace(
+          {circle->Parent(), caption, circle->HighlightType()}, circle->Title());
       if (!isNew)
         Warn(*circle, "Title",
              "the groups " + Quoted(other->second) + " and " + Quoted(circle->Title()) +
@@ -285,7 +299,8 @@ private:
   void Panel(TRadioPanel& panel) {
     if (!FShownPanels.count(&panel))
       Warn(panel, "",
-           "no circle shows " + NameOf(&panel) + ": name it in a circle's RadioPanel, or leave it out");
+           "no circle shows " + NameOf(&panel) +
+               ": name it in a circle's RadioPanel, or leave it out");
     if (panel.Visible())
       Warn(panel, "Visible",
            "Visible = True shows the panel on the page until its popup first opens: leave it out");
@@ -309,7 +324,8 @@ private:
   bool PairedByHandlers(const TWinControl& parent) const {
     for (int i = 0; i < parent.ControlCount(); ++i) {
       const TControl* c = parent.Controls(i);
-      if (BoundTo(*c, "OnChange", "ListChange") || BoundTo(*c, "OnClick", "JumperClick")) return true;
+      if (BoundTo(*c, "OnChange", "ListChange") || BoundTo(*c, "OnClick", "JumperClick"))
+        return true;
     }
     return false;
   }
@@ -328,7 +344,8 @@ private:
     if (!FirstOf<TComboBox>(*parent)) {
       Warn(jumper, "",
            "no list beside this jumper: the technician can only click the drawing; put a "
-           "TComboBox in " + Where(parent) + " with one item per setting");
+           "TComboBox in " +
+               Where(parent) + " with one item per setting");
       return;
     }
     if (FirstJumper(*parent) != &jumper) {
@@ -339,7 +356,8 @@ private:
       return;
     }
     if (jumper.StoredName("OnClick").empty())
-      Warn(jumper, "OnClick", "clicking the drawing does not move the list: set OnClick = JumperClick");
+      Warn(jumper, "OnClick",
+           "clicking the drawing does not move the list: set OnClick = JumperClick");
   }
 
   void List(TComboBox& list) {
@@ -359,7 +377,8 @@ private:
       return;
     }
     if (list.StoredName("OnChange").empty())
-      Warn(list, "OnChange", "choosing an item does not move the jumper: set OnChange = ListChange");
+      Warn(list, "OnChange",
+           "choosing an item does not move the jumper: set OnChange = ListChange");
     Settings(list, *jumper);
   }
 
@@ -367,7 +386,7 @@ private:
   void Settings(TComboBox& list, const TControl& jumper) {
     const auto* three = dynamic_cast<const TThreeJumper*>(&jumper);
     const std::vector<std::string> settings =
-        !three ? std::vector<std::string>{"closed", "open"}
+        !three               ? std::vector<std::string>{"closed", "open"}
         : three->AllowOpen() ? std::vector<std::string>{"left pair", "right pair", "open"}
                              : std::vector<std::string>{"left pair", "right pair"};
     // What an item does to the jumper, by setting.
@@ -379,22 +398,28 @@ private:
     const size_t least = three ? 2 : settings.size();
     const std::vector<std::string>& items = list.Items().Items();
     if (items.size() >= least && items.size() <= settings.size()) return;
-    const std::string kind = three ? "the three-pin jumper beside it" : "the two-pin jumper beside it";
-    std::string has = std::to_string(settings.size()) + " settings (" + NamesInWords(settings, "and") + ")";
+    const std::string kind =
+        three ? "the three-pin jumper beside it" : "the two-pin jumper beside it";
+    std::string has =
+        std::to_string(settings.size()) + " settings (" + NamesInWords(settings, "and") + ")";
     if (three && !three->AllowOpen()) has += ", as AllowOpen is False";
-    const std::string count = items.empty()        ? "no items"
+    const std::string count = items.empty()       ? "no items"
                               : items.size() == 1 ? "1 item"
                                                   : std::to_string(items.size()) + " items";
     std::string what;
     if (items.size() > settings.size()) {
       std::vector<std::string> extra;
-      for (size_t i = settings.size(); i < items.size(); ++i) extra.push_back(Quoted(items[i]));
-      what = NamesInWords(extra, "and") + (extra.size() == 1 ? " sets" : " set") + " none of its own";
+      for (size_t i = settings.size(); i < items.size(); ++i)
+        extra.push_back(Quoted(items[i]));
+      what =
+          NamesInWords(extra, "and") + (extra.size() == 1 ? " sets" : " set") + " none of its own";
     } else {
-      std::vector<std::string> missing(sets.begin() + long(items.size()), sets.begin() + long(least));
+      std::vector<std::string> missing(sets.begin() + long(items.size()),
+                                       sets.begin() + long(least));
       what = "nothing in the list sets " + NamesInWords(missing, "or");
     }
-    Warn(list, "Items.Strings", "the list has " + count + ", but " + kind + " has " + has + ": " + what);
+    Warn(list, "Items.Strings",
+         "the list has " + count + ", but " + kind + " has " + has + ": " + what);
   }
 
   void MenuItem(TMenuItem& item) {
@@ -404,7 +429,9 @@ private:
     const bool topLevel = parent && !parent->Parent();
     for (const char* filled : {"&Settings", "&Options", "&Calibration"})
       if (topLevel && item.Caption() == filled) return;
-    Warn(item, "", "choosing " + Quoted(item.Caption()) + " does nothing: give it an OnClick or items of its own");
+    Warn(item, "",
+         "choosing " + Quoted(item.Caption()) +
+             " does nothing: give it an OnClick or items of its own");
   }
 
   void Menus() {
@@ -423,7 +450,7 @@ private:
         if (FSupporters.empty() && BoundTo(*c, "OnClick", handler))
           Warn(*c, "OnClick",
                std::string(handler) + " shows a window of the page's TSetupSupporter, but the "
-               "description has none");
+                                      "description has none");
     if (FSupporters.empty()) {
       if (created)
         Warn(FRoot, "OnCreate",
@@ -433,7 +460,8 @@ private:
     }
     TSetupSupporter& supporter = *FSupporters[0];
     if (FRoot.StoredName("OnCreate").empty())
-      Warn(supporter, "", "nothing starts the TSetupSupporter: set OnCreate = FormCreate on the page");
+      Warn(supporter, "",
+           "nothing starts the TSetupSupporter: set OnCreate = FormCreate on the page");
     for (size_t i = 1; i < FSupporters.size(); ++i)
       Warn(*FSupporters[i], "",
            "the card page's handlers start and show the first TSetupSupporter, " +
@@ -447,7 +475,8 @@ private:
     const std::string name = supporter.UseCardNameB() ? "CardNameB" : "CardNameA";
     const std::string title = supporter.CardTitle() + " Settings Program";
     std::string card = supporter.CardName();
-    while (!card.empty() && card.back() == ' ') card.pop_back();
+    while (!card.empty() && card.back() == ' ')
+      card.pop_back();
     if (card.empty())
       Warn(supporter, name, name + " is empty: the title reads " + Quoted(title));
     else if (supporter.bSeries() && card.size() >= 6 &&

@@ -194,7 +194,8 @@ public:
     }
     // The circles set themselves up at their first paint, which a popup of theirs relies on.
     page.Update();
-    for (const TPopup& was : FPopups) RestorePopup(page, was);
+    for (const TPopup& was : FPopups)
+      RestorePopup(page, was);
     for (const TList& was : FLists) {
       auto* list = dynamic_cast<TComboBox*>(page.FindComponent(was.Name));
       if (list && list->Items().Items() == was.Items && list->ItemIndex() != was.Index)
@@ -278,7 +279,8 @@ TResourceReader PicturesBeside(const TCardFile& File) {
 }
 
 ECardFault::ECardFault(const std::string& File, const TReadFault& Fault)
-    : EReadError(FaultLine(File, {Fault.Line, Fault.Column, TFaultSeverity::Error, Fault.Message, {}, {}})),
+    : EReadError(FaultLine(
+          File, {Fault.Line, Fault.Column, TFaultSeverity::Error, Fault.Message, {}, {}})),
       FFile(File), FFault(Fault) {}
 
 TCardForm::TCardForm(TComponent* AOwner) : TForm(AOwner), FPageClass(PageClass()) {

@@ -25,7 +25,8 @@ std::string OwnName(const std::type_info& type) {
   std::unique_ptr<char, decltype(&std::free)> name(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
   std::string text = status == 0 ? name.get() : type.name();
-  if (const size_t colons = text.rfind("::"); colons != std::string::npos) text.erase(0, colons + 2);
+  if (const size_t colons = text.rfind("::"); colons != std::string::npos)
+    text.erase(0, colons + 2);
   return text;
 }
 
@@ -155,16 +156,15 @@ std::string FindOwnDescription(const std::string& ProgramName, const std::string
   for (const fs::path& place : {beside, data})
     if (fs::is_regular_file(place)) return place.string();
   throw EFOpenError("no " + Description + " beside the program in " + folder.string() +
-                   " nor in its data folder " + data.parent_path().string() +
-                   ": install the page's description there, or show one with --card FILE");
+                    " nor in its data folder " + data.parent_path().string() +
+                    ": install the page's description there, or show one with --card FILE");
 }
 
 std::string PageClassMisuse(const TPageClass& Page) {
   const std::string own = OwnName(*Page.Type);
   if (own != Page.Name)
     return own + " declares no T_CLASS(" + own + "): its pages call themselves " + Page.Name +
-           ", and no description of " + own + " reads; put T_CLASS(" + own +
-           ") first in its class";
+           ", and no description of " + own + " reads; put T_CLASS(" + own + ") first in its class";
   std::unique_ptr<TCardForm> blank;
   try {
     blank.reset(Page.Create(nullptr));
@@ -181,10 +181,12 @@ std::string PageClassMisuse(const TPageClass& Page) {
     return own + " is not registered: call TClassRegistry::Instance().Register({\"" + own +
            "\", \"TCardForm\", {}, {}, {its T_METHODs}, {its T_FIELDs}}) in the program's Register";
   bool card = false;
-  for (const TClassInfo* up = info; up && !card; up = up->Parent.empty() ? nullptr : registry.Find(up->Parent))
+  for (const TClassInfo* up = info; up && !card;
+       up = up->Parent.empty() ? nullptr : registry.Find(up->Parent))
     card = up->Name == TCardForm::StaticClassName;
   if (!card)
-    return own + " is registered as a kind of " + (info->Parent.empty() ? "nothing" : info->Parent) +
+    return own + " is registered as a kind of " +
+           (info->Parent.empty() ? "nothing" : info->Parent) +
            ": register it with \"TCardForm\" as its parent, so that its pages have the card page's "
            "handlers too";
   const std::set<std::string> shapes = EventShapes();
@@ -207,7 +209,8 @@ int RunCardProgram(int argc, char** argv, const TCardProgram& Program, const TPa
   try {
     TCommandLine commandLine(Program.Info);
     TOptions options;
-    commandLine.Add({"card", "FILE", "show the card that FILE describes instead of the program's own",
+    commandLine.Add({"card", "FILE",
+                     "show the card that FILE describes instead of the program's own",
                      [&](const std::string& value) { options.Card = value; }});
     commandLine.Add({"watch", "",
                      "with --card: show the card anew whenever FILE or a picture it names is saved",
@@ -218,13 +221,15 @@ int RunCardProgram(int argc, char** argv, const TCardProgram& Program, const TPa
                      [&](const std::string& value) { options.Check = value; }});
     commandLine.Add({"warnings-as-errors", "", "with --check: end with status 1 on warnings too",
                      [&](const std::string&) { options.WarningsAsErrors = true; }});
-    for (const TCommandOption& option : Program.Options) commandLine.Add(option);
+    for (const TCommandOption& option : Program.Options)
+      commandLine.Add(option);
     if (std::optional<int> parsed = commandLine.Parse(argc, argv)) return *parsed;
     if (!options.Check.empty() && (!options.Card.empty() || options.Watch))
       return misuse("option '--check' goes with no other option of the program");
     if (options.WarningsAsErrors && options.Check.empty())
       return misuse("option '--warnings-as-errors' goes with '--check FILE'");
-    if (options.Watch && options.Card.empty()) return misuse("option '--watch' needs '--card FILE'");
+    if (options.Watch && options.Card.empty())
+      return misuse("option '--watch' needs '--card FILE'");
     const TCardMode* mode = ChosenMode(Program);
     if (mode && (!options.Check.empty() || !options.Card.empty()))
       return misuse("option '--" + mode->Option + "' goes with no other option of the program");

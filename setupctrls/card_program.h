@@ -33,7 +33,7 @@ namespace jumpersetup {
 // with none of the kit's options, and runs in place of showing a page once the application is
 // initialised; its status ends the program.
 struct TCardMode {
-  std::string Option{};          // the option that chooses it, for the message that refuses it
+  std::string Option{};           // the option that chooses it, for the message that refuses it
   std::function<bool()> Chosen{}; // whether the command line chose it
   std::function<int()> Run{};
 };

@@ -346,9 +346,10 @@ namespace {
 using namespace published;
 
 const TEnumInfo kOrientation{"TOrientationType", Names(OrientationTypeNames)};
-const TEnumInfo kJumperState{"TJumperState",
-                             Names(JumperStateNames),
-                             {"open, no cap, off", "cap on the left pair", "cap on the right pair"}};
+const TEnumInfo kJumperState{
+    "TJumperState",
+    Names(JumperStateNames),
+    {"open, no cap, off", "cap on the left pair", "cap on the right pair"}};
 
 // The colour, orientation and border properties both jumpers publish, in their shared order.
 template <class T> Props Appearance() {

@@ -194,38 +194,54 @@ void RegisterRadioPanel() {
   using P = Published<TRadioPanel>;
   TClassRegistry::Instance().Register(
       {"TRadioPanel", "TControl", Factory<TRadioPanel>(),
-       Join(
-           {{P::Boolean(
-                 "RadioEnabled", [](TRadioPanel& p) { return p.RadioEnabled(); },
-                 [](TRadioPanel& p, bool v) { p.SetRadioEnabled(v); }, false),
-             P::Strings(
-                 "Lines.Strings", [](TRadioPanel& p) { return p.Lines().Items(); },
-                 [](TRadioPanel& p, std::vector<std::string> v) {
-                   TStringList lines;
-                   lines.SetItems(std::move(v));
-                   p.SetLines(lines);
-                 }),
-             P::Integer(
-                 "MemoHeight", [](TRadioPanel& p) { return p.MemoHeight(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetMemoHeight(int(v)); }, {0, MaxPixels}, 58),
-             Align(),
-             P::Set(
-                 "FinalAnchors", kAnchors, [](TRadioPanel& p) { return p.FinalAnchors(); },
-                 [](TRadioPanel& p, int64_t v) { p.SetFinalAnchors(TAnchors(v)); }, akLeft | akTop)},
-            // Declared bvRaised while the constructor sets bvNone: neither value may be left out.
-            Bevels(std::nullopt),
-            {BiDiMode()},
-            PanelBorder(),
-            {Color(clBtnFace)},
-            Constraints(),
-            {Ctl3D(), Enabled(), FullRepaint(), ParentBiDiMode(), ParentColor(false), ParentCtl3D(), ParentFont(),
-             ParentShowHint(), PopupMenu(), ShowHint(), TabOrder(), TabStop(), Visible(false),
-             P::Event("OnRadioChange", [](TRadioPanel& p, THandler h) { p.OnRadioChange = h; }),
-             P::Event("OnActivate", [](TRadioPanel& p, THandler h) { p.OnActivate = h; }),
-             P::Event("OnDeactivate", [](TRadioPanel& p, THandler h) { p.OnDeactivate = h; }),
-             OnCanResize(), OnClick(), OnConstrainedResize(), OnDblClick(), OnEnter(), OnExit()},
-            MouseEvents(),
-            {OnResize()}})});
+       Join({{P::Boolean(
+                  "RadioEnabled", [](TRadioPanel& p) { return p.RadioEnabled(); },
+                  [](TRadioPanel& p, bool v) { p.SetRadioEnabled(v); }, false),
+              P::Strings(
+                  "Lines.Strings", [](TRadioPanel& p) { return p.Lines().Items(); },
+                  [](TRadioPanel& p, std::vector<std::string> v) {
+                    TStringList lines;
+                    lines.SetItems(std::move(v));
+                    p.SetLines(lines);
+                  }),
+              P::Integer(
+                  "MemoHeight", [](TRadioPanel& p) { return p.MemoHeight(); },
+                  [](TRadioPanel& p, int64_t v) { p.SetMemoHeight(int(v)); }, {0, MaxPixels}, 58),
+              Align(),
+              P::Set(
+                  "FinalAnchors", kAnchors, [](TRadioPanel& p) { return p.FinalAnchors(); },
+                  [](TRadioPanel& p, int64_t v) { p.SetFinalAnchors(TAnchors(v)); },
+                  akLeft | akTop)},
+             // Declared bvRaised while the constructor sets bvNone: neither value may be left out.
+             Bevels(std::nullopt),
+             {BiDiMode()},
+             PanelBorder(),
+             {Color(clBtnFace)},
+             Constraints(),
+             {Ctl3D(),
+              Enabled(),
+              FullRepaint(),
+              ParentBiDiMode(),
+              ParentColor(false),
+              ParentCtl3D(),
+              ParentFont(),
+              ParentShowHint(),
+              PopupMenu(),
+              ShowHint(),
+              TabOrder(),
+              TabStop(),
+              Visible(false),
+              P::Event("OnRadioChange", [](TRadioPanel& p, THandler h) { p.OnRadioChange = h; }),
+              P::Event("OnActivate", [](TRadioPanel& p, THandler h) { p.OnActivate = h; }),
+              P::Event("OnDeactivate", [](TRadioPanel& p, THandler h) { p.OnDeactivate = h; }),
+              OnCanResize(),
+              OnClick(),
+              OnConstrainedResize(),
+              OnDblClick(),
+              OnEnter(),
+              OnExit()},
+             MouseEvents(),
+             {OnResize()}})});
 }
 
 } // namespace jumpersetup

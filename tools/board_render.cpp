@@ -753,10 +753,10 @@ void DrawDsubEar(Canvas& c, const Box& ear) {
       c, Centered(rx, ry, 8, 8), [&](float x, float y) { return SdCircle(x, y, rx, ry, 3.6f); },
       [&](float x, float y) {
         const float dx = (x - rx) / 3.6f, dy = (y - ry) / 3.6f;
-        return Add(Rgb(150, 152, 156),
-                   40.0f * (-dx - dy) * 0.5f +
-                       30.0f * std::exp(-((dx + 0.3f) * (dx + 0.3f) + (dy + 0.3f) * (dy + 0.3f)) *
-                                        5.0f));
+        return Add(
+            Rgb(150, 152, 156),
+            40.0f * (-dx - dy) * 0.5f +
+                30.0f * std::exp(-((dx + 0.3f) * (dx + 0.3f) + (dy + 0.3f) * (dy + 0.3f)) * 5.0f));
       });
   FillSolid(
       c, Centered(rx, ry, 3, 3), [&](float x, float y) { return SdCircle(x, y, rx, ry, 1.1f); },
@@ -1113,7 +1113,8 @@ std::vector<std::uint8_t> EncodeInkJpeg(const InkImage& image, InkForm form, int
   const bool adobe = form != InkForm::PlainCmyk;
   std::vector<std::uint8_t> stored = image.Inks;
   if (adobe)
-    for (std::uint8_t& ink : stored) ink = std::uint8_t(255 - ink);
+    for (std::uint8_t& ink : stored)
+      ink = std::uint8_t(255 - ink);
   return Compress(image.Width, image.Height, 4, JCS_CMYK, stored.data(), [&](auto& cinfo) {
     jpeg_set_colorspace(&cinfo, form == InkForm::AdobeYcck ? JCS_YCCK : JCS_CMYK);
     jpeg_set_quality(&cinfo, quality, TRUE);

@@ -54,7 +54,9 @@ uint64_t Now() {
   return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "onscreen: %s\n", message.c_str());
@@ -66,10 +68,10 @@ constexpr int kCircleX = 52 + 7, kCircleY = 63 + 11;
 constexpr int kOffX = 520, kOffY = 120; // on the board, away from every circle and corridor
 // A piece of the popup's read-only text, relative to its client area: the first line's start.
 constexpr int kPieceX = 10, kPieceY = 70, kPieceW = 96, kPieceH = 16;
-constexpr uint64_t kPoll = 200'000;          // ns between looks
-constexpr uint64_t kSettled = 250'000'000;   // unchanged this long: the content it settles on
-constexpr uint64_t kGiveUp = 4'000'000'000;  // no settled content by then: a miss
-constexpr int kRestMs = 250;                 // between one step's end and the next move
+constexpr uint64_t kPoll = 200'000;         // ns between looks
+constexpr uint64_t kSettled = 250'000'000;  // unchanged this long: the content it settles on
+constexpr uint64_t kGiveUp = 4'000'000'000; // no settled content by then: a miss
+constexpr int kRestMs = 250;                // between one step's end and the next move
 
 // ---------------------------------------------------------------------------------------------
 // The X server, as the benchmark sees it.
@@ -189,15 +191,16 @@ public:
   // Pixels of the screen, 0x00RRGGBB, row by row; empty when the server refuses.
   std::vector<uint32_t> Grab(int x, int y, int w, int h) {
     std::vector<uint32_t> pixels;
-    xcb_get_image_reply_t* reply = xcb_get_image_reply(
-        m_c,
-        xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(x), int16_t(y), uint16_t(w),
-                      uint16_t(h), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* reply =
+        xcb_get_image_reply(m_c,
+                            xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, int16_t(x),
+                                          int16_t(y), uint16_t(w), uint16_t(h), ~0u),
+                            nullptr);
     if (reply && xcb_get_image_data_length(reply) == w * h * 4) {
       auto* data = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply));
       pixels.assign(data, data + size_t(w) * size_t(h));
-      for (uint32_t& p : pixels) p &= 0xffffff;
+      for (uint32_t& p : pixels)
+        p &= 0xffffff;
     }
     std::free(reply);
     return pixels;
@@ -282,13 +285,15 @@ Photo ReadPhoto(const char* path) {
   photo.h = int(info.output_height);
   photo.pixels.resize(size_t(photo.w) * size_t(photo.h));
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = reinterpret_cast<JSAMPROW>(&photo.pixels[size_t(info.output_scanline) * size_t(photo.w)]);
+    JSAMPROW row =
+        reinterpret_cast<JSAMPROW>(&photo.pixels[size_t(info.output_scanline) * size_t(photo.w)]);
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   std::fclose(file);
-  for (uint32_t& p : photo.pixels) p &= 0xffffff;
+  for (uint32_t& p : photo.pixels)
+    p &= 0xffffff;
   return photo;
 }
 
@@ -329,7 +334,8 @@ std::optional<std::pair<int, int>> FindPhoto(X& x, xcb_window_t window, const Ph
 
 uint32_t Hash(const std::vector<uint32_t>& pixels) {
   uint32_t h = 2166136261u;
-  for (uint32_t p : pixels) h = (h ^ p) * 16777619u;
+  for (uint32_t p : pixels)
+    h = (h ^ p) * 16777619u;
   return h;
 }
 
@@ -353,7 +359,8 @@ public:
       if (std::strncmp(*e, "LD_PRELOAD=", 11) != 0) env.emplace_back(*e);
     env.push_back("LD_PRELOAD=" + shim);
     env.push_back("XCB_LOG_FILE=" + log);
-    for (const std::string& setting : extraEnv) env.push_back(setting);
+    for (const std::string& setting : extraEnv)
+      env.push_back(setting);
     m_pid = fork();
     if (m_pid == 0) {
       const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -362,9 +369,11 @@ public:
         dup2(out, 2);
       }
       std::vector<char*> argv, envp;
-      for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+      for (const auto& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);
-      for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+      for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
       envp.push_back(nullptr);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
@@ -380,7 +389,8 @@ public:
   // Waits for the program to end after its window was closed; ends it if it does not.
   void Stop() {
     if (m_pid <= 0) return;
-    for (int i = 0; i < 100 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i) SleepMs(50);
+    for (int i = 0; i < 100 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
+      SleepMs(50);
     if (waitpid(m_pid, nullptr, WNOHANG) == 0) {
       kill(m_pid, SIGTERM);
       SleepMs(500);
@@ -438,38 +448,99 @@ struct Results {
 };
 
 const char* CoreRequest(uint8_t opcode) {
-  static const char* const names[] = {
-      nullptr, "CreateWindow", "ChangeWindowAttributes", "GetWindowAttributes", "DestroyWindow",
-      "DestroySubwindows", "ChangeSaveSet", "ReparentWindow", "MapWindow", "MapSubwindows",
-      "UnmapWindow", "UnmapSubwindows", "ConfigureWindow", "CirculateWindow", "GetGeometry",
-      "QueryTree", "InternAtom", "GetAtomName", "ChangeProperty", "DeleteProperty", "GetProperty",
-      "ListProperties", "SetSelectionOwner", "GetSelectionOwner", "ConvertSelection", "SendEvent",
-      "GrabPointer", "UngrabPointer", "GrabButton", "UngrabButton", "ChangeActivePointerGrab",
-      "GrabKeyboard", "UngrabKeyboard", "GrabKey", "UngrabKey", "AllowEvents", "GrabServer",
-      "UngrabServer", "QueryPointer", "GetMotionEvents", "TranslateCoordinates", "WarpPointer",
-      "SetInputFocus", "GetInputFocus", "QueryKeymap", "OpenFont", "CloseFont", "QueryFont",
-      "QueryTextExtents", "ListFonts", "ListFontsWithInfo", "SetFontPath", "GetFontPath",
-      "CreatePixmap", "FreePixmap", "CreateGC", "ChangeGC", "CopyGC", "SetDashes",
-      "SetClipRectangles", "FreeGC", "ClearArea", "CopyArea", "CopyPlane", "PolyPoint",
-      "PolyLine", "PolySegment", "PolyRectangle", "PolyArc", "FillPoly", "PolyFillRectangle",
-      "PolyFillArc", "PutImage", "GetImage"};
+  static const char* const names[] = {nullptr,
+                                      "CreateWindow",
+                                      "ChangeWindowAttributes",
+                                      "GetWindowAttributes",
+                                      "DestroyWindow",
+                                      "DestroySubwindows",
+                                      "ChangeSaveSet",
+                                      "ReparentWindow",
+                                      "MapWindow",
+                                      "MapSubwindows",
+                                      "UnmapWindow",
+                                      "UnmapSubwindows",
+                                      "ConfigureWindow",
+                                      "CirculateWindow",
+                                      "GetGeometry",
+                                      "QueryTree",
+                                      "InternAtom",
+                                      "GetAtomName",
+                                      "ChangeProperty",
+                                      "DeleteProperty",
+                                      "GetProperty",
+                                      "ListProperties",
+                                      "SetSelectionOwner",
+                                      "GetSelectionOwner",
+                                      "ConvertSelection",
+                                      "SendEvent",
+                                      "GrabPointer",
+                                      "UngrabPointer",
+                                      "GrabButton",
+                                      "UngrabButton",
+                                      "ChangeActivePointerGrab",
+                                      "GrabKeyboard",
+                                      "UngrabKeyboard",
+                                      "GrabKey",
+                                      "UngrabKey",
+                                      "AllowEvents",
+                                      "GrabServer",
+                                      "UngrabServer",
+                                      "QueryPointer",
+                                      "GetMotionEvents",
+                                      "TranslateCoordinates",
+                                      "WarpPointer",
+                                      "SetInputFocus",
+                                      "GetInputFocus",
+                                      "QueryKeymap",
+                                      "OpenFont",
+                                      "CloseFont",
+                                      "QueryFont",
+                                      "QueryTextExtents",
+                                      "ListFonts",
+                                      "ListFontsWithInfo",
+                                      "SetFontPath",
+                                      "GetFontPath",
+                                      "CreatePixmap",
+                                      "FreePixmap",
+                                      "CreateGC",
+                                      "ChangeGC",
+                                      "CopyGC",
+                                      "SetDashes",
+                                      "SetClipRectangles",
+                                      "FreeGC",
+                                      "ClearArea",
+                                      "CopyArea",
+                                      "CopyPlane",
+                                      "PolyPoint",
+                                      "PolyLine",
+                                      "PolySegment",
+                                      "PolyRectangle",
+                                      "PolyArc",
+                                      "FillPoly",
+                                      "PolyFillRectangle",
+                                      "PolyFillArc",
+                                      "PutImage",
+                                      "GetImage"};
   return opcode < std::size(names) && names[opcode] ? names[opcode] : nullptr;
 }
 
 // The requests of the extensions a Qt program waits on.
 const char* ExtensionRequest(const std::string& extension, uint8_t opcode) {
   if (extension == "XInputExtension") {
-    static const char* const names[] = {"XIQueryPointer", "XIWarpPointer", "XIChangeCursor",
-        "XIChangeHierarchy", "XISetClientPointer", "XIGetClientPointer", "XISelectEvents",
-        "XIQueryVersion", "XIQueryDevice", "XISetFocus", "XIGetFocus", "XIGrabDevice",
-        "XIUngrabDevice", "XIAllowEvents", "XIPassiveGrabDevice", "XIPassiveUngrabDevice",
-        "XIListProperties", "XIChangeProperty", "XIDeleteProperty", "XIGetProperty",
+    static const char* const names[] = {
+        "XIQueryPointer",     "XIWarpPointer",      "XIChangeCursor",      "XIChangeHierarchy",
+        "XISetClientPointer", "XIGetClientPointer", "XISelectEvents",      "XIQueryVersion",
+        "XIQueryDevice",      "XISetFocus",         "XIGetFocus",          "XIGrabDevice",
+        "XIUngrabDevice",     "XIAllowEvents",      "XIPassiveGrabDevice", "XIPassiveUngrabDevice",
+        "XIListProperties",   "XIChangeProperty",   "XIDeleteProperty",    "XIGetProperty",
         "XIGetSelectedEvents"};
     if (opcode >= 40 && opcode - 40 < int(std::size(names))) return names[opcode - 40];
   }
   if (extension == "MIT-SHM") {
-    static const char* const names[] = {"ShmQueryVersion", "ShmAttach", "ShmDetach",
-        "ShmPutImage", "ShmGetImage", "ShmCreatePixmap", "ShmAttachFd", "ShmCreateSegment"};
+    static const char* const names[] = {"ShmQueryVersion", "ShmAttach",       "ShmDetach",
+                                        "ShmPutImage",     "ShmGetImage",     "ShmCreatePixmap",
+                                        "ShmAttachFd",     "ShmCreateSegment"};
     if (opcode < std::size(names)) return names[opcode];
   }
   return nullptr;
@@ -489,17 +560,23 @@ std::string RequestName(X& x, const xcblog::Event& e) {
 }
 
 const char* EventName(const xcblog::Event& e) {
-  static const char* const core[] = {"error", "reply", "KeyPress", "KeyRelease", "ButtonPress",
-      "ButtonRelease", "MotionNotify", "EnterNotify", "LeaveNotify", "FocusIn", "FocusOut",
-      "KeymapNotify", "Expose", "GraphicsExpose", "NoExposure", "VisibilityNotify", "CreateNotify",
-      "DestroyNotify", "UnmapNotify", "MapNotify", "MapRequest", "ReparentNotify",
-      "ConfigureNotify", "ConfigureRequest", "GravityNotify", "ResizeRequest", "CirculateNotify",
-      "CirculateRequest", "PropertyNotify", "SelectionClear", "SelectionRequest",
-      "SelectionNotify", "ColormapNotify", "ClientMessage", "MappingNotify", "GenericEvent"};
-  static const char* const input[] = {nullptr, "XI_DeviceChanged", "XI_KeyPress",
-      "XI_KeyRelease", "XI_ButtonPress", "XI_ButtonRelease", "XI_Motion", "XI_Enter", "XI_Leave",
-      "XI_FocusIn", "XI_FocusOut", "XI_HierarchyChanged", "XI_PropertyEvent"};
-  if (e.opcode == XCB_GE_GENERIC && e.atom < std::size(input) && input[e.atom]) return input[e.atom];
+  static const char* const core[] = {
+      "error",          "reply",          "KeyPress",         "KeyRelease",
+      "ButtonPress",    "ButtonRelease",  "MotionNotify",     "EnterNotify",
+      "LeaveNotify",    "FocusIn",        "FocusOut",         "KeymapNotify",
+      "Expose",         "GraphicsExpose", "NoExposure",       "VisibilityNotify",
+      "CreateNotify",   "DestroyNotify",  "UnmapNotify",      "MapNotify",
+      "MapRequest",     "ReparentNotify", "ConfigureNotify",  "ConfigureRequest",
+      "GravityNotify",  "ResizeRequest",  "CirculateNotify",  "CirculateRequest",
+      "PropertyNotify", "SelectionClear", "SelectionRequest", "SelectionNotify",
+      "ColormapNotify", "ClientMessage",  "MappingNotify",    "GenericEvent"};
+  static const char* const input[] = {nullptr,           "XI_DeviceChanged", "XI_KeyPress",
+                                      "XI_KeyRelease",   "XI_ButtonPress",   "XI_ButtonRelease",
+                                      "XI_Motion",       "XI_Enter",         "XI_Leave",
+                                      "XI_FocusIn",      "XI_FocusOut",      "XI_HierarchyChanged",
+                                      "XI_PropertyEvent"};
+  if (e.opcode == XCB_GE_GENERIC && e.atom < std::size(input) && input[e.atom])
+    return input[e.atom];
   return e.opcode < std::size(core) ? core[e.opcode] : nullptr;
 }
 
@@ -519,9 +596,9 @@ Traffic Count(X& x, const std::vector<xcblog::Event>& events, uint64_t begin) {
       t.toMap = double(map - pointer) * 1e-6;
     }
     if (e.kind == xcblog::Arrived && map && !expose && e.opcode == XCB_EXPOSE) expose = e.begin;
-    const bool picture = e.kind == xcblog::Sent &&
-                         ((core && e.opcode == XCB_PUT_IMAGE) ||
-                          (std::strcmp(e.extension, "MIT-SHM") == 0 && e.opcode == 3));
+    const bool picture =
+        e.kind == xcblog::Sent && ((core && e.opcode == XCB_PUT_IMAGE) ||
+                                   (std::strcmp(e.extension, "MIT-SHM") == 0 && e.opcode == 3));
     if (picture && expose && t.toPicture < 0) t.toPicture = double(e.begin - expose) * 1e-6;
     const double at = double(e.begin - begin) * 1e-6, ms = double(e.end - e.begin) * 1e-6;
     char text[160];
@@ -543,7 +620,8 @@ Traffic Count(X& x, const std::vector<xcblog::Event>& events, uint64_t begin) {
     std::snprintf(text, sizeof text, "+%.2f  %s reply of %s%s", at,
                   e.waited ? "waited for the" : "took the", RequestName(x, e).c_str(),
                   e.waited ? "" : " (in already)");
-    if (e.waited) std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), ": %.2f ms", ms);
+    if (e.waited)
+      std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), ": %.2f ms", ms);
     t.timeline.emplace_back(text);
     if (!e.waited) continue;
     ++t.roundTrips;
@@ -585,9 +663,9 @@ Watched MoveAndWatch(X& x, int px, int py, const X::Rect& piece) {
 
 struct Layout {
   int photoX, photoY;
-  X::Rect piece;       // in the popup's text
-  uint32_t shown = 0;  // the piece while the popup is shown
-  uint32_t gone = 0;   // and without it
+  X::Rect piece;      // in the popup's text
+  uint32_t shown = 0; // the piece while the popup is shown
+  uint32_t gone = 0;  // and without it
 };
 
 const char* const kHelpTitle = "Instructions for Settings utility";
@@ -652,7 +730,8 @@ bool Round(X& x, const Contender& who, const std::string& shim, const std::strin
     std::fprintf(stderr, "onscreen: %s did not show its board; it wrote:\n", name.c_str());
     if (FILE* out = std::fopen((work + "/" + name + ".out").c_str(), "r")) {
       char line[512];
-      while (std::fgets(line, sizeof line, out)) std::fputs(line, stderr);
+      while (std::fgets(line, sizeof line, out))
+        std::fputs(line, stderr);
       std::fclose(out);
     }
     return false;
@@ -689,9 +768,9 @@ bool Round(X& x, const Contender& who, const std::string& shim, const std::strin
       const bool right = w.settled && w.content == (showing ? layout.shown : layout.gone);
       if (!learn) {
         if (right)
-          results.steps[step].push_back(
-              {double(w.shown - w.begin) * 1e-6, Count(x, program.Events(w.begin, w.shown), w.begin),
-               start});
+          results.steps[step].push_back({double(w.shown - w.begin) * 1e-6,
+                                         Count(x, program.Events(w.begin, w.shown), w.begin),
+                                         start});
         else
           ++results.misses[step];
       }
@@ -715,7 +794,8 @@ struct Ratio {
 
 std::vector<double> Times(const std::vector<Sample>& samples) {
   std::vector<double> t;
-  for (const Sample& s : samples) t.push_back(s.ms);
+  for (const Sample& s : samples)
+    t.push_back(s.ms);
   return t;
 }
 
@@ -723,9 +803,11 @@ std::vector<double> Times(const std::vector<Sample>& samples) {
 // a busy machine, so they are drawn again as a whole, not one by one.
 std::vector<std::vector<double>> ByStart(const std::vector<Sample>& samples) {
   std::map<int, std::vector<double>> starts;
-  for (const Sample& s : samples) starts[s.start].push_back(s.ms);
+  for (const Sample& s : samples)
+    starts[s.start].push_back(s.ms);
   std::vector<std::vector<double>> grouped;
-  for (auto& [start, times] : starts) grouped.push_back(std::move(times));
+  for (auto& [start, times] : starts)
+    grouped.push_back(std::move(times));
   return grouped;
 }
 
@@ -744,7 +826,8 @@ Ratio RatioOfMedians(const std::vector<Sample>& ours, const std::vector<Sample>&
     return Median(times);
   };
   std::vector<double> ratios;
-  for (int k = 0; k < 2000; ++k) ratios.push_back(redraw(a) / redraw(b));
+  for (int k = 0; k < 2000; ++k)
+    ratios.push_back(redraw(a) / redraw(b));
   std::sort(ratios.begin(), ratios.end());
   return {Median(Times(ours)) / Median(Times(theirs)), ratios[ratios.size() / 20],
           ratios[ratios.size() - 1 - ratios.size() / 20]};
@@ -754,14 +837,17 @@ Ratio RatioOfMedians(const std::vector<Sample>& ours, const std::vector<Sample>&
 // time, to show where it went.
 template <class By> const Sample& Typical(const std::vector<Sample>& samples, By by) {
   std::vector<const Sample*> sorted;
-  for (const Sample& s : samples) sorted.push_back(&s);
-  std::sort(sorted.begin(), sorted.end(), [&](const Sample* a, const Sample* b) { return by(*a) < by(*b); });
+  for (const Sample& s : samples)
+    sorted.push_back(&s);
+  std::sort(sorted.begin(), sorted.end(),
+            [&](const Sample* a, const Sample* b) { return by(*a) < by(*b); });
   return *sorted[sorted.size() / 2];
 }
 
 std::string Joined(const std::vector<std::string>& parts) {
   std::string text;
-  for (const auto& p : parts) text += (text.empty() ? "" : ", ") + p;
+  for (const auto& p : parts)
+    text += (text.empty() ? "" : ", ") + p;
   return text.empty() ? "none" : text;
 }
 
@@ -805,7 +891,8 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 2; ++k) {
       const bool oursNow = (r + k) % 2 == 0;
       if (!Round(x, oursNow ? ours : plain, shim, work, photo, reshows,
-                 oursNow ? oursLayout : plainLayout, false, r, oursNow ? oursResults : plainResults))
+                 oursNow ? oursLayout : plainLayout, false, r,
+                 oursNow ? oursResults : plainResults))
         return 1;
     }
   }
@@ -823,8 +910,9 @@ int main(int argc, char** argv) {
     const Ratio ratio = RatioOfMedians(a, b);
     std::printf("  %-10s  ours %6.2f ms  %-5s %6.2f ms  ratio %.2f (%.2f-%.2f)  "
                 "[%zu and %zu samples; missed %d and %d]\n",
-                kStepNames[s], Median(Times(a)), plain.name.c_str(), Median(Times(b)), ratio.value, ratio.low,
-                ratio.high, a.size(), b.size(), oursResults.misses[s], plainResults.misses[s]);
+                kStepNames[s], Median(Times(a)), plain.name.c_str(), Median(Times(b)), ratio.value,
+                ratio.low, ratio.high, a.size(), b.size(), oursResults.misses[s],
+                plainResults.misses[s]);
     if (table)
       std::fprintf(table, "| %.1f ms | %.1f ms | %.2f (%.2f–%.2f) ", Median(Times(a)),
                    Median(Times(b)), ratio.value, ratio.low, ratio.high);
@@ -842,10 +930,12 @@ int main(int argc, char** argv) {
         trips.push_back(sample.traffic.roundTrips);
         waited.push_back(sample.traffic.waitedMs);
       }
-      const Sample& typical = Typical(samples, [](const Sample& s) { return s.traffic.roundTrips; });
+      const Sample& typical =
+          Typical(samples, [](const Sample& s) { return s.traffic.roundTrips; });
       std::printf("    %-10s %-5s %3d requests, %2d round trips, %5.2f ms waited; e.g. %s\n",
-                  kStepNames[s], results == &oursResults ? "ours" : plain.name.c_str(), Median(requests),
-                  Median(trips), Median(waited), Joined(typical.traffic.named).c_str());
+                  kStepNames[s], results == &oursResults ? "ours" : plain.name.c_str(),
+                  Median(requests), Median(trips), Median(waited),
+                  Joined(typical.traffic.named).c_str());
       if (table && s == ShowAgain) std::fprintf(table, "| %d ", Median(trips));
       std::vector<double> toMap, toPicture;
       for (const Sample& sample : samples) {
@@ -855,12 +945,12 @@ int main(int argc, char** argv) {
       if (!toMap.empty())
         std::printf("               the program's own part: pointer event to %s %.2f ms",
                     s == Hide ? "unmap" : "map", Median(toMap));
-      if (!toPicture.empty())
-        std::printf(", exposure to first picture %.2f ms", Median(toPicture));
+      if (!toPicture.empty()) std::printf(", exposure to first picture %.2f ms", Median(toPicture));
       if (!toMap.empty()) std::printf("\n");
       if (timeline) {
         const Sample& median = Typical(samples, [](const Sample& s) { return s.ms; });
-        for (const std::string& line : median.traffic.timeline) std::printf("        %s\n", line.c_str());
+        for (const std::string& line : median.traffic.timeline)
+          std::printf("        %s\n", line.c_str());
         std::printf("        +%.2f  on the screen\n", median.ms);
       }
     }

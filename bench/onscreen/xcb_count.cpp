@@ -1,8 +1,9 @@
 // Preloaded into a program (LD_PRELOAD) to log what its X connection does: each request sent,
 // each reply waited for, with whether the reply was already in or the program had to wait for
-// the server (a round trip), and each event read. Everything a Qt program sends goes through these few entry points
-// of libxcb, which its request functions and Qt's plugin call through the dynamic linker. The log
-// is a file named by XCB_LOG_FILE, made by the benchmark's driver, mapped into both.
+// the server (a round trip), and each event read. Everything a Qt program sends goes through these
+// few entry points of libxcb, which its request functions and Qt's plugin call through the dynamic
+// linker. The log is a file named by XCB_LOG_FILE, made by the benchmark's driver, mapped into
+// both.
 
 #include <dlfcn.h>
 #include <fcntl.h>

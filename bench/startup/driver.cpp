@@ -23,7 +23,9 @@ struct Sample {
   long peakKiB;
 };
 
-double Seconds(const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; }
+double Seconds(const timeval& t) {
+  return double(t.tv_sec) + double(t.tv_usec) * 1e-6;
+}
 
 Sample RunOnce(const char* program) {
   auto start = std::chrono::steady_clock::now();
@@ -59,8 +61,10 @@ template <class T> Ratio RatioOfMedians(const std::vector<T>& ours, const std::v
   std::vector<double> ratios;
   std::vector<T> a(ours.size()), b(theirs.size());
   for (int k = 0; k < 2000; ++k) {
-    for (size_t i = 0; i < a.size(); ++i) a[i] = ours[pick(random)];
-    for (size_t i = 0; i < b.size(); ++i) b[i] = theirs[pick(random)];
+    for (size_t i = 0; i < a.size(); ++i)
+      a[i] = ours[pick(random)];
+    for (size_t i = 0; i < b.size(); ++i)
+      b[i] = theirs[pick(random)];
     ratios.push_back(double(Median(a)) / double(Median(b)));
   }
   std::sort(ratios.begin(), ratios.end());

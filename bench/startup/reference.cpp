@@ -55,7 +55,8 @@ protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2, m_picture);
+    painter.drawImage((width() - m_picture.width()) / 2, (height() - m_picture.height()) / 2,
+                      m_picture);
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
   }
 

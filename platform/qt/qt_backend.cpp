@@ -11,8 +11,8 @@
 #include <QIconEngine>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QPalette>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -28,8 +28,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/backend.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 #include "platform/command_line.h"
 #include "platform/guard.h"
 #include "platform/qt/qt_accessible.h"
@@ -69,7 +69,8 @@ void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QStrin
   if (type == QtFatalMsg && text.contains("platform plugin")) {
     // Qt's notes on the way say which plugins it did not find and which found no display.
     std::vector<std::string> notes;
-    for (const HeldMessage& m : gHeldMessages) notes.push_back(m.text.toStdString());
+    for (const HeldMessage& m : gHeldMessages)
+      notes.push_back(m.text.toStdString());
     notes.push_back(text.toStdString());
     const std::string message = qtstartup::NoPlatformMessage(gProgram.Name, notes, &getenv);
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -271,7 +272,9 @@ void IconAfterFirstPicture() {
 
 namespace backend {
 
-std::span<const TToolkitOption> ToolkitOptions() { return qtstartup::Options(); }
+std::span<const TToolkitOption> ToolkitOptions() {
+  return qtstartup::Options();
+}
 
 void SetProgram(const TProgramInfo& program, std::vector<std::string> toolkitArguments) {
   gProgram = program;
@@ -297,7 +300,8 @@ void Initialize(TWindowSystem windowSystem) {
     static int argc;
     args.push_back(gProgram.Name);
     args.insert(args.end(), gToolkitArguments.begin(), gToolkitArguments.end());
-    for (std::string& arg : args) argv.push_back(arg.data());
+    for (std::string& arg : args)
+      argv.push_back(arg.data());
     argv.push_back(nullptr);
     argc = int(args.size());
     QtMessageHandler previous = qInstallMessageHandler(&HoldMessage);
@@ -337,14 +341,15 @@ void Initialize(TWindowSystem windowSystem) {
                      watch(screen);
                      tell();
                    });
-  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, qApp,
-                   &RunIdleHook);
+  QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                   qApp, &RunIdleHook);
   if (gOwnApp && !gProgram.IconResources.empty()) IconAfterFirstPicture();
 }
 
 void Finalize() {
   DropFrameQuestions();
-  for (auto& [id, timer] : gTimers) delete timer;
+  for (auto& [id, timer] : gTimers)
+    delete timer;
   gTimers.clear();
   delete gOwnApp;
   gOwnApp = nullptr;
@@ -360,19 +365,25 @@ void Quit() {
   QCoreApplication::exit(0);
 }
 
-void ProcessEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
-void SetIdleHook(void (*hook)()) { gIdleHook = hook; }
+void SetIdleHook(void (*hook)()) {
+  gIdleHook = hook;
+}
 
 void PostTask(std::function<void()> task) {
-  QMetaObject::invokeMethod(qApp, [task = std::move(task)] { Guarded(nullptr, task); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [task = std::move(task)] { Guarded(nullptr, task); }, Qt::QueuedConnection);
 }
 
 int StartTimer(unsigned milliseconds, std::function<void()> tick) {
   if (!qApp || milliseconds > unsigned(INT32_MAX)) return 0;
   auto* timer = new QTimer(qApp);
   timer->setInterval(int(milliseconds));
-  QObject::connect(timer, &QTimer::timeout, timer, [tick = std::move(tick)] { Guarded(nullptr, tick); });
+  QObject::connect(timer, &QTimer::timeout, timer,
+                   [tick = std::move(tick)] { Guarded(nullptr, tick); });
   timer->start();
   if (!timer->isActive()) {
     delete timer;
@@ -433,11 +444,20 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box.setWindowTitle(ToQString(caption));
   switch (flags & 0xF0) {
-  case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-  case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-  case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-  case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-  default: break;
+  case MB_ICONERROR:
+    box.setIcon(QMessageBox::Critical);
+    break;
+  case MB_ICONQUESTION:
+    box.setIcon(QMessageBox::Question);
+    break;
+  case MB_ICONWARNING:
+    box.setIcon(QMessageBox::Warning);
+    break;
+  case MB_ICONINFORMATION:
+    box.setIcon(QMessageBox::Information);
+    break;
+  default:
+    break;
   }
   struct Choice {
     QMessageBox::StandardButton button;
@@ -445,19 +465,30 @@ int ShowMessageBox(const std::string& text, const std::string& caption, unsigned
   };
   std::vector<Choice> choices;
   switch (flags & 0xF) {
-  case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+  case MB_OKCANCEL:
+    choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    break;
   case MB_ABORTRETRYIGNORE:
-    choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    choices = {{QMessageBox::Abort, IDABORT},
+               {QMessageBox::Retry, IDRETRY},
+               {QMessageBox::Ignore, IDIGNORE}};
     break;
   case MB_YESNOCANCEL:
     choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
     break;
-  case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-  case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-  default: choices = {{QMessageBox::Ok, IDOK}}; break;
+  case MB_YESNO:
+    choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    break;
+  case MB_RETRYCANCEL:
+    choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    break;
+  default:
+    choices = {{QMessageBox::Ok, IDOK}};
+    break;
   }
   QMessageBox::StandardButtons buttons;
-  for (const Choice& c : choices) buttons |= c.button;
+  for (const Choice& c : choices)
+    buttons |= c.button;
   box.setStandardButtons(buttons);
   size_t defaultIndex = (flags >> 8) & 0xF;
   if (defaultIndex < choices.size()) box.setDefaultButton(choices[defaultIndex].button);
@@ -486,7 +517,8 @@ std::optional<TFileDialogAnswer> ShowFileDialog(const TFileDialogRequest& reques
   QStringList filters;
   for (const TFileFilter& filter : request.Filters) {
     QStringList patterns;
-    for (const std::string& pattern : filter.Patterns) patterns << ToQString(pattern);
+    for (const std::string& pattern : filter.Patterns)
+      patterns << ToQString(pattern);
     filters << ToQString(filter.Name) + " (" + patterns.join(' ') + ")";
   }
   if (!filters.isEmpty()) {

@@ -16,10 +16,18 @@
 
 namespace jumpersetup {
 
-inline QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-inline std::string FromQString(const QString& text) { return text.toUtf8().toStdString(); }
-inline QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
-inline TRect FromQRect(const QRect& r) { return Bounds(r.x(), r.y(), r.width(), r.height()); }
+inline QString ToQString(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+inline std::string FromQString(const QString& text) {
+  return text.toUtf8().toStdString();
+}
+inline QRect ToQRect(const TRect& r) {
+  return QRect(r.Left, r.Top, r.Width(), r.Height());
+}
+inline TRect FromQRect(const QRect& r) {
+  return Bounds(r.x(), r.y(), r.width(), r.height());
+}
 
 inline QColor ToQColor(TColor color) {
   TColor rgb = ColorToRGB(color);

@@ -46,8 +46,11 @@ Qt::WindowFlags WindowFlagsOf(TWindowFrame frame, TWindowRole role, bool stayOnT
   case TWindowFrame::Dialog:
     flags = Qt::Dialog | closeOnly;
     break;
-  case TWindowFrame::None: flags = Qt::Window | Qt::FramelessWindowHint; break;
-  default: break;
+  case TWindowFrame::None:
+    flags = Qt::Window | Qt::FramelessWindowHint;
+    break;
+  default:
+    break;
   }
   if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
   return flags;
@@ -216,7 +219,8 @@ public:
     FormWindow* w = Window();
     if (!w) return {};
     TRect inner = FromQRect(w->geometry()), frame = FrameOnly();
-    return {inner.Left - frame.Left, inner.Top - frame.Top, inner.Right + frame.Right, inner.Bottom + frame.Bottom};
+    return {inner.Left - frame.Left, inner.Top - frame.Top, inner.Right + frame.Right,
+            inner.Bottom + frame.Bottom};
   }
 
   // The window manager framed the window, or told its frame anew. Only once the window is
@@ -253,7 +257,8 @@ public:
     if (!m_leaveWatch) {
       m_leaveWatch = new QTimer(m_widget);
       m_leaveWatch->setInterval(25);
-      QObject::connect(m_leaveWatch, &QTimer::timeout, m_leaveWatch, [this] { CheckPointerLeft(); });
+      QObject::connect(m_leaveWatch, &QTimer::timeout, m_leaveWatch,
+                       [this] { CheckPointerLeft(); });
     }
     m_leaveWatch->start();
   }
@@ -415,7 +420,7 @@ private:
   Qt::WindowFlags m_flags = Qt::Window;
   TMenuItem* m_root = nullptr;
   MenuBarItems m_menuItems;
-  TRect m_givenBounds;                  // as the form last asked for them
+  TRect m_givenBounds; // as the form last asked for them
   bool m_rebuildPending = false;
   bool m_systemPlacement = false;
   bool m_shown = false;
@@ -455,14 +460,17 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
   int key = 0;
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
   if (e->key() == Qt::Key_Escape) key = 27;
-  if (key) Guarded(&m_form, [&] { m_form.WindowKey(key); });
-  else QWidget::keyPressEvent(e);
+  if (key)
+    Guarded(&m_form, [&] { m_form.WindowKey(key); });
+  else
+    QWidget::keyPressEvent(e);
 }
 } // namespace
 
 void WatchPointerLeaving(QWidget* window) {
   auto* form = dynamic_cast<TForm*>(ControlOf(window));
-  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr) peer->WatchPointerLeaving();
+  if (auto* peer = form ? dynamic_cast<FormPeer*>(form->Peer()) : nullptr)
+    peer->WatchPointerLeaving();
 }
 
 QWidget* WindowOf(TForm& form) {
@@ -501,7 +509,9 @@ void WatchFocus() {
   });
 }
 
-std::unique_ptr<IWindowPeer> CreateFormPeer(TForm& form) { return std::make_unique<FormPeer>(form); }
+std::unique_ptr<IWindowPeer> CreateFormPeer(TForm& form) {
+  return std::make_unique<FormPeer>(form);
+}
 
 } // namespace qtpeers
 

@@ -38,7 +38,9 @@ bool AddedSeparator(QMenu& menu, TMenuItem* item) {
   menu.addSeparator();
   return true;
 }
-bool AddedSeparator(QMenuBar&, TMenuItem*) { return false; }
+bool AddedSeparator(QMenuBar&, TMenuItem*) {
+  return false;
+}
 
 // The visible items under `parent`: a menu for each that has items of its own, else a command.
 // The menus made are kept in `made` where given.

@@ -80,12 +80,12 @@ protected:
   }
 };
 
-
 class ButtonPeer : public StandardPeer<QPushButton> {
 public:
   explicit ButtonPeer(TButton& button) : StandardPeer(button) {
     Typed()->setAutoDefault(false);
-    QObject::connect(Typed(), &QPushButton::clicked, Typed(), [&button] { Guarded(&button, [&] { button.Click(); }); });
+    QObject::connect(Typed(), &QPushButton::clicked, Typed(),
+                     [&button] { Guarded(&button, [&] { button.Click(); }); });
   }
   void SetText(const std::string& text) override {
     if (m_widget) Typed()->setText(ToQString(text));
@@ -94,12 +94,12 @@ public:
 
 class ComboBoxPeer : public StandardPeer<QComboBox>, public IComboBoxPeer {
 public:
-  explicit ComboBoxPeer(TComboBox& combo) : StandardPeer(combo), m_combo(combo), m_lineFilter(combo) {
+  explicit ComboBoxPeer(TComboBox& combo)
+      : StandardPeer(combo), m_combo(combo), m_lineFilter(combo) {
     QComboBox* box = Typed();
     box->setInsertPolicy(QComboBox::NoInsert);
-    QObject::connect(box, &QComboBox::activated, box, [&combo](int index) {
-      Guarded(&combo, [&] { combo.UserSelected(index); });
-    });
+    QObject::connect(box, &QComboBox::activated, box,
+                     [&combo](int index) { Guarded(&combo, [&] { combo.UserSelected(index); }); });
     SetEditable(true);
   }
   void SetEditable(bool editable) override {
@@ -116,7 +116,8 @@ public:
     if (!m_widget) return;
     QSignalBlocker block(Typed());
     Typed()->clear();
-    for (const auto& item : items) Typed()->addItem(ToQString(item));
+    for (const auto& item : items)
+      Typed()->addItem(ToQString(item));
   }
   void SetItemIndex(int index) override {
     if (!m_widget) return;
@@ -171,7 +172,8 @@ public:
     if (m_widget) Typed()->setReadOnly(readOnly);
   }
   void SetVerticalScrollBar(bool on) override {
-    if (m_widget) Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    if (m_widget)
+      Typed()->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   }
   void SetWantTabs(bool wantTabs) override {
     if (m_widget) Typed()->setTabChangesFocus(!wantTabs);
@@ -212,9 +214,15 @@ public:
         label->setFixedWidth(panels[i].Width);
       }
       switch (panels[i].Bevel) {
-      case pbNone: label->setFrameStyle(QFrame::NoFrame); break;
-      case pbRaised: label->setFrameStyle(QFrame::Panel | QFrame::Raised); break;
-      default: label->setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
+      case pbNone:
+        label->setFrameStyle(QFrame::NoFrame);
+        break;
+      case pbRaised:
+        label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+      default:
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
       }
     }
   }
@@ -252,9 +260,8 @@ class CheckBoxPeer : public StandardPeer<QCheckBox>, public ICheckBoxPeer {
 public:
   explicit CheckBoxPeer(TCheckBox& box) : StandardPeer(box) {
     // Clicked, unlike toggled, comes only from the user: a click, Space or an assistive tool.
-    QObject::connect(Typed(), &QCheckBox::clicked, Typed(), [&box](bool checked) {
-      Guarded(&box, [&] { box.UserToggled(checked); });
-    });
+    QObject::connect(Typed(), &QCheckBox::clicked, Typed(),
+                     [&box](bool checked) { Guarded(&box, [&] { box.UserToggled(checked); }); });
   }
   void SetText(const std::string& text) override {
     if (m_widget) Typed()->setText(ToQString(text));
@@ -310,7 +317,9 @@ public:
     area->viewport()->installEventFilter(&m_viewportWatch);
     auto tell = [this] {
       if (QScrollArea* a = Area())
-        Guarded(&m_box, [&] { m_box.WindowScrolled(a->horizontalScrollBar()->value(), a->verticalScrollBar()->value()); });
+        Guarded(&m_box, [&] {
+          m_box.WindowScrolled(a->horizontalScrollBar()->value(), a->verticalScrollBar()->value());
+        });
     };
     QObject::connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, area, tell);
     QObject::connect(area->verticalScrollBar(), &QScrollBar::valueChanged, area, tell);
@@ -339,7 +348,8 @@ public:
     }
   }
   void SetBorder(bool single) override {
-    if (QScrollArea* area = Area()) area->setFrameShape(single ? QFrame::StyledPanel : QFrame::NoFrame);
+    if (QScrollArea* area = Area())
+      area->setFrameShape(single ? QFrame::StyledPanel : QFrame::NoFrame);
   }
   TRect Viewport() const override {
     QScrollArea* area = Area();
@@ -384,7 +394,8 @@ protected:
   void focusInEvent(QFocusEvent* event) override {
     QTreeWidget::focusInEvent(event);
     if (!currentItem() && topLevelItemCount() > 0)
-      selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)), QItemSelectionModel::NoUpdate);
+      selectionModel()->setCurrentIndex(indexFromItem(topLevelItem(0)),
+                                        QItemSelectionModel::NoUpdate);
   }
 };
 
@@ -417,7 +428,8 @@ public:
     auto* item = new QTreeWidgetItem(QStringList{ToQString(node->Text())});
     item->setData(0, Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(node)));
     m_items[node] = item;
-    QTreeWidgetItem* parent = node->Parent() ? m_items.at(node->Parent()) : Typed()->invisibleRootItem();
+    QTreeWidgetItem* parent =
+        node->Parent() ? m_items.at(node->Parent()) : Typed()->invisibleRootItem();
     parent->insertChild(node->Index(), item);
     item->setExpanded(node->Expanded());
     // A parent whose first child came shows as expanded or not only now.
@@ -473,15 +485,19 @@ public:
 
 private:
   static TTreeNode* NodeOf(QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<quintptr>()) : nullptr;
+    return item ? reinterpret_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<quintptr>())
+                : nullptr;
   }
   void Forget(TTreeNode* node) {
     m_items.erase(node);
-    for (int i = 0; i < node->Count(); ++i) Forget(node->Item(i));
+    for (int i = 0; i < node->Count(); ++i)
+      Forget(node->Item(i));
   }
   // The program's own changes, which the control does not hear of again.
   struct Setting {
-    explicit Setting(TreeViewPeer& peer) : m_peer(peer), m_was(peer.m_setting) { m_peer.m_setting = true; }
+    explicit Setting(TreeViewPeer& peer) : m_peer(peer), m_was(peer.m_setting) {
+      m_peer.m_setting = true;
+    }
     ~Setting() { m_peer.m_setting = m_was; }
     TreeViewPeer& m_peer;
     bool m_was;
@@ -496,7 +512,8 @@ public:
     QToolButton* tool = Typed();
     tool->setAutoRaise(true);
     tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QObject::connect(tool, &QToolButton::clicked, tool, [&button] { Guarded(&button, [&] { button.UserClicked(); }); });
+    QObject::connect(tool, &QToolButton::clicked, tool,
+                     [&button] { Guarded(&button, [&] { button.UserClicked(); }); });
   }
   void SetText(const std::string& text) override {
     if (m_widget) Typed()->setText(ToQString(text));
@@ -521,27 +538,37 @@ private:
 
 std::unique_ptr<IWindowPeer> CreateControlPeer(TWinControl& control, TPeerKind kind) {
   switch (kind) {
-  case TPeerKind::Button: return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
-  case TPeerKind::ComboBox: return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
+  case TPeerKind::Button:
+    return std::make_unique<ButtonPeer>(static_cast<TButton&>(control));
+  case TPeerKind::ComboBox:
+    return std::make_unique<ComboBoxPeer>(static_cast<TComboBox&>(control));
   case TPeerKind::Memo: {
     auto peer = std::make_unique<MemoPeer>(static_cast<TMemo&>(control));
     new FocusFrame(peer->Widget());
     return peer;
   }
-  case TPeerKind::StatusBar: return std::make_unique<StatusBarPeer>(control);
+  case TPeerKind::StatusBar:
+    return std::make_unique<StatusBarPeer>(control);
   case TPeerKind::RichEdit: {
     auto peer =
         std::make_unique<RichEditPeer<StandardPeer<QTextEdit>>>(static_cast<TRichEdit&>(control));
     new FocusFrame(peer->Widget());
     return peer;
   }
-  case TPeerKind::Edit: return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
-  case TPeerKind::CheckBox: return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
-  case TPeerKind::SpinEdit: return std::make_unique<SpinEditPeer>(static_cast<TSpinEdit&>(control));
-  case TPeerKind::ScrollBox: return std::make_unique<ScrollBoxPeer>(static_cast<TScrollBox&>(control));
-  case TPeerKind::TreeView: return std::make_unique<TreeViewPeer>(static_cast<TTreeView&>(control));
-  case TPeerKind::ToolButton: return std::make_unique<ToolButtonPeer>(static_cast<TToolButton&>(control));
-  default: return nullptr;
+  case TPeerKind::Edit:
+    return std::make_unique<EditPeer>(static_cast<TEdit&>(control));
+  case TPeerKind::CheckBox:
+    return std::make_unique<CheckBoxPeer>(static_cast<TCheckBox&>(control));
+  case TPeerKind::SpinEdit:
+    return std::make_unique<SpinEditPeer>(static_cast<TSpinEdit&>(control));
+  case TPeerKind::ScrollBox:
+    return std::make_unique<ScrollBoxPeer>(static_cast<TScrollBox&>(control));
+  case TPeerKind::TreeView:
+    return std::make_unique<TreeViewPeer>(static_cast<TTreeView&>(control));
+  case TPeerKind::ToolButton:
+    return std::make_unique<ToolButtonPeer>(static_cast<TToolButton&>(control));
+  default:
+    return nullptr;
   }
 }
 

@@ -30,7 +30,9 @@ constexpr const char* kControlProperty = "tcontrol";
 
 } // namespace
 
-int PaintsRunning() { return gPaintsRunning; }
+int PaintsRunning() {
+  return gPaintsRunning;
+}
 
 void Tag(QWidget* widget, TWinControl* control) {
   widget->setProperty(kControlProperty, QVariant::fromValue(reinterpret_cast<quintptr>(control)));
@@ -63,7 +65,9 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
   return mbLeft;
 }
 
-TPoint PointOf(const QPointF& p) { return {int(p.x()), int(p.y())}; }
+TPoint PointOf(const QPointF& p) {
+  return {int(p.x()), int(p.y())};
+}
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
   TShiftState shift = 0;
@@ -81,24 +85,40 @@ unsigned VirtualKeyOf(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return unsigned('0' + (key - Qt::Key_0));
   if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + unsigned(key - Qt::Key_F1);
   switch (key) {
-  case Qt::Key_Backspace: return VK_BACK;
+  case Qt::Key_Backspace:
+    return VK_BACK;
   case Qt::Key_Tab:
-  case Qt::Key_Backtab: return VK_TAB;
+  case Qt::Key_Backtab:
+    return VK_TAB;
   case Qt::Key_Return:
-  case Qt::Key_Enter: return VK_RETURN;
-  case Qt::Key_Escape: return VK_ESCAPE;
-  case Qt::Key_Space: return VK_SPACE;
-  case Qt::Key_PageUp: return VK_PRIOR;
-  case Qt::Key_PageDown: return VK_NEXT;
-  case Qt::Key_End: return VK_END;
-  case Qt::Key_Home: return VK_HOME;
-  case Qt::Key_Left: return VK_LEFT;
-  case Qt::Key_Up: return VK_UP;
-  case Qt::Key_Right: return VK_RIGHT;
-  case Qt::Key_Down: return VK_DOWN;
-  case Qt::Key_Insert: return VK_INSERT;
-  case Qt::Key_Delete: return VK_DELETE;
-  default: return 0;
+  case Qt::Key_Enter:
+    return VK_RETURN;
+  case Qt::Key_Escape:
+    return VK_ESCAPE;
+  case Qt::Key_Space:
+    return VK_SPACE;
+  case Qt::Key_PageUp:
+    return VK_PRIOR;
+  case Qt::Key_PageDown:
+    return VK_NEXT;
+  case Qt::Key_End:
+    return VK_END;
+  case Qt::Key_Home:
+    return VK_HOME;
+  case Qt::Key_Left:
+    return VK_LEFT;
+  case Qt::Key_Up:
+    return VK_UP;
+  case Qt::Key_Right:
+    return VK_RIGHT;
+  case Qt::Key_Down:
+    return VK_DOWN;
+  case Qt::Key_Insert:
+    return VK_INSERT;
+  case Qt::Key_Delete:
+    return VK_DELETE;
+  default:
+    return 0;
   }
 }
 
@@ -109,7 +129,8 @@ QKeySequence KeySequenceOf(TShortCut shortCut) {
   bool keypad = false;
   if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') || vk == '=')
     key = int(vk); // Qt's codes are ASCII too
-  else if (vk >= VK_F1 && vk <= VK_F12) key = Qt::Key_F1 + int(vk - VK_F1);
+  else if (vk >= VK_F1 && vk <= VK_F12)
+    key = Qt::Key_F1 + int(vk - VK_F1);
   else if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) {
     key = Qt::Key_0 + int(vk - VK_NUMPAD0);
     keypad = true;
@@ -171,25 +192,43 @@ void RecheckPointer(QWidget* left) {
 
 Qt::CursorShape CursorShapeOf(TCursor cursor) {
   switch (cursor) {
-  case crNone: return Qt::BlankCursor;
-  case crCross: return Qt::CrossCursor;
-  case crIBeam: return Qt::IBeamCursor;
-  case crSizeNESW: return Qt::SizeBDiagCursor;
-  case crSizeNS: return Qt::SizeVerCursor;
-  case crSizeNWSE: return Qt::SizeFDiagCursor;
-  case crSizeWE: return Qt::SizeHorCursor;
-  case crUpArrow: return Qt::UpArrowCursor;
-  case crHourGlass: return Qt::WaitCursor;
-  case crDrag: return Qt::DragMoveCursor;
+  case crNone:
+    return Qt::BlankCursor;
+  case crCross:
+    return Qt::CrossCursor;
+  case crIBeam:
+    return Qt::IBeamCursor;
+  case crSizeNESW:
+    return Qt::SizeBDiagCursor;
+  case crSizeNS:
+    return Qt::SizeVerCursor;
+  case crSizeNWSE:
+    return Qt::SizeFDiagCursor;
+  case crSizeWE:
+    return Qt::SizeHorCursor;
+  case crUpArrow:
+    return Qt::UpArrowCursor;
+  case crHourGlass:
+    return Qt::WaitCursor;
+  case crDrag:
+    return Qt::DragMoveCursor;
   case crNoDrop:
-  case crNo: return Qt::ForbiddenCursor;
-  case crHSplit: return Qt::SplitHCursor;
-  case crVSplit: return Qt::SplitVCursor;
-  case crAppStart: return Qt::BusyCursor;
-  case crHelp: return Qt::WhatsThisCursor;
-  case crHandPoint: return Qt::PointingHandCursor;
-  case crSizeAll: return Qt::SizeAllCursor;
-  default: return Qt::ArrowCursor;
+  case crNo:
+    return Qt::ForbiddenCursor;
+  case crHSplit:
+    return Qt::SplitHCursor;
+  case crVSplit:
+    return Qt::SplitVCursor;
+  case crAppStart:
+    return Qt::BusyCursor;
+  case crHelp:
+    return Qt::WhatsThisCursor;
+  case crHandPoint:
+    return Qt::PointingHandCursor;
+  case crSizeAll:
+    return Qt::SizeAllCursor;
+  default:
+    return Qt::ArrowCursor;
   }
 }
 
@@ -208,7 +247,8 @@ void SetTextColors(QWidget& widget, TColor background, TColor text) {
 bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
   case QEvent::Enter:
-    Guarded(&m_control, [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
+    Guarded(&m_control,
+            [&] { m_control.WindowMouseMove(m_control.ScreenToClient(backend::CursorPos())); });
     break;
   case QEvent::Leave:
     Guarded(&m_control, [&] {
@@ -222,7 +262,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
   case QEvent::KeyPress:
     // Only where the key arrived: one the widget leaves goes on to its parents, which must not
     // offer it to the control again.
-    if (watched == QApplication::focusWidget() && OfferKey(m_control, *static_cast<QKeyEvent*>(event))) {
+    if (watched == QApplication::focusWidget() &&
+        OfferKey(m_control, *static_cast<QKeyEvent*>(event))) {
       event->accept();
       return true;
     }
@@ -235,7 +276,8 @@ bool InputFilter::eventFilter(QObject* watched, QEvent* event) {
 
 // --- CustomWidget ---
 
-CustomWidget::CustomWidget(TWinControl& control, QWidget* parent) : QWidget(parent), m_control(control) {
+CustomWidget::CustomWidget(TWinControl& control, QWidget* parent)
+    : QWidget(parent), m_control(control) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   setMouseTracking(true);
@@ -256,9 +298,13 @@ bool CustomWidget::event(QEvent* e) {
   return true;
 }
 
-void CustomWidget::focusInEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
+void CustomWidget::focusInEvent(QFocusEvent*) {
+  m_control.OwnFocusChanged();
+}
 
-void CustomWidget::focusOutEvent(QFocusEvent*) { m_control.OwnFocusChanged(); }
+void CustomWidget::focusOutEvent(QFocusEvent*) {
+  m_control.OwnFocusChanged();
+}
 
 void CustomWidget::paintEvent(QPaintEvent* event) {
   ++gPaintsRunning;
@@ -274,8 +320,8 @@ void CustomWidget::paintEvent(QPaintEvent* event) {
     if (m_buffer.size() != size() * scale) m_buffer = QImage(size() * scale, QImage::Format_RGB32);
     if (m_buffer.isNull()) return;
     m_buffer.setDevicePixelRatio(scale);
-    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
-                     int(m_buffer.bytesPerLine() / 4)};
+    TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(),
+                     m_buffer.height(), int(m_buffer.bytesPerLine() / 4)};
     const QRect area = event->rect(), pixels(area.topLeft() * scale, area.size() * scale);
     Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(pixels), scale); });
     painter.drawImage(area, m_buffer, pixels);
@@ -293,8 +339,8 @@ void CustomWidget::paintEvent(QPaintEvent* event) {
   if (m_buffer.size() != size() || m_buffer.devicePixelRatio() != 1)
     m_buffer = QImage(size(), QImage::Format_RGB32);
   if (m_buffer.isNull()) return;
-  TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(), m_buffer.height(),
-                   int(m_buffer.bytesPerLine() / 4)};
+  TSurface surface{reinterpret_cast<uint32_t*>(m_buffer.bits()), m_buffer.width(),
+                   m_buffer.height(), int(m_buffer.bytesPerLine() / 4)};
   Guarded(&m_control, [&] { m_control.PaintWindow(surface, FromQRect(event->rect())); });
   painter.drawImage(event->rect(), m_buffer, event->rect());
 }
@@ -313,12 +359,14 @@ void CustomWidget::mouseMoveEvent(QMouseEvent* e) {
 
 void CustomWidget::mousePressEvent(QMouseEvent* e) {
   const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
-  Guarded(&m_control, [&] { m_control.WindowMouseDown(ButtonOf(e->button()), PointOf(e->position()), shift); });
+  Guarded(&m_control,
+          [&] { m_control.WindowMouseDown(ButtonOf(e->button()), PointOf(e->position()), shift); });
 }
 
 void CustomWidget::mouseReleaseEvent(QMouseEvent* e) {
   const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
-  Guarded(&m_control, [&] { m_control.WindowMouseUp(ButtonOf(e->button()), PointOf(e->position()), shift); });
+  Guarded(&m_control,
+          [&] { m_control.WindowMouseUp(ButtonOf(e->button()), PointOf(e->position()), shift); });
 }
 
 void CustomWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -333,7 +381,8 @@ void CustomWidget::enterEvent(QEnterEvent* e) {
   // just opened, and opens it again).
   const QWidget* child = childAt(e->position().toPoint());
   if (child && child->isVisible()) return;
-  const TShiftState shift = ShiftOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
+  const TShiftState shift =
+      ShiftOf(QGuiApplication::keyboardModifiers(), QGuiApplication::mouseButtons());
   Guarded(&m_control, [&] { m_control.WindowMouseMove(PointOf(e->position()), shift); });
 }
 
@@ -368,11 +417,14 @@ std::optional<TSurface> CustomWidget::SurfaceUnder(QPainter& painter) const {
 
 // --- WidgetPeer ---
 
-WidgetPeer::WidgetPeer(TWinControl& control, QWidget* widget) : m_control(control), m_widget(widget) {
+WidgetPeer::WidgetPeer(TWinControl& control, QWidget* widget)
+    : m_control(control), m_widget(widget) {
   Tag(widget, &control);
 }
 
-WidgetPeer::~WidgetPeer() { delete m_widget.data(); }
+WidgetPeer::~WidgetPeer() {
+  delete m_widget.data();
+}
 
 void WidgetPeer::SetBounds(const TRect& bounds) {
   if (!m_widget || m_widget->geometry() == ToQRect(bounds)) return;
@@ -382,7 +434,12 @@ void WidgetPeer::SetBounds(const TRect& bounds) {
   // repaints a moved widget by itself.
   if (gPaintsRunning == 0) return;
   QPointer<QWidget> widget = m_widget;
-  QMetaObject::invokeMethod(widget, [widget] { if (widget) widget->update(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      widget,
+      [widget] {
+        if (widget) widget->update();
+      },
+      Qt::QueuedConnection);
 }
 
 void WidgetPeer::SetVisible(bool visible) {
@@ -425,26 +482,33 @@ void WidgetPeer::SetFocus() {
   m_widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool WidgetPeer::Focused() const { return m_widget && m_widget->hasFocus(); }
+bool WidgetPeer::Focused() const {
+  return m_widget && m_widget->hasFocus();
+}
 
 void WidgetPeer::SetCursor(TCursor cursor) {
   if (!m_widget) return;
   if (cursor == crDefault) {
     if (!m_ownCursor) return; // never changed: the widget's own stays
-    if (*m_ownCursor) m_widget->setCursor(**m_ownCursor);
-    else m_widget->unsetCursor();
+    if (*m_ownCursor)
+      m_widget->setCursor(**m_ownCursor);
+    else
+      m_widget->unsetCursor();
     return;
   }
   if (!m_ownCursor)
-    m_ownCursor = m_widget->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(m_widget->cursor())
-                                                            : std::nullopt;
-  if (!m_widget->testAttribute(Qt::WA_SetCursor) || m_widget->cursor().shape() != CursorShapeOf(cursor))
+    m_ownCursor = m_widget->testAttribute(Qt::WA_SetCursor)
+                      ? std::optional<QCursor>(m_widget->cursor())
+                      : std::nullopt;
+  if (!m_widget->testAttribute(Qt::WA_SetCursor) ||
+      m_widget->cursor().shape() != CursorShapeOf(cursor))
     m_widget->setCursor(CursorShapeOf(cursor));
 }
 
 // --- CustomPeer ---
 
-CustomPeer::CustomPeer(TWinControl& control) : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
+CustomPeer::CustomPeer(TWinControl& control)
+    : WidgetPeer(control, new CustomWidget(control, nullptr)) {}
 
 void CustomPeer::SetTabStop(bool tabStop) {
   if (m_widget) m_widget->setFocusPolicy(tabStop ? Qt::TabFocus : Qt::NoFocus);

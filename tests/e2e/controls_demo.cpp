@@ -57,8 +57,12 @@ public:
       board->SetFocus(); // as a designer's board takes the keys once pointed at
       Say("down" + at(shift, x, y));
     };
-    board->OnMouseMove = [at](TObject*, TShiftState shift, int x, int y) { Say("move" + at(shift, x, y)); };
-    board->OnMouseUp = [at](TObject*, TMouseButton, TShiftState shift, int x, int y) { Say("up" + at(shift, x, y)); };
+    board->OnMouseMove = [at](TObject*, TShiftState shift, int x, int y) {
+      Say("move" + at(shift, x, y));
+    };
+    board->OnMouseUp = [at](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+      Say("up" + at(shift, x, y));
+    };
     // Once the window stands, where the board's corner is on the screen.
     OnActivate = [board](TObject*) {
       const TPoint corner = board->ClientToScreen({0, 0});

@@ -8,10 +8,7 @@
 
 #include "platform/application.h"
 
-namespace jumpersetup {
-
-
-} // namespace jumpersetup
+namespace jumpersetup {} // namespace jumpersetup
 
 int main(int argc, char** argv) {
   using namespace jumpersetup;

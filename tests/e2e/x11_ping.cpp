@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-  for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&screens);
+  for (int i = 0; i < screenNumber; ++i)
+    xcb_screen_next(&screens);
   const xcb_screen_t& screen = *screens.data;
 
   // The answer goes to the root window, for the clients listening to it (Qt sends it to those

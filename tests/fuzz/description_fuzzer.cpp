@@ -29,9 +29,12 @@ public:
 void Register() {
   RegisterSetupCtrls();
   using F = Published<TFuzzForm>;
-  TClassRegistry::Instance().Register({"TFuzzForm", "TForm", {}, {},
-                                       {F::Method("Handler", &TFuzzForm::Handler),
-                                        F::Method("FormCreate", &TFuzzForm::Handler)}});
+  TClassRegistry::Instance().Register(
+      {"TFuzzForm",
+       "TForm",
+       {},
+       {},
+       {F::Method("Handler", &TFuzzForm::Handler), F::Method("FormCreate", &TFuzzForm::Handler)}});
 }
 
 std::string ReadAndWrite(const std::string& text) {
@@ -81,8 +84,8 @@ void RoundTrip(const std::string& text) {
   SameFirstFault(text, "");
   std::string second = ReadAndWrite(first);
   if (second != first) {
-    std::fprintf(stderr, "the round trip changed the description:\n--- first\n%s--- second\n%s", first.c_str(),
-                 second.c_str());
+    std::fprintf(stderr, "the round trip changed the description:\n--- first\n%s--- second\n%s",
+                 first.c_str(), second.c_str());
     std::abort();
   }
 }

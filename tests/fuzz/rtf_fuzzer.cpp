@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<TRichRun> runs = ReadRichText(data, size);
   if (RichPlainText(runs).size() > 3 * size) Finding("more text than the input stands for");
   for (size_t i = 0; i < runs.size(); ++i) {
-    if (!ValidUtf8(runs[i].Text) || !ValidUtf8(runs[i].FontName)) Finding("a run is not valid UTF-8");
+    if (!ValidUtf8(runs[i].Text) || !ValidUtf8(runs[i].FontName))
+      Finding("a run is not valid UTF-8");
     if (i > 0) {
       TRichRun look = runs[i - 1];
       look.Text = runs[i].Text;

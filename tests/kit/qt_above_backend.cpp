@@ -6,4 +6,6 @@
 #include <QWidget>
 #endif
 
-int ToolkitSeen() { return sizeof(QWidget) > 0; }
+int ToolkitSeen() {
+  return sizeof(QWidget) > 0;
+}

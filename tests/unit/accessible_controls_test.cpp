@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -24,7 +24,8 @@ namespace jumpersetup {
 
 namespace {
 
-template <class T> T* Put(TForm& form, TWinControl* parent, int top, const std::string& caption = {}) {
+template <class T>
+T* Put(TForm& form, TWinControl* parent, int top, const std::string& caption = {}) {
   auto* control = new T(&form);
   control->SetTop(top);
   if (!caption.empty()) control->SetCaption(caption);
@@ -90,13 +91,14 @@ TEST(Accessibility, TheStandardControlsTellTheirRoleNameValueAndState) {
   const struct {
     QAccessible::Role role;
     const char* name;
-    const char* value;  // null: not asked
-    int checked;        // -1: not asked, else whether it shows as checked
+    const char* value; // null: not asked
+    int checked;       // -1: not asked, else whether it shows as checked
     const char* description;
     int count;
   } rows[] = {
       {QAccessible::ToolBar, "Palette", nullptr, -1, "", 1},
-      {QAccessible::CheckBox, "Settings circle", nullptr, 1, "Draw a yellow circle of a setting", 1},
+      {QAccessible::CheckBox, "Settings circle", nullptr, 1, "Draw a yellow circle of a setting",
+       1},
       {QAccessible::Button, "Add panel", nullptr, -1, "", 1},
       {QAccessible::Tree, "Structure", nullptr, -1, "", 1},
       {QAccessible::TreeItem, "CardForm", nullptr, -1, "", 1},
@@ -129,7 +131,8 @@ TEST(Accessibility, TheStandardControlsTellTheirRoleNameValueAndState) {
   }
   // A label that names a control goes: the control is no longer named by it.
   for (int i = 0; i < form.ControlCount(); ++i)
-    if (auto* label = dynamic_cast<TLabel*>(form.Controls(i)); label && label->FocusControl() == edit) {
+    if (auto* label = dynamic_cast<TLabel*>(form.Controls(i));
+        label && label->FocusControl() == edit) {
       delete label;
       break;
     }

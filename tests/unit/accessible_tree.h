@@ -20,7 +20,8 @@ inline std::vector<QAccessibleInterface*> AccessibleTree(TForm& form) {
     for (int i = 0; i < node->childCount(); ++i)
       if (QAccessibleInterface* child = node->child(i)) walk(child);
   };
-  if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form))) walk(window);
+  if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(qtpeers::WindowOf(form)))
+    walk(window);
   return all;
 }
 

@@ -1,8 +1,8 @@
 // The message loop's life: it runs until the main form closes. One run per process.
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
 #include "platform/application.h"
+#include "platform/backend.h"
 
 namespace jumpersetup {
 

@@ -32,9 +32,15 @@ struct TreeFixture : testing::Test {
     form->SetBounds(60, 60, 300, 300);
     tree->SetBounds(0, 0, 250, 250);
     tree->SetParent(form);
-    tree->OnChange = [this](TObject*, TTreeNode* node) { heard.push_back("chose " + (node ? node->Text() : "none")); };
-    tree->OnExpanded = [this](TObject*, TTreeNode* node) { heard.push_back("opened " + node->Text()); };
-    tree->OnCollapsed = [this](TObject*, TTreeNode* node) { heard.push_back("closed " + node->Text()); };
+    tree->OnChange = [this](TObject*, TTreeNode* node) {
+      heard.push_back("chose " + (node ? node->Text() : "none"));
+    };
+    tree->OnExpanded = [this](TObject*, TTreeNode* node) {
+      heard.push_back("opened " + node->Text());
+    };
+    tree->OnCollapsed = [this](TObject*, TTreeNode* node) {
+      heard.push_back("closed " + node->Text());
+    };
   }
   ~TreeFixture() override { delete form; }
   QTreeWidget* Widget() const { return WidgetOf<QTreeWidget>(tree); }
@@ -42,17 +48,21 @@ struct TreeFixture : testing::Test {
   std::vector<std::string> Shown() const {
     std::vector<std::string> all;
     std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
-      all.push_back(std::string(size_t(depth) * 2, ' ') + item->text(0).toStdString() + (item->isExpanded() && item->childCount() > 0 ? "+" : ""));
-      for (int i = 0; i < item->childCount(); ++i) walk(item->child(i), depth + 1);
+      all.push_back(std::string(size_t(depth) * 2, ' ') + item->text(0).toStdString() +
+                    (item->isExpanded() && item->childCount() > 0 ? "+" : ""));
+      for (int i = 0; i < item->childCount(); ++i)
+        walk(item->child(i), depth + 1);
     };
-    for (int i = 0; i < Widget()->topLevelItemCount(); ++i) walk(Widget()->topLevelItem(i), 0);
+    for (int i = 0; i < Widget()->topLevelItemCount(); ++i)
+      walk(Widget()->topLevelItem(i), 0);
     return all;
   }
   // The model's nodes in the same form.
   std::vector<std::string> Nodes() const {
     std::vector<std::string> all;
     for (TTreeNode* n = tree->Items().GetFirstNode(); n; n = n->GetNext())
-      all.push_back(std::string(size_t(n->Level()) * 2, ' ') + n->Text() + (n->Expanded() && n->HasChildren() ? "+" : ""));
+      all.push_back(std::string(size_t(n->Level()) * 2, ' ') + n->Text() +
+                    (n->Expanded() && n->HasChildren() ? "+" : ""));
     return all;
   }
   void ShowAndFocus() {
@@ -77,8 +87,9 @@ TEST_F(TreeFixture, NodesKeepTheirPlaceAndDataAndTheWindowShowsThemMadeBeforeOrA
   board->SetExpanded(true);
   page->SetExpanded(true);
   tree->SetSelected(clock);
-  const std::vector<std::string> expected = {"CardForm+", "  BoardImage1+", "    ClockHighlight0",
-                                             "    ClockHighlight1", "    TermHighlight1", "MainMenu1"};
+  const std::vector<std::string> expected = {"CardForm+",           "  BoardImage1+",
+                                             "    ClockHighlight0", "    ClockHighlight1",
+                                             "    TermHighlight1",  "MainMenu1"};
   EXPECT_EQ(Nodes(), expected);
   EXPECT_EQ(items.Count(), 6);
   EXPECT_EQ(items.Item(3), clock);
@@ -103,8 +114,8 @@ TEST_F(TreeFixture, NodesKeepTheirPlaceAndDataAndTheWindowShowsThemMadeBeforeOrA
   board->Collapse(false);
   EXPECT_EQ(Shown(), Nodes());
   EXPECT_EQ(Shown(), (std::vector<std::string>{"CardForm+", "  BoardImage1", "    ClockHighlight0",
-                                               "    ClockRateHighlight", "    TermHighlight1", "MainMenu1+",
-                                               "  FileItem"}));
+                                               "    ClockRateHighlight", "    TermHighlight1",
+                                               "MainMenu1+", "  FileItem"}));
   board->Delete(); // the chosen node with it
   EXPECT_EQ(tree->Selected(), nullptr);
   EXPECT_EQ(Widget()->currentItem(), nullptr);
@@ -130,8 +141,9 @@ TEST_F(TreeFixture, TheUsersChoiceOpeningAndClosingAreToldOnceEach) {
   press(Qt::Key_Left);  // up to the parent
   press(Qt::Key_Left);  // closes it
   press(Qt::Key_End);
-  EXPECT_EQ(heard, (std::vector<std::string>{"chose CardForm", "opened CardForm", "chose BoardImage1", "chose CardForm",
-                                             "closed CardForm", "chose MainMenu1"}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"chose CardForm", "opened CardForm", "chose BoardImage1",
+                                      "chose CardForm", "closed CardForm", "chose MainMenu1"}));
   EXPECT_EQ(tree->Selected()->Text(), "MainMenu1");
   EXPECT_FALSE(page->Expanded());
   heard.clear();
@@ -217,7 +229,8 @@ TEST_F(TreeFixture, ChangesBetweenBeginAndEndUpdateShowAtTheEnd) {
   TTreeNodes& items = tree->Items();
   items.BeginUpdate();
   TTreeNode* last = nullptr;
-  for (int i = 0; i < 50; ++i) last = items.Add(nullptr, "Highlight" + std::to_string(i));
+  for (int i = 0; i < 50; ++i)
+    last = items.Add(nullptr, "Highlight" + std::to_string(i));
   last->SetSelected(true);
   items.Item(0)->Delete();
   EXPECT_EQ(Widget()->topLevelItemCount(), 0);
@@ -303,9 +316,14 @@ TEST_F(BarFixture, AGroupKeepsOneButtonDownAndOnlyTheUserIsTold) {
     bool byKey; // Space on the focused button, else the button pressed in the model
     std::string downs;
   } steps[] = {
-      {"A", false, "A"},   {"B", true, "B"},   {"B", true, "B"} /* stays: the group allows none up */,
-      {"D", false, "BD"},  {"D", true, "B"},   {"E", true, "BE"},
-      {"E", true, "B"} /* its group allows none down */, {"Plain", true, "B"},
+      {"A", false, "A"},
+      {"B", true, "B"},
+      {"B", true, "B"} /* stays: the group allows none up */,
+      {"D", false, "BD"},
+      {"D", true, "B"},
+      {"E", true, "BE"},
+      {"E", true, "B"} /* its group allows none down */,
+      {"Plain", true, "B"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.pressed);
@@ -324,7 +342,7 @@ TEST_F(BarFixture, AGroupKeepsOneButtonDownAndOnlyTheUserIsTold) {
       EXPECT_EQ(WidgetOf<QToolButton>(bar->Buttons(i))->isChecked(), bar->Buttons(i)->Down()) << i;
   }
   clicks.clear();
-  c->SetDown(true); // the program's: the group follows, nobody is told
+  c->SetDown(true);     // the program's: the group follows, nobody is told
   plain->SetDown(true); // a plain button is never down
   EXPECT_EQ(Downs(), "C");
   EXPECT_TRUE(clicks.empty());

@@ -60,7 +60,8 @@ TGoingForm* MakeGoingForm(TComponent* owner, std::vector<std::string>& log) {
   }
   auto* form = new TGoingForm(owner);
   form->Log = &log;
-  ReadComponent(form, "object GoingForm: TGoingForm\n  Caption = 'going'\n  OnDestroy = FormDestroy\nend\n");
+  ReadComponent(
+      form, "object GoingForm: TGoingForm\n  Caption = 'going'\n  OnDestroy = FormDestroy\nend\n");
   return form;
 }
 
@@ -95,7 +96,8 @@ TEST(Component, FreeingAnOwnedComponentTakesItOutOfItsOwner) {
 
 TEST(Component, AnOwnedComponentMovesInTheOrderWithoutTellingAnyone) {
   TProbe root(nullptr);
-  for (const char* name : {"A", "B", "C", "D"}) Make(&root, name);
+  for (const char* name : {"A", "B", "C", "D"})
+    Make(&root, name);
   TProbe* d = static_cast<TProbe*>(root.Components(3));
   root.Components(0)->FreeNotification(d);
   gHeard.clear();
@@ -104,7 +106,8 @@ TEST(Component, AnOwnedComponentMovesInTheOrderWithoutTellingAnyone) {
   root.MoveComponent(&root, 0);               // not owned: nothing
   EXPECT_EQ(gHeard, std::vector<std::string>{});
   std::vector<std::string> order;
-  for (int i = 0; i < root.ComponentCount(); ++i) order.push_back(root.Components(i)->Name());
+  for (int i = 0; i < root.ComponentCount(); ++i)
+    order.push_back(root.Components(i)->Name());
   EXPECT_EQ(order, (std::vector<std::string>{"D", "B", "C", "A"}));
   EXPECT_EQ(root.FindComponent("d"), d);
 }

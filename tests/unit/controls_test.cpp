@@ -127,7 +127,8 @@ TEST(Controls, ThePointerComingInOverAChildWindowEntersOnlyTheControlUnderIt) {
       QEnterEvent enter(local, local, global);
       QApplication::sendEvent(w, &enter);
     }
-    EXPECT_EQ(gLog, enteredBefore ? std::vector<std::string>{} : std::vector<std::string>{"enter Spot 0"})
+    EXPECT_EQ(gLog,
+              enteredBefore ? std::vector<std::string>{} : std::vector<std::string>{"enter Spot 0"})
         << (enteredBefore ? "entered before" : "entered now");
   }
 }
@@ -203,8 +204,8 @@ TEST(Controls, GraphicChildrenPaintOnTheParentsSurfaceWithTheirOwnOriginAndClip)
   surface.SetSize(40, 30);
   panel.PaintWindow(surface.Surface(), Rect(0, 0, 40, 30));
   TCanvas& c = surface.Canvas();
-  EXPECT_EQ(c.Pixels(4, 4), clWhite);   // outside both: the panel's colour
-  EXPECT_EQ(c.Pixels(5, 5), clBlack);   // each child's (0, 0) is its own corner
+  EXPECT_EQ(c.Pixels(4, 4), clWhite); // outside both: the panel's colour
+  EXPECT_EQ(c.Pixels(5, 5), clBlack); // each child's (0, 0) is its own corner
   EXPECT_EQ(c.Pixels(7, 7), clBlue);
   EXPECT_EQ(c.Pixels(10, 10), clBlack); // the later child paints over the earlier one
   EXPECT_EQ(c.Pixels(12, 12), clRed);
@@ -227,14 +228,17 @@ TEST(Controls, AnchorsFollowTheParentsSize) {
   };
   std::vector<TSpot*> spots;
   for (const Case& c : cases) {
-    auto* spot = new TSpot(&parent, std::string(1, char('A' + spots.size())), Bounds(20, 10, 50, 20));
+    auto* spot =
+        new TSpot(&parent, std::string(1, char('A' + spots.size())), Bounds(20, 10, 50, 20));
     spot->SetAnchors(c.anchors);
     spots.push_back(spot);
   }
   parent.SetBounds(0, 0, 250, 150);
-  for (size_t i = 0; i < spots.size(); ++i) EXPECT_EQ(spots[i]->BoundsRect(), cases[i].expected) << i;
+  for (size_t i = 0; i < spots.size(); ++i)
+    EXPECT_EQ(spots[i]->BoundsRect(), cases[i].expected) << i;
   parent.SetBounds(0, 0, 200, 100); // and back, without drift
-  for (TSpot* spot : spots) EXPECT_EQ(spot->BoundsRect(), Bounds(20, 10, 50, 20));
+  for (TSpot* spot : spots)
+    EXPECT_EQ(spot->BoundsRect(), Bounds(20, 10, 50, 20));
 }
 
 TEST(Controls, AlignedChildrenShareTheClientArea) {
@@ -316,10 +320,12 @@ TEST(Controls, BoundsFarBeyondAnyScreenAreRefusedAndChangeNothing) {
     int left, top, width, height;
     bool fits;
   } cases[] = {
-      {32767, 32767, 0, 0, true},          {-32767, -32767, 32767, 32767, true}, {0, 0, 32767, 32767, true},
-      {32767, 0, 1, 0, false},             {0, 32767, 0, 1, false},              {-32768, 0, 0, 0, false},
-      {0, -32768, 0, 0, false},            {0, 0, 32768, 0, false},              {0, 0, 0, 32768, false},
-      {-32767, 0, -1, 0, false},           {2147483647, 0, 1, 0, false},         {0, 0, -2147483647 - 1, 0, false},
+      {32767, 32767, 0, 0, true},   {-32767, -32767, 32767, 32767, true},
+      {0, 0, 32767, 32767, true},   {32767, 0, 1, 0, false},
+      {0, 32767, 0, 1, false},      {-32768, 0, 0, 0, false},
+      {0, -32768, 0, 0, false},     {0, 0, 32768, 0, false},
+      {0, 0, 0, 32768, false},      {-32767, 0, -1, 0, false},
+      {2147483647, 0, 1, 0, false}, {0, 0, -2147483647 - 1, 0, false},
   };
   for (const Case& c : cases) {
     TPanel panel(nullptr);
@@ -564,13 +570,15 @@ void LogPointer(TControl* control, std::vector<std::string>& log) {
   auto at = [](TShiftState shift, int x, int y) {
     return " " + std::to_string(shift) + " " + std::to_string(x) + "," + std::to_string(y);
   };
-  control->OnMouseDown = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+  control->OnMouseDown = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x,
+                                             int y) {
     log.push_back(control->Name() + " down" + at(shift, x, y));
   };
   control->OnMouseMove = [&log, control, at](TObject*, TShiftState shift, int x, int y) {
     log.push_back(control->Name() + " move" + at(shift, x, y));
   };
-  control->OnMouseUp = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x, int y) {
+  control->OnMouseUp = [&log, control, at](TObject*, TMouseButton, TShiftState shift, int x,
+                                           int y) {
     log.push_back(control->Name() + " up" + at(shift, x, y));
   };
   control->OnClick = [&log, control](TObject*) { log.push_back(control->Name() + " click"); };
@@ -594,22 +602,55 @@ TEST(Controls, ADragStaysWithTheControlThatTookTheButtonAndTellsTheKeysHeld) {
     std::vector<std::string> heard;
     TControl* captured;
   } steps[] = {
-      {"Shift and the button down on the spot", [&] { panel.WindowMouseDown(mbLeft, {15, 15}, ssShift); },
-       {"Spot down " + shiftLeft + " 5,5"}, spot},
-      {"dragged far outside it", [&] { panel.WindowMouseMove({150, -20}, ssShift | ssLeft); },
-       {"Spot move " + shiftLeft + " 140,-30"}, spot},
-      {"released outside: no click", [&] { panel.WindowMouseUp(mbLeft, {90, 90}, ssShift | ssLeft); },
-       {"Spot up " + shift + " 80,80"}, nullptr},
-      {"a move with no button", [&] { panel.WindowMouseMove({15, 15}); }, {"Spot move 0 5,5"}, nullptr},
+      {"Shift and the button down on the spot",
+       [&] {
+         panel.WindowMouseDown(mbLeft, {15, 15}, ssShift);
+       },
+       {"Spot down " + shiftLeft + " 5,5"},
+       spot},
+      {"dragged far outside it",
+       [&] {
+         panel.WindowMouseMove({150, -20}, ssShift | ssLeft);
+       },
+       {"Spot move " + shiftLeft + " 140,-30"},
+       spot},
+      {"released outside: no click",
+       [&] {
+         panel.WindowMouseUp(mbLeft, {90, 90}, ssShift | ssLeft);
+       },
+       {"Spot up " + shift + " 80,80"},
+       nullptr},
+      {"a move with no button",
+       [&] {
+         panel.WindowMouseMove({15, 15});
+       },
+       {"Spot move 0 5,5"},
+       nullptr},
       // Taken down on the panel itself: the drag over the spot stays the panel's.
-      {"Ctrl and the button down on the panel", [&] { panel.WindowMouseDown(mbLeft, {50, 50}, ssCtrl); },
-       {"Panel down " + ctrlLeft + " 50,50"}, &panel},
-      {"dragged over the spot", [&] { panel.WindowMouseMove({15, 15}, ssCtrl | ssLeft); },
-       {"Panel move " + ctrlLeft + " 15,15"}, &panel},
-      {"released over the spot", [&] { panel.WindowMouseUp(mbLeft, {15, 15}, ssCtrl | ssLeft); },
-       {"Panel up " + ctrl + " 15,15", "Panel click"}, nullptr},
-      {"the right button takes nothing", [&] { panel.WindowMouseDown(mbRight, {15, 15}); },
-       {"Spot down " + std::to_string(ssRight) + " 5,5"}, nullptr},
+      {"Ctrl and the button down on the panel",
+       [&] {
+         panel.WindowMouseDown(mbLeft, {50, 50}, ssCtrl);
+       },
+       {"Panel down " + ctrlLeft + " 50,50"},
+       &panel},
+      {"dragged over the spot",
+       [&] {
+         panel.WindowMouseMove({15, 15}, ssCtrl | ssLeft);
+       },
+       {"Panel move " + ctrlLeft + " 15,15"},
+       &panel},
+      {"released over the spot",
+       [&] {
+         panel.WindowMouseUp(mbLeft, {15, 15}, ssCtrl | ssLeft);
+       },
+       {"Panel up " + ctrl + " 15,15", "Panel click"},
+       nullptr},
+      {"the right button takes nothing",
+       [&] {
+         panel.WindowMouseDown(mbRight, {15, 15});
+       },
+       {"Spot down " + std::to_string(ssRight) + " 5,5"},
+       nullptr},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -630,10 +671,12 @@ public:
   std::vector<unsigned> Takes;
   bool IsDesignMsg(TControl* Sender, TMessage& Message) override {
     const bool pointer = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONUP;
-    std::string entry = static_cast<TComponent*>(Sender)->Name() + " " + std::to_string(Message.Msg);
+    std::string entry =
+        static_cast<TComponent*>(Sender)->Name() + " " + std::to_string(Message.Msg);
     if (pointer) {
       const TPoint p = LParamToPoint(Message.LParam);
-      entry += " " + std::to_string(Message.WParam) + " " + std::to_string(p.X) + "," + std::to_string(p.Y);
+      entry += " " + std::to_string(Message.WParam) + " " + std::to_string(p.X) + "," +
+               std::to_string(p.Y);
     } else if (Message.Msg == WM_KEYDOWN) {
       entry += " " + std::to_string(Message.WParam) + " " + std::to_string(Message.LParam);
     }
@@ -670,23 +713,63 @@ TEST(Controls, InTheDesignStateTheFormsDesignerHearsEachMessageFirstAndKeepsWhat
     std::function<void()> act;
     std::vector<std::string> offered, heard;
   } rows[] = {
-      {"not designing: the designer is never asked", false, {WM_LBUTTONDOWN},
-       [&] { panel->WindowMouseDown(mbLeft, {15, 15}); }, {}, {"Spot down " + left + " 5,5"}},
-      {"a press taken", true, {WM_LBUTTONDOWN},
-       [&] { panel->WindowMouseDown(mbLeft, {15, 16}, ssShift); }, {"Spot " + down + " " + shiftLeft + " 5,6"}, {}},
-      {"the drag goes on to the control it began on", true, {WM_MOUSEMOVE},
-       [&] { panel->WindowMouseMove({-7, 95}, ssLeft); }, {"Spot " + move + " " + left + " -17,85"}, {}},
-      {"a release taken: no click", true, {WM_LBUTTONUP},
-       [&] { panel->WindowMouseUp(mbLeft, {15, 15}); }, {"Spot " + up + " 0 5,5"}, {}},
-      {"a press left to the control", true, {},
-       [&] { panel->WindowMouseDown(mbLeft, {12, 12}); }, {"Spot " + down + " " + left + " 2,2"},
-       {"Spot down " + left + " 2,2"}},
-      {"an entry taken", true, {CM_MOUSEENTER}, [&] { spot->Perform(CM_MOUSEENTER); },
-       {"Spot " + std::to_string(CM_MOUSEENTER)}, {}},
-      {"a key taken", true, {WM_KEYDOWN}, [&] { panel->WindowKeyDown(VK_DELETE, ssCtrl); },
-       {"Panel " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_DELETE) + " " + std::to_string(ssCtrl)},
+      {"not designing: the designer is never asked",
+       false,
+       {WM_LBUTTONDOWN},
+       [&] {
+         panel->WindowMouseDown(mbLeft, {15, 15});
+       },
+       {},
+       {"Spot down " + left + " 5,5"}},
+      {"a press taken",
+       true,
+       {WM_LBUTTONDOWN},
+       [&] {
+         panel->WindowMouseDown(mbLeft, {15, 16}, ssShift);
+       },
+       {"Spot " + down + " " + shiftLeft + " 5,6"},
        {}},
-      {"a key left to the control", true, {}, [&] { panel->WindowKeyDown(VK_LEFT, 0); },
+      {"the drag goes on to the control it began on",
+       true,
+       {WM_MOUSEMOVE},
+       [&] {
+         panel->WindowMouseMove({-7, 95}, ssLeft);
+       },
+       {"Spot " + move + " " + left + " -17,85"},
+       {}},
+      {"a release taken: no click",
+       true,
+       {WM_LBUTTONUP},
+       [&] {
+         panel->WindowMouseUp(mbLeft, {15, 15});
+       },
+       {"Spot " + up + " 0 5,5"},
+       {}},
+      {"a press left to the control",
+       true,
+       {},
+       [&] {
+         panel->WindowMouseDown(mbLeft, {12, 12});
+       },
+       {"Spot " + down + " " + left + " 2,2"},
+       {"Spot down " + left + " 2,2"}},
+      {"an entry taken",
+       true,
+       {CM_MOUSEENTER},
+       [&] { spot->Perform(CM_MOUSEENTER); },
+       {"Spot " + std::to_string(CM_MOUSEENTER)},
+       {}},
+      {"a key taken",
+       true,
+       {WM_KEYDOWN},
+       [&] { panel->WindowKeyDown(VK_DELETE, ssCtrl); },
+       {"Panel " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_DELETE) + " " +
+        std::to_string(ssCtrl)},
+       {}},
+      {"a key left to the control",
+       true,
+       {},
+       [&] { panel->WindowKeyDown(VK_LEFT, 0); },
        {"Panel " + std::to_string(WM_KEYDOWN) + " " + std::to_string(VK_LEFT) + " 0"},
        {"Panel key " + std::to_string(VK_LEFT)}},
   };
@@ -744,7 +827,8 @@ TEST(Controls, ADesignedControlsDesignerPaintsOverItsGraphicChildren) {
     form.SetDesigning(designing);
     designer.Painted.clear();
     panel->PaintWindow(surface.Surface(), Rect(0, 0, 40, 30));
-    EXPECT_EQ(designer.Painted, designing ? std::vector<std::string>{"Panel"} : std::vector<std::string>{});
+    EXPECT_EQ(designer.Painted,
+              designing ? std::vector<std::string>{"Panel"} : std::vector<std::string>{});
     EXPECT_EQ(surface.Canvas().Pixels(12, 12), designing ? clLime : clRed);
   }
   form.SetDesigner(nullptr);
@@ -754,8 +838,10 @@ TEST(Messages, APointTravelsInAnLParamWithItsSignAndIsHeldAtTheLimit) {
   const struct {
     TPoint given, read;
   } cases[] = {
-      {{0, 0}, {0, 0}},          {{5, -6}, {5, -6}},
-      {{-1, 32767}, {-1, 32767}}, {{-32767, -1}, {-32767, -1}},
+      {{0, 0}, {0, 0}},
+      {{5, -6}, {5, -6}},
+      {{-1, 32767}, {-1, 32767}},
+      {{-32767, -1}, {-32767, -1}},
       {{40000, -40000}, {32767, -32767}},
   };
   for (const auto& c : cases)

@@ -30,7 +30,8 @@ TEST(Dialogs, AFilterIsPairsOfANameAndItsPatterns) {
     std::optional<F> parsed; // none: refused
   } cases[] = {
       {"", F{}},
-      {"JPEG pictures|*.jpg;*.jpeg|All files|*", F{{"JPEG pictures", {"*.jpg", "*.jpeg"}}, {"All files", {"*"}}}},
+      {"JPEG pictures|*.jpg;*.jpeg|All files|*",
+       F{{"JPEG pictures", {"*.jpg", "*.jpeg"}}, {"All files", {"*"}}}},
       {"Descriptions (*.desc)|*.desc;", F{{"Descriptions (*.desc)", {"*.desc"}}}},
       {"JPEG pictures", std::nullopt},
       {"JPEG pictures|*.jpg|All files", std::nullopt},
@@ -67,7 +68,8 @@ TEST(Dialogs, AFileDialogAsksWhatItsPropertiesSayAndKeepsTheAnswer) {
   const TFileDialogRequest& r = asked[0];
   EXPECT_EQ(r.Kind, TFileDialogKind::Save);
   EXPECT_EQ(r.Title, "Save the card");
-  EXPECT_EQ(r.Filters, (std::vector<TFileFilter>{{"Card descriptions", {"*.desc"}}, {"All files", {"*"}}}));
+  EXPECT_EQ(r.Filters,
+            (std::vector<TFileFilter>{{"Card descriptions", {"*.desc"}}, {"All files", {"*"}}}));
   EXPECT_EQ(r.FilterIndex, 2);
   EXPECT_EQ(r.FileName, "card.desc");
   EXPECT_EQ(r.InitialDir, "/home/maker/cards");
@@ -136,7 +138,8 @@ TEST(Dialogs, TheRealFileDialogShowsTheFiltersAndFolderAndGivesTheFileChosen) {
     AnswerWhenShown<QFileDialog>(
         [&](QFileDialog* dialog) {
           EXPECT_EQ(dialog->windowTitle(), "Open the photograph");
-          EXPECT_EQ(dialog->nameFilters(), (QStringList{"JPEG pictures (*.jpg *.jpeg)", "All files (*)"}));
+          EXPECT_EQ(dialog->nameFilters(),
+                    (QStringList{"JPEG pictures (*.jpg *.jpeg)", "All files (*)"}));
           EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(folder.path()).canonicalPath());
           EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
           if (!accept) return dialog->reject();
@@ -148,7 +151,8 @@ TEST(Dialogs, TheRealFileDialogShowsTheFiltersAndFolderAndGivesTheFileChosen) {
     EXPECT_EQ(open.Execute(), accept);
     EXPECT_TRUE(seen);
   }
-  EXPECT_EQ(QFileInfo(QString::fromStdString(open.FileName())).canonicalFilePath(), QFileInfo(photo).canonicalFilePath());
+  EXPECT_EQ(QFileInfo(QString::fromStdString(open.FileName())).canonicalFilePath(),
+            QFileInfo(photo).canonicalFilePath());
   EXPECT_EQ(open.FilterIndex(), 2);
 }
 

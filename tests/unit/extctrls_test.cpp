@@ -77,7 +77,8 @@ TEST_F(ScrollFixture, APositionIsHeldWithinWhatTheChildrenReachWithOrWithoutAWin
     EXPECT_EQ(big->ClientOrigin().X, box->ClientToScreen({0, 0}).X);
     if (shown) {
       const QPoint onScreen = WidgetOf(big)->mapToGlobal(QPoint(0, 0));
-      EXPECT_EQ((TPoint{onScreen.x(), onScreen.y()}), big->ClientOrigin()) << "where the window system has it";
+      EXPECT_EQ((TPoint{onScreen.x(), onScreen.y()}), big->ClientOrigin())
+          << "where the window system has it";
     }
     // What the children reach shrinks: the position comes back within it.
     big->SetBounds(0, 0, 250, 80);
@@ -97,8 +98,8 @@ TEST_F(ScrollFixture, TheWheelScrollsAndTheUserScrollingIsHeard) {
   ASSERT_TRUE(RunLoopUntil([&] { return Area() && Area()->verticalScrollBar()->isVisible(); }));
   // Where the window system brings a turn of the wheel over the children, which take none.
   QWidget* viewport = Area()->viewport();
-  QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport, &wheel);
   EXPECT_GT(box->VertScrollBar().Position(), 0);
   EXPECT_EQ(box->VertScrollBar().Position(), Area()->verticalScrollBar()->value());
@@ -114,9 +115,7 @@ TEST_F(ScrollFixture, ScrollInViewBringsAControlDeepInsideIntoSightByTheLeastScr
   spot->SetParent(big);
   big->SetLeft(20);
   big->SetTop(10);
-  const struct {
-    bool shown;
-  } states[] = {{false}, {true}};
+  const struct { bool shown; } states[] = {{false}, {true}};
   for (const auto& state : states) {
     if (state.shown) {
       form->Show();
@@ -189,13 +188,15 @@ struct SplitFixture {
     splitter->OnMoved = [this](TObject*) { moved.push_back("moved"); };
   }
   int Size() const {
-    return sideways->Align() == alLeft || sideways->Align() == alRight ? sideways->Width() : sideways->Height();
+    return sideways->Align() == alLeft || sideways->Align() == alRight ? sideways->Width()
+                                                                       : sideways->Height();
   }
   // A point in the middle of the splitter, moved along the drag's axis.
   TPoint On(int along) const {
     const TRect r = splitter->BoundsRect();
     const bool vertical = splitter->Align() == alLeft || splitter->Align() == alRight;
-    return vertical ? TPoint{r.Left + 1 + along, r.Top + r.Height() / 2} : TPoint{r.Left + r.Width() / 2, r.Top + 1 + along};
+    return vertical ? TPoint{r.Left + 1 + along, r.Top + r.Height() / 2}
+                    : TPoint{r.Left + r.Width() / 2, r.Top + 1 + along};
   }
 };
 
@@ -223,7 +224,8 @@ TEST(Splitter, ADragResizesTheControlBesideItLiveWithinItsLeastSizes) {
     f.parent.WindowMouseDown(mbLeft, down);
     for (size_t i = 0; i < c.drags.size(); ++i) {
       const bool vertical = c.side == alLeft || c.side == alRight;
-      f.parent.WindowMouseMove(vertical ? TPoint{down.X + c.drags[i], down.Y} : TPoint{down.X, down.Y + c.drags[i]},
+      f.parent.WindowMouseMove(vertical ? TPoint{down.X + c.drags[i], down.Y}
+                                        : TPoint{down.X, down.Y + c.drags[i]},
                                ssLeft);
       EXPECT_EQ(f.Size(), c.sizes[i]) << "drag " << i;
       // The splitter and the rest follow at once.

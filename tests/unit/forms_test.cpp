@@ -48,7 +48,8 @@ void RunLoopFor(int milliseconds) {
 
 // Runs the message loop until `done` holds, at most a few seconds.
 template <class Pred> bool RunLoopUntil(Pred done) {
-  for (int i = 0; i < 300 && !done(); ++i) RunLoopFor(10);
+  for (int i = 0; i < 300 && !done(); ++i)
+    RunLoopFor(10);
   return done();
 }
 
@@ -562,11 +563,15 @@ TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
     // What Enter and Esc click on the first form, then on the second ("-" for nothing).
     std::vector<std::string> clicked;
   } cases[] = {
-      {"a default and a cancel button", [](Scene& s) { s.Add(&s.a, "ok", true), s.Add(&s.a, "no", false, true); },
+      {"a default and a cancel button",
+       [](Scene& s) { s.Add(&s.a, "ok", true), s.Add(&s.a, "no", false, true); },
        {"ok", "no", "-", "-"}},
-      {"one button both", [](Scene& s) { s.Add(&s.a, "both", true, true); }, {"both", "both", "-", "-"}},
+      {"one button both",
+       [](Scene& s) { s.Add(&s.a, "both", true, true); },
+       {"both", "both", "-", "-"}},
       {"made default, then moved to another form",
-       [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(&s.b); }, {"-", "-", "ok", "-"}},
+       [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(&s.b); },
+       {"-", "-", "ok", "-"}},
       {"moved to another form, then made default",
        [](Scene& s) {
          TButton* ok = s.Add(&s.a, "ok", false);
@@ -575,8 +580,11 @@ TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
        },
        {"-", "-", "ok", "-"}},
       {"told a form it does not stand on",
-       [](Scene& s) { s.a.SetButtonRoles(s.Add(&s.b, "ok", false), brDefault); }, {"-", "-", "-", "-"}},
-      {"moved off every form", [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(nullptr); }, {"-", "-", "-", "-"}},
+       [](Scene& s) { s.a.SetButtonRoles(s.Add(&s.b, "ok", false), brDefault); },
+       {"-", "-", "-", "-"}},
+      {"moved off every form",
+       [](Scene& s) { s.Add(&s.a, "ok", true)->SetParent(nullptr); },
+       {"-", "-", "-", "-"}},
       {"freed", [](Scene& s) { delete s.Add(&s.a, "ok", true); }, {"-", "-", "-", "-"}},
       {"the first of two freed",
        [](Scene& s) {
@@ -585,9 +593,15 @@ TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
          delete first;
        },
        {"second", "-", "-", "-"}},
-      {"Default switched off", [](Scene& s) { s.Add(&s.a, "ok", true)->SetDefault(false); }, {"-", "-", "-", "-"}},
-      {"Default switched off, Cancel kept", [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetDefault(false); }, {"-", "ok", "-", "-"}},
-      {"Cancel switched off", [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetCancel(false); }, {"ok", "-", "-", "-"}},
+      {"Default switched off",
+       [](Scene& s) { s.Add(&s.a, "ok", true)->SetDefault(false); },
+       {"-", "-", "-", "-"}},
+      {"Default switched off, Cancel kept",
+       [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetDefault(false); },
+       {"-", "ok", "-", "-"}},
+      {"Cancel switched off",
+       [](Scene& s) { s.Add(&s.a, "ok", true, true)->SetCancel(false); },
+       {"ok", "-", "-", "-"}},
       // Of two, the first in child order, whichever was made default first.
       {"two default buttons",
        [](Scene& s) {
@@ -623,7 +637,9 @@ TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
          s.Add(s.Panel(panel), "inner", true, true);
        },
        {"inner", "inner", "-", "-"}},
-      {"on a hidden panel", [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->Parent()->Hide(); }, {"-", "-", "-", "-"}},
+      {"on a hidden panel",
+       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->Parent()->Hide(); },
+       {"-", "-", "-", "-"}},
       {"made default on a panel before the panel came onto the form",
        [](Scene& s) {
          TPanel* panel = s.Panel(nullptr);
@@ -632,9 +648,11 @@ TEST(Forms, EnterAndEscapeFollowTheButtonsAsTheyMoveChangeAndGo) {
        },
        {"ok", "-", "-", "-"}},
       {"on a panel moved to another form",
-       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true, true)->Parent()->SetParent(&s.b); }, {"-", "-", "ok", "ok"}},
+       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true, true)->Parent()->SetParent(&s.b); },
+       {"-", "-", "ok", "ok"}},
       {"moved from one panel to another on the same form",
-       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->SetParent(s.Panel(&s.a)); }, {"ok", "-", "-", "-"}},
+       [](Scene& s) { s.Add(s.Panel(&s.a), "ok", true)->SetParent(s.Panel(&s.a)); },
+       {"ok", "-", "-", "-"}},
   };
   constexpr int kEnter = 13, kEscape = 27;
   for (const Case& c : cases) {
@@ -742,7 +760,8 @@ TEST(Menus, AnItemsKeysClickItFromAnywhereInTheFormTheFirstIsShownAndATextKeepsT
   form.SetCaption("Shortcuts");
   auto* menu = new TMainMenu(&form);
   std::vector<std::string> log;
-  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key, std::vector<TShortCut> moreKeys = {}) {
+  auto add = [&](TMenuItem* parent, const char* caption, TShortCut key,
+                 std::vector<TShortCut> moreKeys = {}) {
     auto* item = new TMenuItem(&form);
     item->SetCaption(caption);
     item->SetShortCut(key);
@@ -759,7 +778,8 @@ TEST(Menus, AnItemsKeysClickItFromAnywhereInTheFormTheFirstIsShownAndATextKeepsT
   add(edit, "&Delete", ShortCut(VK_DELETE, 0));
   add(edit, "D&uplicate", ShortCut('D', ssCtrl))->SetEnabled(false);
   TMenuItem* view = add(menu->Items(), "&View", 0);
-  add(view, "&In", ShortCut(VK_OEM_PLUS, ssCtrl), {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)});
+  add(view, "&In", ShortCut(VK_OEM_PLUS, ssCtrl),
+      {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)});
   add(view, "&Less", 0, {ShortCut(VK_SUBTRACT, ssCtrl)}); // the keypad's alone
   add(view, "&Actual", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)});
   add(view, "&Fit", ShortCut('F', 0), {ShortCut(0xE8, 0)}); // and a code that is no key
@@ -787,7 +807,7 @@ TEST(Menus, AnItemsKeysClickItFromAnywhereInTheFormTheFirstIsShownAndATextKeepsT
       {memo, Qt::Key_F9, Qt::NoModifier, {"Try it"}},
       {panel, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, {"Redo"}},
       {panel, Qt::Key_Delete, Qt::NoModifier, {"Delete"}},
-      {text, Qt::Key_Delete, Qt::NoModifier, {}}, // deletes a character of the text instead
+      {text, Qt::Key_Delete, Qt::NoModifier, {}},  // deletes a character of the text instead
       {panel, Qt::Key_D, Qt::ControlModifier, {}}, // a disabled item
       {panel, Qt::Key_Plus, Qt::ControlModifier, {"In"}},
       {panel, Qt::Key_Equal, Qt::ControlModifier, {"In"}},
@@ -898,7 +918,8 @@ TEST(Application, OnIdleFiresOnceTheQueueHasRunEmpty) {
   HWND window = AllocateHWnd([&](TMessage& m) {
     if (m.Msg == WM_USER) ++delivered;
   });
-  for (int i = 0; i < 3; ++i) PostMessage(window, WM_USER, 0, 0);
+  for (int i = 0; i < 3; ++i)
+    PostMessage(window, WM_USER, 0, 0);
   Application->OnIdle = [&](TObject*, bool& done) {
     deliveredAtIdle.push_back(delivered);
     done = true;
@@ -922,7 +943,8 @@ struct TIdleSentinel {
 TEST(Application, AnIdleHandlerMayClearItselfWhileItRuns) {
   bool diedInHandler = false;
   int calls = 0;
-  Application->OnIdle = [sentinel = std::make_shared<TIdleSentinel>(TIdleSentinel{&diedInHandler}), &calls](TObject*, bool&) {
+  Application->OnIdle = [sentinel = std::make_shared<TIdleSentinel>(TIdleSentinel{&diedInHandler}),
+                         &calls](TObject*, bool&) {
     gInIdleHandler = true;
     ++calls;
     Application->OnIdle = nullptr; // the closure running now must outlive this

@@ -115,10 +115,12 @@ TEST(Color, TextReadsOnItsBackgroundWhereTheDesktopGivesEitherColour) {
     const char* Why;
   } cases[] = {
       {clWindowText, clWindow, clWhite, "the desktop's own pair"},
-      {clWindowText, RGB(0xDD, 0xDD, 0xDD), clBlack, "the desktop's text on a light colour of ours"},
+      {clWindowText, RGB(0xDD, 0xDD, 0xDD), clBlack,
+       "the desktop's text on a light colour of ours"},
       {clWindowText, clWhite, clBlack, "the desktop's text on white of ours"},
       {clWindowText, RGB(0x30, 0x30, 0x30), clWhite, "the desktop's text on a dark colour of ours"},
-      {clWindowText, RGB(0x77, 0x77, 0x77), clBlack, "short of 4.5 : 1 in white, black reads a little better"},
+      {clWindowText, RGB(0x77, 0x77, 0x77), clBlack,
+       "short of 4.5 : 1 in white, black reads a little better"},
       {clBlack, clBtnFace, clWhite, "our black on the desktop's dark face"},
       {clGray, clBtnFace, clWhite, "our mid grey on the desktop's dark face: too faint"},
       {clYellow, clBtnFace, clYellow, "our yellow reads on the desktop's dark face"},
@@ -418,7 +420,7 @@ TEST(CanvasShapes, ABrokenOutlineDrawnInPiecesIsTheOneDrawnWhole) {
     whole.Canvas().Pen().SetColor(clRed);
     whole.Canvas().Brush().SetStyle(bsClear);
     whole.Canvas().Rectangle(frame);
-    const TRect pieces[] = {Rect(10, 10, 50, 30), Rect(0, 0, 64, 3), Rect(55, 20, 64, 25),
+    const TRect pieces[] = {Rect(10, 10, 50, 30), Rect(0, 0, 64, 3),  Rect(55, 20, 64, 25),
                             Rect(20, 39, 30, 44), Rect(4, 3, 59, 40), Rect(2, 15, 4, 16)};
     for (const TRect& piece : pieces) {
       SCOPED_TRACE(std::to_string(piece.Left) + "," + std::to_string(piece.Top));
@@ -512,22 +514,25 @@ TEST(Canvas, AtScaleTwoEachOfItsPixelsCoversTwoByTwoOfTheSurface) {
     std::function<void(TCanvas&)> Draw;
   } operations[] = {
       {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 3, 17, 11); }},
-      {"thick pen", [](TCanvas& c) {
+      {"thick pen",
+       [](TCanvas& c) {
          c.Pen().SetWidth(2);
          c.Rectangle(1, 1, 12, 9);
        }},
       {"Ellipse", [](TCanvas& c) { c.Ellipse(-4, 1, 15, 13); }},
-      {"dotted RoundRect", [](TCanvas& c) {
+      {"dotted RoundRect",
+       [](TCanvas& c) {
          c.Pen().SetStyle(psDot);
          c.RoundRect(1, 2, 18, 12, 6, 6);
        }},
       {"FillRect", [](TCanvas& c) { c.FillRect(Rect(3, -2, 9, 7)); }},
-      {"SetPixel", [](TCanvas& c) {
+      {"SetPixel",
+       [](TCanvas& c) {
          for (int i = -3; i < 20; i += 3)
            c.SetPixel(i, i / 2, clRed);
        }},
   };
-  const TPoint origin{2, 1};   // of the canvas of scale 1: (4, 2) for that of scale 2
+  const TPoint origin{2, 1};             // of the canvas of scale 1: (4, 2) for that of scale 2
   const TRect clip = Rect(3, 2, 17, 12); // of scale 1: Rect(6, 4, 34, 24), and one pixel less
   for (const auto& op : operations) {
     SCOPED_TRACE(op.Name);
@@ -662,7 +667,8 @@ std::vector<double> Shares(int i, int dest, int src) {
   } else {
     const double lo = double(i) * src / dest, hi = double(i + 1) * src / dest;
     for (int k = 0; k < src; ++k)
-      share[size_t(k)] = std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k))) * dest / src;
+      share[size_t(k)] =
+          std::max(0.0, std::min(hi, k + 1.0) - std::max(lo, double(k))) * dest / src;
   }
   return share;
 }
@@ -728,8 +734,8 @@ TEST(CanvasCopyRect, SmoothFilterCases) {
   auto four = Filled(4, 1, Background);
   four->Canvas().SetStretchFilter(sfSmooth);
   four->Canvas().CopyRect(Rect(0, 0, 4, 1), pair->Canvas(), Rect(0, 0, 2, 1));
-  EXPECT_EQ(PixelsOf(*four), (std::vector<TColor>{RGB(0, 0, 0), RGB(50, 10, 2), RGB(150, 30, 6),
-                                                   RGB(200, 40, 8)}));
+  EXPECT_EQ(PixelsOf(*four),
+            (std::vector<TColor>{RGB(0, 0, 0), RGB(50, 10, 2), RGB(150, 30, 6), RGB(200, 40, 8)}));
   // Four made two: each the mean of the two it covers, halves rounded up.
   auto row = Filled(4, 1, RGB(10, 0, 255));
   row->Canvas().SetPixel(1, 0, RGB(21, 4, 255));
@@ -754,7 +760,8 @@ TEST(CanvasCopyRect, SmoothFilterCases) {
     out->Canvas().SetStretchFilter(sfSmooth);
     out->Canvas().CopyRect(p.Dest, Filled(p.Width, p.Height, p.Colour)->Canvas(),
                            Rect(0, 0, p.Width, p.Height));
-    EXPECT_EQ(PixelsOf(*out), PixelsOf(*Filled(16, 12, p.Colour))) << p.Width << " to " << p.Dest.Width();
+    EXPECT_EQ(PixelsOf(*out), PixelsOf(*Filled(16, 12, p.Colour)))
+        << p.Width << " to " << p.Dest.Width();
   }
   // The same size copies exactly, and a transparent copy never blends.
   auto src = Steep(6, 5);
@@ -962,10 +969,9 @@ TEST(JPEGImage, InksAreMixedIntoLightWhateverFormTheyAreStoredIn) {
     int R, G, B;
   };
   const TInks blocks[] = {
-      {0, 0, 0, 0, 255, 255, 255},       {255, 0, 0, 0, 0, 255, 255},
-      {0, 255, 0, 0, 255, 0, 255},       {0, 0, 255, 0, 255, 255, 0},
-      {0, 0, 0, 255, 0, 0, 0},           {0, 0, 0, 128, 127, 127, 127},
-      {255, 255, 0, 0, 0, 0, 255},       {64, 128, 192, 32, 167, 111, 55},
+      {0, 0, 0, 0, 255, 255, 255}, {255, 0, 0, 0, 0, 255, 255},      {0, 255, 0, 0, 255, 0, 255},
+      {0, 0, 255, 0, 255, 255, 0}, {0, 0, 0, 255, 0, 0, 0},          {0, 0, 0, 128, 127, 127, 127},
+      {255, 255, 0, 0, 0, 0, 255}, {64, 128, 192, 32, 167, 111, 55},
   };
   constexpr int kBlock = 8;
   board::InkImage image{kBlock * int(std::size(blocks)), kBlock, {}};

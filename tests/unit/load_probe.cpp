@@ -6,10 +6,7 @@
 
 #include "platform/dynlib.h"
 
-namespace jumpersetup {
-
-
-} // namespace jumpersetup
+namespace jumpersetup {} // namespace jumpersetup
 
 int main(int argc, char** argv) {
   using namespace jumpersetup;

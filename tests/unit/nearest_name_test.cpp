@@ -10,8 +10,8 @@
 namespace jumpersetup {
 
 TEST(NearestName, ASlipOfTheKeyboardFindsTheNameAndNothingElseDoes) {
-  const std::vector<std::string> names = {"Left", "Top", "Width", "Height", "CenterOnForm",
-                                          "Caption", "Color", "Constraints.MinWidth"};
+  const std::vector<std::string> names = {
+      "Left", "Top", "Width", "Height", "CenterOnForm", "Caption", "Color", "Constraints.MinWidth"};
   struct Case {
     const char* word;
     const char* expected; // empty: none
@@ -26,7 +26,7 @@ TEST(NearestName, ASlipOfTheKeyboardFindsTheNameAndNothingElseDoes) {
       {"Lef", ""},                      // a short word is close to too much to tell
       {"Zebra", ""},
       {"ConstraintsMinWidth", "Constraints.MinWidth"},
-      {"Constraints", ""},              // far shorter than any
+      {"Constraints", ""}, // far shorter than any
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
@@ -44,15 +44,15 @@ TEST(NearestName, AWordOfAValuesMeaningNamesThatValue) {
     const char* word;
     const char* expected;
   } cases[] = {
-      {"htInfo", "htOptions"},        // begins a word of its meaning
+      {"htInfo", "htOptions"},          // begins a word of its meaning
       {"htInformational", "htOptions"}, // a slip away from one
-      {"htRed", "htCalibration"},     // a word of its meaning
-      {"htYelow", "htSettings"},      // a slip away from one too
-      {"htSetting", "htSettings"},    // a slip away from the name
-      {"htCalib", "htCalibration"},   // begins the name after its prefix
-      {"Info", "htOptions"},          // without the prefix
-      {"htCircle", ""},               // every value's: tells none
-      {"htIn", ""},                   // too short to begin a word
+      {"htRed", "htCalibration"},       // a word of its meaning
+      {"htYelow", "htSettings"},        // a slip away from one too
+      {"htSetting", "htSettings"},      // a slip away from the name
+      {"htCalib", "htCalibration"},     // begins the name after its prefix
+      {"Info", "htOptions"},            // without the prefix
+      {"htCircle", ""},                 // every value's: tells none
+      {"htIn", ""},                     // too short to begin a word
       {"htPurple", ""},
   };
   for (const Case& c : cases) {

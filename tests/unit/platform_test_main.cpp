@@ -5,10 +5,7 @@
 
 #include "platform/application.h"
 
-namespace jumpersetup {
-
-
-} // namespace jumpersetup
+namespace jumpersetup {} // namespace jumpersetup
 
 int main(int argc, char** argv) {
   using namespace jumpersetup;

@@ -99,7 +99,8 @@ TEST(QtStartup, APlatformPluginThatIsNotInstalledIsNamed) {
        {notFound, "Could not find the Qt platform plugin \"x\x1b[2Jy\" in \"\"", fatal},
        "jumper-setup: no Qt platform plugin named \"nonsense\" or \"x#27[2Jy\" (installed: "
        "offscreen, xcb, wayland)"},
-      {"found, without a display", {noDisplay, foundButFailed, fatal},
+      {"found, without a display",
+       {noDisplay, foundButFailed, fatal},
        "jumper-setup: cannot open the display named by DISPLAY=:77"},
       {"nothing said", {fatal}, "jumper-setup: cannot open the display named by DISPLAY=:77"},
   };

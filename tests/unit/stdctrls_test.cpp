@@ -66,7 +66,7 @@ TEST_F(ShownForm, EachControlShowsWhatTheProgramSetsAndTellsOnlyOfTheUsersChange
   const struct Row {
     const char* what;
     std::function<TWinControl*(ShownForm&, int& changes)> make; // set up with no window yet
-    std::function<std::string(TWinControl*)> shown;              // what its widget shows
+    std::function<std::string(TWinControl*)> shown;             // what its widget shows
     std::function<void(TWinControl*)> programChange;
     std::function<void(QWidget* focused)> userChange;
     std::function<std::string(TWinControl*)> value; // what the control holds
@@ -101,7 +101,9 @@ TEST_F(ShownForm, EachControlShowsWhatTheProgramSetsAndTellsOnlyOfTheUsersChange
        },
        [](TWinControl* c) { static_cast<TCheckBox*>(c)->SetChecked(false); },
        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Space); },
-       [](TWinControl* c) { return std::string(static_cast<TCheckBox*>(c)->Checked() ? "ticked" : "clear"); },
+       [](TWinControl* c) {
+         return std::string(static_cast<TCheckBox*>(c)->Checked() ? "ticked" : "clear");
+       },
        "&Visible ticked", "&Visible clear", "ticked"},
       {"a spin edit stepping by its increment within its limits",
        [](ShownForm& f, int& changes) {
@@ -120,8 +122,8 @@ TEST_F(ShownForm, EachControlShowsWhatTheProgramSetsAndTellsOnlyOfTheUsersChange
        },
        [](TWinControl* c) { static_cast<TSpinEdit*>(c)->SetValue(98); },
        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Up); }, // 103 is beyond: held at 100
-       [](TWinControl* c) { return std::to_string(static_cast<TSpinEdit*>(c)->Value()); }, "12 in -10..100",
-       "98 in -10..100", "100"},
+       [](TWinControl* c) { return std::to_string(static_cast<TSpinEdit*>(c)->Value()); },
+       "12 in -10..100", "98 in -10..100", "100"},
       {"a memo's lines",
        [](ShownForm& f, int& changes) {
          auto* memo = f.Add<TMemo>(90);
@@ -136,8 +138,8 @@ TEST_F(ShownForm, EachControlShowsWhatTheProgramSetsAndTellsOnlyOfTheUsersChange
          QTest::keyClick(w, Qt::Key_Return);
          QTest::keyClicks(w, "four");
        },
-       [](TWinControl* c) { return static_cast<TMemo*>(c)->Lines().Text(); }, "one\ntwo", "one\ntwo\nthree",
-       "one\r\ntwo\r\nthree\r\nfour\r\n"},
+       [](TWinControl* c) { return static_cast<TMemo*>(c)->Lines().Text(); }, "one\ntwo",
+       "one\ntwo\nthree", "one\r\ntwo\r\nthree\r\nfour\r\n"},
       {"a choice from a list",
        [](ShownForm& f, int& changes) {
          auto* list = f.Add<TComboBox>(200);
@@ -180,8 +182,8 @@ TEST(SpinEdit, LimitsHoldTheValueOnlyWhileTheyDiffer) {
   const struct {
     int min, max, value, held;
   } cases[] = {
-      {0, 0, -5, -5},       {0, 0, 2000000000, 2000000000}, {1, 10, 20, 10}, {1, 10, -3, 1},
-      {1, 10, 7, 7},        {10, 1, 20, 10} /* either way round */,          {-5, -5, 9, 9},
+      {0, 0, -5, -5}, {0, 0, 2000000000, 2000000000},         {1, 10, 20, 10}, {1, 10, -3, 1},
+      {1, 10, 7, 7},  {10, 1, 20, 10} /* either way round */, {-5, -5, 9, 9},
   };
   for (const auto& c : cases) {
     TSpinEdit spin(nullptr);
@@ -197,7 +199,8 @@ TEST(SpinEdit, LimitsHoldTheValueOnlyWhileTheyDiffer) {
   EXPECT_THROW(spin.SetIncrement(0), EComponentError);
 }
 
-TEST_F(ShownForm, EnterInAnEditIsItsOwnWhenItsHandlerTakesItElseTheDefaultButtonsAndLeavingTellsToo) {
+TEST_F(ShownForm,
+       EnterInAnEditIsItsOwnWhenItsHandlerTakesItElseTheDefaultButtonsAndLeavingTellsToo) {
   auto* edit = Add<TEdit>(0);
   auto* other = Add<TEdit>(40);
   auto* ok = Add<TButton>(80);

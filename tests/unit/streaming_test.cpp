@@ -84,7 +84,8 @@ void Register() {
        {T_METHOD(TSampleForm, ExitClick), T_METHOD(TSampleForm, FormCreate),
         T_METHOD(TSampleForm, TreeChange)}});
   TClassRegistry::Instance().Register(
-      {"TFlatPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
+      {"TFlatPanel", "TPanel",
+       [](TComponent* owner) -> TComponent* { return new TFlatPanel(owner); }});
   TClassRegistry::Instance().Register(
       {"TBoundForm",
        "TForm",
@@ -234,7 +235,10 @@ void RegisterShoutingPanel() {
     static_cast<TPanel*>(c)->SetCaption(std::get<std::string>(v) + "!");
   };
   TClassRegistry::Instance().Register(
-      {"TShoutingPanel", "TPanel", [](TComponent* owner) -> TComponent* { return new TShoutingPanel(owner); }, {shout}});
+      {"TShoutingPanel",
+       "TPanel",
+       [](TComponent* owner) -> TComponent* { return new TShoutingPanel(owner); },
+       {shout}});
 }
 
 } // namespace
@@ -257,8 +261,8 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
   Register();
   struct Case {
     const char* what;
-    std::string body;   // inside the root object
-    std::string where;  // "line L, column C"
+    std::string body;  // inside the root object
+    std::string where; // "line L, column C"
     std::string word;
   } cases[] = {
       {"unknown class", "  object A: TNoSuchThing\n  end\n", "line 2, column 13", "'TNoSuchThing'"},
@@ -293,14 +297,12 @@ TEST(Streaming, BrokenDescriptionsAreOneClearErrorAndLeaveNothingBehind) {
        "Font.Height takes -4096 to 4096, not '4097'"},
       {"a tag beyond 32 bits", "  Tag = 2147483648\n", "line 2, column 9",
        "Tag takes -2147483648 to 2147483647, not '2147483648'"},
-      {"a tab order before the first",
-       "  object P: TPanel\n    TabOrder = -2\n  end\n", "line 3, column 16",
-       "TabOrder takes -1 to 2147483647, not '-2'"},
+      {"a tab order before the first", "  object P: TPanel\n    TabOrder = -2\n  end\n",
+       "line 3, column 16", "TabOrder takes -1 to 2147483647, not '-2'"},
       {"a negative constraint", "  Constraints.MinWidth = -1\n", "line 2, column 26",
        "Constraints.MinWidth takes 0 to 32767, not '-1'"},
-      {"a bevel wider than any window",
-       "  object P: TPanel\n    BevelWidth = 32768\n  end\n", "line 3, column 18",
-       "BevelWidth takes 0 to 32767, not '32768'"},
+      {"a bevel wider than any window", "  object P: TPanel\n    BevelWidth = 32768\n  end\n",
+       "line 3, column 18", "BevelWidth takes 0 to 32767, not '32768'"},
       // What is quoted of the input shows its bytes that are not text as escapes.
       {"a photograph read as a description", "  \xff\xd8\xff\xe0 Left = 1\n", "line 2, column 3",
        "'\\xFF'"},
@@ -344,13 +346,12 @@ TEST(Streaming, AMistakeIsAnsweredWithWhatWasExpected) {
   } cases[] = {
       {"a property a letter off", "  Colour = clRed\n",
        "line 2, column 3: unknown property of TSampleForm 'Colour'; did you mean 'Color'?"},
-      {"a property two letters swapped",
-       "  object A: TPanel\n    BevelOutre = bvNone\n  end\n",
+      {"a property two letters swapped", "  object A: TPanel\n    BevelOutre = bvNone\n  end\n",
        "line 3, column 5: unknown property of TPanel 'BevelOutre'; did you mean 'BevelOuter'?"},
-      {"the first part of a property",
-       "  object L: TComboBox\n    Items = ('a')\n  end\n",
+      {"the first part of a property", "  object L: TComboBox\n    Items = ('a')\n  end\n",
        "line 3, column 5: unknown property of TComboBox 'Items'; did you mean 'Items.Strings'?"},
-      {"a property like none", "  Zebra = 1\n", "line 2, column 3: unknown property of TSampleForm 'Zebra'"},
+      {"a property like none", "  Zebra = 1\n",
+       "line 2, column 3: unknown property of TSampleForm 'Zebra'"},
       {"a short property one letter off, which could be many", "  Lef = 1\n",
        "line 2, column 3: unknown property of TSampleForm 'Lef'"},
       {"a class a letter off", "  object A: TPanl\n  end\n",
@@ -362,7 +363,8 @@ TEST(Streaming, AMistakeIsAnsweredWithWhatWasExpected) {
       {"a value like none", "  WindowState = wsHuge\n",
        "line 2, column 17: unknown TWindowState value 'wsHuge'; WindowState takes wsNormal, "
        "wsMinimized or wsMaximized"},
-      {"a set's element a letter off", "  object A: TPanel\n    Anchors = [akLeft, akBotom]\n  end\n",
+      {"a set's element a letter off",
+       "  object A: TPanel\n    Anchors = [akLeft, akBotom]\n  end\n",
        "line 3, column 15: unknown TAnchorKind value 'akBotom'; did you mean 'akBottom'?"},
       {"a colour a letter off", "  Color = clRedd\n",
        "line 2, column 11: unknown colour 'clRedd'; did you mean 'clRed'?"},
@@ -377,7 +379,8 @@ TEST(Streaming, AMistakeIsAnsweredWithWhatWasExpected) {
        "line 4, column 10: unresolved reference 'Elsewhere'; Menu names MainMenu1"},
       {"a reference to a component of another class", "  object P: TPanel\n  end\n  Menu = P\n",
        "line 4, column 10: a TPanel does not fit Menu 'P'; Menu names a TMainMenu"},
-      {"text for an integer", "  Left = 'ten'\n", "line 2, column 10: Left takes an integer, not 'ten'"},
+      {"text for an integer", "  Left = 'ten'\n",
+       "line 2, column 10: Left takes an integer, not 'ten'"},
       {"a name for a Boolean", "  Visible = Maybe\n",
        "line 2, column 13: Visible takes True or False, not 'Maybe'"},
       {"a number for a value", "  WindowState = 2\n",
@@ -388,7 +391,8 @@ TEST(Streaming, AMistakeIsAnsweredWithWhatWasExpected) {
        "line 3, column 15: Anchors takes a set of TAnchorKind values in [ ], not 'akLeft'"},
       {"text for a list", "  object L: TComboBox\n    Items.Strings = 'X1'\n  end\n",
        "line 3, column 21: Items.Strings takes a list of quoted texts in ( ), not 'X1'"},
-      {"a number for a reference", "  Menu = 1\n", "line 2, column 10: Menu takes the name of a TMainMenu, not '1'"},
+      {"a number for a reference", "  Menu = 1\n",
+       "line 2, column 10: Menu takes the name of a TMainMenu, not '1'"},
       {"text for a handler", "  OnCreate = 'FormCreate'\n",
        "line 2, column 14: OnCreate takes the name of a handler, not 'FormCreate'"},
   };
@@ -481,7 +485,8 @@ TEST(Streaming, ADescriptionPastALimitIsRefusedWhereItGoesPast) {
   auto repeated = [](const std::string& piece, int64_t times) {
     std::string text;
     text.reserve(piece.size() * size_t(times));
-    for (int64_t i = 0; i < times; ++i) text += piece;
+    for (int64_t i = 0; i < times; ++i)
+      text += piece;
     return text;
   };
   constexpr int64_t kComponents = TReadLimits::Components, kItems = TReadLimits::ListItems,
@@ -489,35 +494,42 @@ TEST(Streaming, ADescriptionPastALimitIsRefusedWhereItGoesPast) {
   const struct {
     const char* What;
     std::function<std::string(int64_t extra)> Text; // at the limit, and `extra` past it
-    std::string Where, Message;                      // of the fault one past the limit
+    std::string Where, Message;                     // of the fault one past the limit
   } cases[] = {
       {"components, the root among them",
-       [&](int64_t extra) { return start + repeated("object TTiny end\n", kComponents - 1 + extra) + "end\n"; },
+       [&](int64_t extra) {
+         return start + repeated("object TTiny end\n", kComponents - 1 + extra) + "end\n";
+       },
        "line 131073, column 1", "more than 131072 components in one description"},
       {"texts of a list",
        [&](int64_t extra) {
          return start + "  object L: TComboBox\n    Items.Strings = (" +
                 repeated("'a' ", kItems + extra) + ")\n  end\nend\n";
        },
-       "line 3, column " + std::to_string(22 + 4 * kItems), "more than 131072 list items in one description"},
+       "line 3, column " + std::to_string(22 + 4 * kItems),
+       "more than 131072 list items in one description"},
       {"elements of a set, with the texts of a list",
        [&](int64_t extra) {
-         return start + "  object L: TComboBox\n    Items.Strings = (" + repeated("'a' ", kItems - 1) +
-                ")\n    Anchors = [" + repeated("akTop, ", 1 + extra) + "]\n  end\nend\n";
+         return start + "  object L: TComboBox\n    Items.Strings = (" +
+                repeated("'a' ", kItems - 1) + ")\n    Anchors = [" +
+                repeated("akTop, ", 1 + extra) + "]\n  end\nend\n";
        },
        "line 4, column 23", "more than 131072 list items in one description"},
       {"items of a collection",
        [&](int64_t extra) {
-         return start + "  object S: TStatusBar\n    Panels = <" + repeated("item end ", kItems + extra) +
-                ">\n  end\nend\n";
+         return start + "  object S: TStatusBar\n    Panels = <" +
+                repeated("item end ", kItems + extra) + ">\n  end\nend\n";
        },
-       "line 3, column " + std::to_string(15 + 9 * kItems), "more than 131072 list items in one description"},
-      {"lines",
-       [&](int64_t extra) { return start + repeated("\n", kLines - 2 + extra) + "end\n"; },
+       "line 3, column " + std::to_string(15 + 9 * kItems),
+       "more than 131072 list items in one description"},
+      {"lines", [&](int64_t extra) { return start + repeated("\n", kLines - 2 + extra) + "end\n"; },
        "line 1048577, column 1", "more than 1048576 lines in one description"},
       {"properties on one line",
-       [&](int64_t extra) { return start + "  " + repeated("Tag = 1 ", kLines + extra) + "\nend\n"; },
-       "line 2, column " + std::to_string(3 + 8 * kLines), "more than 1048576 properties in one description"},
+       [&](int64_t extra) {
+         return start + "  " + repeated("Tag = 1 ", kLines + extra) + "\nend\n";
+       },
+       "line 2, column " + std::to_string(3 + 8 * kLines),
+       "more than 1048576 properties in one description"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -546,9 +558,11 @@ TEST(Streaming, ADescriptionPastALimitIsRefusedWhereItGoesPast) {
 TEST(Streaming, UnterminatedObjectsAndDeepNestingAreErrorsNotCrashes) {
   Register();
   TSampleForm form(Application);
-  EXPECT_THROW(ReadComponent(&form, "object SampleForm: TSampleForm\n  object P: TPanel\n"), EReadError);
+  EXPECT_THROW(ReadComponent(&form, "object SampleForm: TSampleForm\n  object P: TPanel\n"),
+               EReadError);
   std::string deep = "object SampleForm: TSampleForm\n";
-  for (int i = 0; i < 100000; ++i) deep += "object P" + std::to_string(i) + ": TPanel\n";
+  for (int i = 0; i < 100000; ++i)
+    deep += "object P" + std::to_string(i) + ": TPanel\n";
   EXPECT_THROW(ReadComponent(&form, deep), EReadError);
   EXPECT_THROW(ReadComponent(&form, "object Other: TForm\nend\n"), EReadError);
   EXPECT_EQ(form.ComponentCount(), 0);
@@ -599,7 +613,8 @@ TEST(Streaming, AMissingOrMisfitFieldOrHandlerIsAnErrorNamingIt) {
       {"handler of another shape on a notify event",
        panel + "    object List: TComboBox\n      OnChange = CardName\n    end\n" + end,
        "line 4, column 18",
-       {"the handler 'CardName' is std::string (TObject*, int), but OnChange calls void (TObject*)"}},
+       {"the handler 'CardName' is std::string (TObject*, int), but OnChange calls void "
+        "(TObject*)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1285,7 +1300,9 @@ TEST(Streaming, OnePropertyIsSetFromItsValueAsTheReaderSetsIt) {
       {"Panel1", "Anchors", "[akTop, akRight]",
        [](TBoundForm& f) { EXPECT_EQ(f.Panel1->Anchors(), TAnchors(akTop | akRight)); }},
       {"List", "Items.Strings", "('a' 'b''c')",
-       [](TBoundForm& f) { EXPECT_EQ(f.List->Items().Items(), (std::vector<std::string>{"a", "b'c"})); }},
+       [](TBoundForm& f) {
+         EXPECT_EQ(f.List->Items().Items(), (std::vector<std::string>{"a", "b'c"}));
+       }},
       {"List", "OnChange", "ListChange",
        [](TBoundForm& f) {
          f.List->OnChange(f.List);
@@ -1390,8 +1407,9 @@ end
   EXPECT_FALSE(added->IsLoading());
   EXPECT_EQ(form.ComponentCount(), 6);
   // A name the page holds, a fault of the text, a reference to nothing: none of it stays.
-  for (const char* text : {"object Old: TLabel\nend\n", "object X: TLabel\n Left = \nend\n",
-                           "object X: TLabel\nend\nobject Y: TPanel\n PopupMenu = Nowhere\nend\n"}) {
+  for (const char* text :
+       {"object Old: TLabel\nend\n", "object X: TLabel\n Left = \nend\n",
+        "object X: TLabel\nend\nobject Y: TPanel\n PopupMenu = Nowhere\nend\n"}) {
     EXPECT_THROW(ReadComponents(&form, &form, text), EReadError) << text;
     EXPECT_EQ(form.ComponentCount(), 6) << text;
     EXPECT_EQ(form.FindComponent("X"), nullptr);
@@ -1424,7 +1442,8 @@ TEST(Streaming, OneComponentOrPropertyIsWrittenAsTheWholeDescriptionWritesIt) {
     }
   }
   EXPECT_EQ(WrittenValue(&form, form.FindComponent("List"),
-                         *TClassRegistry::Instance().Property("TComboBox", "Items.Strings"), "    "),
+                         *TClassRegistry::Instance().Property("TComboBox", "Items.Strings"),
+                         "    "),
             "(\n      'X1'\n      'X4')");
 }
 
@@ -1549,9 +1568,11 @@ end
   EXPECT_EQ(WriteComponent(&form), text);
   auto* tool = static_cast<TToolButton*>(form.FindComponent("Tool1"));
   EXPECT_TRUE(tool->Down());
-  EXPECT_EQ(static_cast<TLabel*>(form.FindComponent("TitleLabel"))->FocusControl(), form.FindComponent("TitleEdit"));
+  EXPECT_EQ(static_cast<TLabel*>(form.FindComponent("TitleLabel"))->FocusControl(),
+            form.FindComponent("TitleEdit"));
   EXPECT_EQ(static_cast<TSpinEdit*>(form.FindComponent("Size"))->Value(), 5);
-  EXPECT_EQ(static_cast<TMenuItem*>(form.FindComponent("Save1"))->ShortCut(), ShortCut('S', ssCtrl));
+  EXPECT_EQ(static_cast<TMenuItem*>(form.FindComponent("Save1"))->ShortCut(),
+            ShortCut('S', ssCtrl));
   auto* tree = static_cast<TTreeView*>(form.FindComponent("Tree"));
   tree->UserSelected(tree->Items().Add(nullptr, "Board"));
   EXPECT_EQ(form.Calls, std::vector<std::string>{"TreeChange Board"});
@@ -1559,14 +1580,15 @@ end
   const struct {
     const char* object;
     const char* line;
-  } misfits[] = {{"TSpinEdit", "Value = 2147483648"},    {"TSpinEdit", "Increment = 0"},
-                 {"TEdit", "MaxLength = -1"},            {"TMenuItem", "ShortCut = 65536"},
-                 {"TOpenDialog", "FilterIndex = -1"},    {"TSplitter", "MinSize = -1"},
-                 {"TToolBar", "ButtonHeight = -1"},      {"TScrollBox", "VertScrollBar.Increment = 0"}};
+  } misfits[] = {
+      {"TSpinEdit", "Value = 2147483648"}, {"TSpinEdit", "Increment = 0"},
+      {"TEdit", "MaxLength = -1"},         {"TMenuItem", "ShortCut = 65536"},
+      {"TOpenDialog", "FilterIndex = -1"}, {"TSplitter", "MinSize = -1"},
+      {"TToolBar", "ButtonHeight = -1"},   {"TScrollBox", "VertScrollBar.Increment = 0"}};
   for (const auto& m : misfits) {
     TSampleForm other(nullptr);
-    const std::string object = std::string("object SampleForm: TSampleForm\n  object X: ") + m.object + "\n    " +
-                               m.line + "\n  end\nend\n";
+    const std::string object = std::string("object SampleForm: TSampleForm\n  object X: ") +
+                               m.object + "\n    " + m.line + "\n  end\nend\n";
     EXPECT_THROW(ReadComponent(&other, object), EReadError) << m.line;
   }
 }

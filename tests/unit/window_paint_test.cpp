@@ -304,8 +304,11 @@ TEST(WindowPaint, AWidgetsFontIsNoTallerThanTheLargest) {
   form.SetCaption("Fonts");
   const struct {
     int Height, Pixels;
-  } cases[] = {{INT_MIN, TFont::MaxHeight}, {-TFont::MaxHeight - 1, TFont::MaxHeight},
-               {-TFont::MaxHeight, TFont::MaxHeight}, {-13, 13}, {INT_MAX, TFont::MaxHeight}};
+  } cases[] = {{INT_MIN, TFont::MaxHeight},
+               {-TFont::MaxHeight - 1, TFont::MaxHeight},
+               {-TFont::MaxHeight, TFont::MaxHeight},
+               {-13, 13},
+               {INT_MAX, TFont::MaxHeight}};
   std::vector<TButton*> buttons;
   for (const auto& c : cases) {
     auto* button = new TButton(&form);
@@ -357,9 +360,12 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
   TMemo* onGrey = add(new TMemo(&form), Bounds(150, 40, 150, 60), RGB(0xDD, 0xDD, 0xDD));
   TEdit* edit = add(new TEdit(&form), Bounds(0, 105, 150, 30), clNone);
   TEdit* editOnGrey = add(new TEdit(&form), Bounds(150, 105, 150, 30), RGB(0xDD, 0xDD, 0xDD));
-  for (TLabel* l : {label, onWhite}) l->SetCaption("Jumper");
-  for (TMemo* m : {memo, onGrey}) m->SetText("Readable");
-  for (TEdit* e : {edit, editOnGrey}) e->SetText("Readable");
+  for (TLabel* l : {label, onWhite})
+    l->SetCaption("Jumper");
+  for (TMemo* m : {memo, onGrey})
+    m->SetText("Readable");
+  for (TEdit* e : {edit, editOnGrey})
+    e->SetText("Readable");
   form.Show();
   RunLoopFor(50);
 
@@ -394,8 +400,8 @@ TEST(WindowPaint, WhatWePaintTakesTheDesktopsColoursAndTextReadsOnEveryBackgroun
   QApplication::setPalette(before);
   RunLoopFor(20);
   EXPECT_EQ(ColorToRGB(clBtnFace), ColorToRGB(RGB(before.color(QPalette::Window).red(),
-                                                   before.color(QPalette::Window).green(),
-                                                   before.color(QPalette::Window).blue())));
+                                                  before.color(QPalette::Window).green(),
+                                                  before.color(QPalette::Window).blue())));
 }
 
 } // namespace jumpersetup

@@ -18,13 +18,13 @@
 #include "platform/application.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
+#include "platform/menus.h"
 #include "platform/messages.h"
 #include "platform/streaming.h"
 #include "platform/sysutils.h"
 #include "setupctrls/board_highlight.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/card_form.h"
-#include "platform/menus.h"
 #include "setupctrls/jumpers.h"
 #include "setupctrls/setup_supporter.h"
 #include "tests/unit/app/option_page.h"
@@ -56,7 +56,8 @@ struct CardFolder : testing::Test {
   // The photograph at twice the resolution, each pixel made four, saved as `name`.
   void SaveTwice(const std::string& name) {
     const QImage photo(QString::fromStdString(kPhoto.string()));
-    ASSERT_TRUE(photo.scaled(photo.size() * 2).save(QString::fromStdString((folder / name).string()), "JPEG", 90));
+    ASSERT_TRUE(photo.scaled(photo.size() * 2)
+                    .save(QString::fromStdString((folder / name).string()), "JPEG", 90));
   }
 };
 
@@ -67,7 +68,8 @@ std::string Page(const std::string& formClass, const std::string& picture,
                  const std::string& handler) {
   return "object CardForm: " + formClass + "\n" +
          "  object BoardImage1: TBoardImage\n"
-         "    Picture = " + picture + "\n" +
+         "    Picture = " +
+         picture + "\n" +
          "    object Circle1: TBoardHighlight\n"
          "      Left = 10\n"
          "      Top = 10\n"
@@ -84,7 +86,8 @@ std::string Page(const std::string& formClass, const std::string& picture,
          "    end\n"
          "    object Box1: TComboBox\n"
          "      Items.Strings = ('on' 'off')\n"
-         "      OnChange = " + handler + "\n" +
+         "      OnChange = " +
+         handler + "\n" +
          "    end\n"
          "  end\n"
          "end\n";
@@ -119,7 +122,8 @@ TEST_F(CardFolder, ThePicturesComeFromBesideTheDescription) {
   int differing = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 1600; ++x)
-      differing += !circle.Contains({x, y}) && shown.Canvas().Pixels(x, y) != twice->Canvas().Pixels(x, y);
+      differing +=
+          !circle.Contains({x, y}) && shown.Canvas().Pixels(x, y) != twice->Canvas().Pixels(x, y);
   EXPECT_EQ(differing, 0);
 }
 
@@ -144,10 +148,18 @@ TEST_F(CardFolder, APictureAtTwiceTheResolutionIsReadAndCheckedAsTheFirst) {
     SCOPED_TRACE(c.what);
     fs::remove(folder / "board@2x.jpg");
     switch (c.twice) {
-    case OfTheSameSize: fs::copy_file(kPhoto, folder / "board@2x.jpg"); break;
-    case NoPicture: fs::copy_file(folder / "notes.jpg", folder / "board@2x.jpg"); break;
-    case ThroughALink: fs::create_symlink("elsewhere@2x.jpg", folder / "board@2x.jpg"); break;
-    case Twice: fs::copy_file(folder / "elsewhere@2x.jpg", folder / "board@2x.jpg"); break;
+    case OfTheSameSize:
+      fs::copy_file(kPhoto, folder / "board@2x.jpg");
+      break;
+    case NoPicture:
+      fs::copy_file(folder / "notes.jpg", folder / "board@2x.jpg");
+      break;
+    case ThroughALink:
+      fs::create_symlink("elsewhere@2x.jpg", folder / "board@2x.jpg");
+      break;
+    case Twice:
+      fs::copy_file(folder / "elsewhere@2x.jpg", folder / "board@2x.jpg");
+      break;
     }
     std::string fault;
     try {
@@ -160,7 +172,8 @@ TEST_F(CardFolder, APictureAtTwiceTheResolutionIsReadAndCheckedAsTheFirst) {
     std::vector<std::string> found;
     for (const TCardFault& f : TCardForm::Check(TCardFile{file.string()}))
       found.push_back(FaultLine(file.string(), f));
-    EXPECT_EQ(found, c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{fault});
+    EXPECT_EQ(found,
+              c.expected.empty() ? std::vector<std::string>{} : std::vector<std::string>{fault});
   }
 }
 
@@ -309,13 +322,14 @@ TEST_F(CardFolder, CheckingReportsEveryFaultItCanStepOverAndShowsNothing) {
   for (const TCardFault& f : TCardForm::Check(TCardFile{file.string()}))
     found.push_back(std::to_string(f.Line) + ":" + std::to_string(f.Column) + " " + f.Message);
   // Panel1 was left out for its own fault: the circle's reference to it is none.
-  EXPECT_EQ(found, (std::vector<std::string>{
-                       "2:3 unknown property of TCardForm 'Colour'; did you mean 'Color'?",
-                       "4:15 Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'",
-                       "6:23 unknown THighlightType value 'htRed'; did you mean 'htCalibration'?",
-                       "10:18 unknown class 'TRadioPanl'; did you mean 'TRadioPanel'?",
-                       "13:15 unknown handler of TCardForm 'PanelEnters'; did you mean 'PanelEnter'?",
-                   }));
+  EXPECT_EQ(found,
+            (std::vector<std::string>{
+                "2:3 unknown property of TCardForm 'Colour'; did you mean 'Color'?",
+                "4:15 Not a JPEG file: starts with 0x6e 0x6f in 'notes.jpg'",
+                "6:23 unknown THighlightType value 'htRed'; did you mean 'htCalibration'?",
+                "10:18 unknown class 'TRadioPanl'; did you mean 'TRadioPanel'?",
+                "13:15 unknown handler of TCardForm 'PanelEnters'; did you mean 'PanelEnter'?",
+            }));
   EXPECT_EQ(Screen->FormCount(), forms);
   EXPECT_EQ(Application->ComponentCount(), components);
 
@@ -394,11 +408,16 @@ std::string TwoOptions(const std::string& caption, const std::string& clock,
            "\n      Title = '" + title + "'\n    end\n";
   };
   auto panel = [](const std::string& name, const std::string& jumper, const std::string& list) {
-    return "  object " + name + "Panel: TRadioPanel\n    Width = 200\n    Height = 60\n"
-           "    BevelOuter = bvNone\n    OnEnter = PanelEnter\n    object " + name + "Jumper: " +
-           jumper + "\n      Left = 150\n      Top = 20\n      OnClick = JumperClick\n    end\n"
-           "    object " + name + "Box: TComboBox\n      Left = 10\n      Top = 17\n"
-           "      Items.Strings = (" + list + ")\n      OnChange = ListChange\n    end\n  end\n";
+    return "  object " + name +
+           "Panel: TRadioPanel\n    Width = 200\n    Height = 60\n"
+           "    BevelOuter = bvNone\n    OnEnter = PanelEnter\n    object " +
+           name + "Jumper: " + jumper +
+           "\n      Left = 150\n      Top = 20\n      OnClick = JumperClick\n    end\n"
+           "    object " +
+           name +
+           "Box: TComboBox\n      Left = 10\n      Top = 17\n"
+           "      Items.Strings = (" +
+           list + ")\n      OnChange = ListChange\n    end\n  end\n";
   };
   return "object CardForm: TCardForm\n  Width = 900\n  Height = 500\n  Caption = '" + caption +
          "'\n  Menu = MainMenu1\n  OnCreate = FormCreate\n  object BoardImage1: TBoardImage\n"
@@ -406,7 +425,8 @@ std::string TwoOptions(const std::string& caption, const std::string& clock,
          circle("TermCircle", 10, "TermPanel", "&Termination") +
          circle("ClockCircle", 60, "ClockPanel", clock) + "  end\n" +
          panel("Term", "TTwoJumper\n      Closed = True", "'on' 'off'") +
-         panel("Clock", "TThreeJumper\n      JumperState = jsLeft\n      AllowOpen = False", items) +
+         panel("Clock", "TThreeJumper\n      JumperState = jsLeft\n      AllowOpen = False",
+               items) +
          "  object MainMenu1: TMainMenu\n    object Help1: TMenuItem\n      Caption = '&Help'\n"
          "      object HowTo1: TMenuItem\n        Caption = 'H&ow to use this program'\n"
          "        OnClick = HelpClick\n      end\n    end\n  end\n"
@@ -439,9 +459,11 @@ TEST_F(CardFolder, ReadingAgainShowsTheNewPageAsTheCardMakerLeftTheOld) {
       {"the same options", false, "Clock &Rate", "'X1' 'X4'", true, 1, jsRight},
       {"the help window showing", true, "Clock &Rate", "'X1' 'X4'", true, 1, jsRight},
       // Opened anew, the popup's panel is entered and the list shows the jumper's setting.
-      {"the clock's list with another item", false, "Clock &Rate", "'X1' 'X4' 'X8'", true, 0, jsLeft},
+      {"the clock's list with another item", false, "Clock &Rate", "'X1' 'X4' 'X8'", true, 0,
+       jsLeft},
       // Its list is the same: it keeps its choice all the same.
-      {"the clock's group under another title", false, "Clock &Speed", "'X1' 'X4'", false, 1, jsRight},
+      {"the clock's group under another title", false, "Clock &Speed", "'X1' 'X4'", false, 1,
+       jsRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -451,11 +473,13 @@ TEST_F(CardFolder, ReadingAgainShowsTheNewPageAsTheCardMakerLeftTheOld) {
     std::unique_ptr<TCardForm> owned(form);
     form->Show();
     auto* supporter = Named<TSetupSupporter>(*form, "SetSup");
-    ASSERT_TRUE(RunLoopUntil([&] { return supporter->FHelpForm && supporter->FHelpForm->Visible(); }));
+    ASSERT_TRUE(
+        RunLoopUntil([&] { return supporter->FHelpForm && supporter->FHelpForm->Visible(); }));
     // The user closes the help window, or brings it back elsewhere.
     supporter->FHelpForm->SetVisible(false);
     if (c.helpShown) {
-      supporter->FHelpForm->SetBounds(40, 30, supporter->FHelpForm->Width(), supporter->FHelpForm->Height());
+      supporter->FHelpForm->SetBounds(40, 30, supporter->FHelpForm->Width(),
+                                      supporter->FHelpForm->Height());
       form->HelpClick(form);
     }
     const TRect help = supporter->FHelpForm->BoundsRect();

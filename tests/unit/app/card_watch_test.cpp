@@ -12,11 +12,11 @@
 #include <sstream>
 #include <string>
 
-#include "setupctrls/card_watch.h"
 #include "platform/application.h"
 #include "platform/status_bar.h"
 #include "platform/stdctrls.h"
 #include "setupctrls/board_image.h"
+#include "setupctrls/card_watch.h"
 #include "tests/unit/run_loop.h"
 
 namespace jumpersetup {

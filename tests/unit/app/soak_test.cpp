@@ -204,9 +204,10 @@ TEST(Soak, CyclesOfUseLeaveNoComponentFormOrWidgetBehind) {
   EXPECT_EQ(after, before) << "after " << warmUp << " cycles: " << Show(before) << "; after "
                            << cycles << ": " << Show(after);
   const long residentAfter = ResidentKiB();
-  std::printf("soak: %d cycles; %s; resident %ld KiB after %d cycles, %ld KiB after %d (%+.2f %%)\n",
-              cycles, Show(after).c_str(), residentBefore, warmUp, residentAfter, cycles,
-              100.0 * double(residentAfter - residentBefore) / double(residentBefore));
+  std::printf(
+      "soak: %d cycles; %s; resident %ld KiB after %d cycles, %ld KiB after %d (%+.2f %%)\n",
+      cycles, Show(after).c_str(), residentBefore, warmUp, residentAfter, cycles,
+      100.0 * double(residentAfter - residentBefore) / double(residentBefore));
 }
 
 } // namespace jumpersetup

@@ -53,8 +53,11 @@ std::vector<TEditCase> EditCases() {
        [](TDescriptionDocument& d) { return d.SetProperty(At(d, "C1"), "Left", "75"); },
        replaced(kCircle, "Left = 60 ", "Left = 75 ")},
       {"a property the object lacks goes where its class declares it", kCircle,
-       [](TDescriptionDocument& d) { return d.SetProperty(At(d, "C1"), "HighlightType", "htOptions"); },
-       replaced(kCircle, "      Height = 22\n", "      Height = 22\n      HighlightType = htOptions\n")},
+       [](TDescriptionDocument& d) {
+         return d.SetProperty(At(d, "C1"), "HighlightType", "htOptions");
+       },
+       replaced(kCircle, "      Height = 22\n",
+                "      Height = 22\n      HighlightType = htOptions\n")},
       {"one declared before all the object has goes first, above their comments",
        "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    // its option\n"
        "    Title = 'Clock'\n  end\nend\n",
@@ -63,7 +66,9 @@ std::vector<TEditCase> EditCases() {
        "    Title = 'Clock'\n  end\nend\n"},
       {"an object with nothing in it takes it one level in",
        "object CardForm: TCardForm\n  object SetSup: TSetupSupporter\n  end\nend\n",
-       [](TDescriptionDocument& d) { return d.SetProperty(At(d, "SetSup"), "CompanyName", "'VELMOR'"); },
+       [](TDescriptionDocument& d) {
+         return d.SetProperty(At(d, "SetSup"), "CompanyName", "'VELMOR'");
+       },
        "object CardForm: TCardForm\n  object SetSup: TSetupSupporter\n    CompanyName = 'VELMOR'\n"
        "  end\nend\n"},
       {"an object on one line gets lines of its own",
@@ -81,16 +86,18 @@ std::vector<TEditCase> EditCases() {
          return edits;
        },
        "object CardForm: TCardForm\r\n\tobject C1: TBoardHighlight\r\n\t\tLeft = 1\r\n"
-       "\t\tHighlightType = htOptions\r\n\t\tTitle = (\r\n\t\t\t'a'\r\n\t\t\t'b')\r\n\tend\r\nend\r\n"},
+       "\t\tHighlightType = htOptions\r\n\t\tTitle = "
+       "(\r\n\t\t\t'a'\r\n\t\t\t'b')\r\n\tend\r\nend\r\n"},
       {"a list of lines is laid out as the file indents",
        "object CardForm: TCardForm\n    object P: TRadioPanel\n        Lines.Strings = (\n"
        "            'old')\n        MemoHeight = 60\n    end\nend\n",
-       [](TDescriptionDocument& d) { return d.SetProperty(At(d, "P"), "Lines.Strings", "(\n  'a'\n  'it''s')"); },
+       [](TDescriptionDocument& d) {
+         return d.SetProperty(At(d, "P"), "Lines.Strings", "(\n  'a'\n  'it''s')");
+       },
        "object CardForm: TCardForm\n    object P: TRadioPanel\n        Lines.Strings = (\n"
        "            'a'\n            'it''s')\n        MemoHeight = 60\n    end\nend\n"},
       {"a value written as it is already changes nothing", kCircle,
-       [](TDescriptionDocument& d) { return d.SetProperty(At(d, "C1"), "Top", "20"); },
-       kCircle},
+       [](TDescriptionDocument& d) { return d.SetProperty(At(d, "C1"), "Top", "20"); }, kCircle},
       {"a removed property goes with its line, the comment above what follows kept", kCircle,
        [](TDescriptionDocument& d) { return d.RemoveProperty(At(d, "C1"), "Height"); },
        replaced(kCircle, "      Height = 22\n", "")},
@@ -102,18 +109,22 @@ std::vector<TEditCase> EditCases() {
        "    Title = 'x'\n  end\nend\n",
        [](TDescriptionDocument& d) {
          std::vector<TTextEdit> edits = d.SetProperty(At(d, "C1"), "Left", "100");
-         for (TTextEdit& e : d.SetProperty(At(d, "C1"), "Title", "(\n  'a'\n  'b')")) edits.push_back(e);
-         for (TTextEdit& e : d.SetProperty(At(d, "C1"), "Top", "-2")) edits.push_back(e);
+         for (TTextEdit& e : d.SetProperty(At(d, "C1"), "Title", "(\n  'a'\n  'b')"))
+           edits.push_back(e);
+         for (TTextEdit& e : d.SetProperty(At(d, "C1"), "Top", "-2"))
+           edits.push_back(e);
          return edits;
        },
        "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 100 Top = -2\n"
        "    Title = (\n      'a'\n      'b')\n  end\nend\n"},
       {"a property that shares its line leaves the rest of the line",
-       "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 1 Top = 2\n  end\nend\n",
+       "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 1 Top = 2\n  "
+       "end\nend\n",
        [](TDescriptionDocument& d) { return d.RemoveProperty(At(d, "C1"), "Left"); },
        "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Top = 2\n  end\nend\n"},
       {"the last property on a shared line leaves the first",
-       "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 1 Top = 2\n  end\nend\n",
+       "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 1 Top = 2\n  "
+       "end\nend\n",
        [](TDescriptionDocument& d) { return d.RemoveProperty(At(d, "C1"), "Top"); },
        "object CardForm: TCardForm\n  object C1: TBoardHighlight\n    Left = 1\n  end\nend\n"},
       {"every line of a property written twice goes",
@@ -135,7 +146,8 @@ std::vector<TEditCase> EditCases() {
        "  end\nend\n"},
       {"an object goes after the sibling it follows, in the file's indentation", kCircle,
        [](TDescriptionDocument& d) {
-         return d.InsertObject(At(d, "BoardImage1"), 1, "object C2: TBoardHighlight\n  Left = 1\nend\n");
+         return d.InsertObject(At(d, "BoardImage1"), 1,
+                               "object C2: TBoardHighlight\n  Left = 1\nend\n");
        },
        replaced(kCircle, "    end // of C1\n",
                 "    end // of C1\n    object C2: TBoardHighlight\n      Left = 1\n    end\n")},
@@ -148,13 +160,15 @@ std::vector<TEditCase> EditCases() {
       {"an object with what it holds, at the end of the root",
        "object CardForm: TCardForm\r\n\tCaption = 'x'\r\nend\r\n",
        [](TDescriptionDocument& d) {
-         return d.InsertObject(0, 5, "object P: TRadioPanel\n  object J: TTwoJumper\n    Left = 2\n  end\nend\n");
+         return d.InsertObject(
+             0, 5, "object P: TRadioPanel\n  object J: TTwoJumper\n    Left = 2\n  end\nend\n");
        },
        "object CardForm: TCardForm\r\n\tCaption = 'x'\r\n\tobject P: TRadioPanel\r\n"
        "\t\tobject J: TTwoJumper\r\n\t\t\tLeft = 2\r\n\t\tend\r\n\tend\r\nend\r\n"},
       {"an object goes with all its lines and the comment after its end", kCircle,
        [](TDescriptionDocument& d) { return d.RemoveObject(At(d, "C1")); },
-       "object CardForm: TCardForm\n  object BoardImage1: TBoardImage\n    Width = 800\n  end\nend\n"},
+       "object CardForm: TCardForm\n  object BoardImage1: TBoardImage\n    Width = 800\n  "
+       "end\nend\n"},
       {"a rename changes the name alone", kCircle,
        [](TDescriptionDocument& d) { return d.RenameObject(At(d, "C1"), "ClockHighlight"); },
        replaced(kCircle, "object C1:", "object ClockHighlight:")},
@@ -174,11 +188,14 @@ void ExpectSameSource(const TSourceObject& kept, const TSourceObject& parsed) {
   ASSERT_EQ(kept.Properties.size(), parsed.Properties.size()) << kept.Name;
   for (size_t i = 0; i < kept.Properties.size(); ++i) {
     EXPECT_EQ(kept.Properties[i].Name, parsed.Properties[i].Name);
-    EXPECT_EQ(kept.Properties[i].NameSpan, parsed.Properties[i].NameSpan) << kept.Properties[i].Name;
-    EXPECT_EQ(kept.Properties[i].ValueSpan, parsed.Properties[i].ValueSpan) << kept.Properties[i].Name;
+    EXPECT_EQ(kept.Properties[i].NameSpan, parsed.Properties[i].NameSpan)
+        << kept.Properties[i].Name;
+    EXPECT_EQ(kept.Properties[i].ValueSpan, parsed.Properties[i].ValueSpan)
+        << kept.Properties[i].Name;
   }
   ASSERT_EQ(kept.Children.size(), parsed.Children.size()) << kept.Name;
-  for (size_t i = 0; i < kept.Children.size(); ++i) ExpectSameSource(kept.Children[i], parsed.Children[i]);
+  for (size_t i = 0; i < kept.Children.size(); ++i)
+    ExpectSameSource(kept.Children[i], parsed.Children[i]);
 }
 
 class DescriptionDocument : public testing::Test {
@@ -232,13 +249,13 @@ TEST_F(DescriptionDocument, APlaceOfTheTextIsFoundInItsObjectAndProperty) {
     size_t Object;
     const char* Property;
   } cases[] = {
-      {5, 7, 2, "Left"},    // the property's name
-      {5, 14, 2, "Left"},   // its value
-      {5, 20, 2, "Left"},   // its comment
-      {4, 5, 2, ""},        // the object's own line
-      {3, 5, 1, "Width"},   // the parent's property
-      {12, 3, 1, ""},       // the parent's end
-      {1, 1, 0, ""},        // the root
+      {5, 7, 2, "Left"},                       // the property's name
+      {5, 14, 2, "Left"},                      // its value
+      {5, 20, 2, "Left"},                      // its comment
+      {4, 5, 2, ""},                           // the object's own line
+      {3, 5, 1, "Width"},                      // the parent's property
+      {12, 3, 1, ""},                          // the parent's end
+      {1, 1, 0, ""},                           // the root
       {14, 1, TDescriptionDocument::npos, ""}, // after the text
   };
   for (const auto& c : cases) {

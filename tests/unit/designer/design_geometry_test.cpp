@@ -24,7 +24,8 @@ TEST(DesignGeometry, TheEightHandlesSitOnTheCornersAndTheMiddlesOfTheEdges) {
                              {40, 61}, {25, 61}, {10, 61}, {10, 40}};
   for (int h = 0; h < 8; ++h) {
     SCOPED_TRACE(h);
-    EXPECT_EQ(handles[size_t(h)], Bounds(centres[h].X - 3, centres[h].Y - 3, HandleSize, HandleSize));
+    EXPECT_EQ(handles[size_t(h)],
+              Bounds(centres[h].X - 3, centres[h].Y - 3, HandleSize, HandleSize));
   }
 }
 
@@ -63,7 +64,7 @@ protected:
 
 TEST_F(DesignGeometryOnACard, WhatLiesUnderAPointIsAHandleOfTheSelectionThenTheTopmostCircle) {
   TBoardImage& board = *s.Board();
-  TControl* clock = Find<TControl>(s, "ClockHighlight1");     // 470, 70, 32 x 18
+  TControl* clock = Find<TControl>(s, "ClockHighlight1"); // 470, 70, 32 x 18
   TControl* overlap = s.AddCircle(htOptions, Rect(490, 80, 520, 100));
   const std::vector<TComponent*> clockSelected{clock};
   const struct {
@@ -92,16 +93,19 @@ TEST_F(DesignGeometryOnACard, TheCirclesOfAGroupAreListedTogether) {
   std::vector<std::vector<std::string>> groups;
   for (const auto& group : HighlightGroups(*s.Board())) {
     groups.emplace_back();
-    for (TBoardHighlight* circle : group) groups.back().push_back(circle->Name());
+    for (TBoardHighlight* circle : group)
+      groups.back().push_back(circle->Name());
   }
-  EXPECT_EQ(groups, (std::vector<std::vector<std::string>>{
-                        {"StatusLedHighlight1", "StatusLedHighlight2"},
-                        {"LoopbackHighlight"},
-                        {"TermoutHighlight1", "TermoutHighlight2", "TermoutHighlight3", "TermoutHighlight4"},
-                        {"TerminHighlight1", "TerminHighlight2", "TerminHighlight3", "TerminHighlight4"},
-                        {"ClockHighlight1", "ClockHighlight2"},
-                        {"TxModeHighlight1", "TxModeHighlight2"},
-                        {"ConnectorHighlight"}}));
+  EXPECT_EQ(
+      groups,
+      (std::vector<std::vector<std::string>>{
+          {"StatusLedHighlight1", "StatusLedHighlight2"},
+          {"LoopbackHighlight"},
+          {"TermoutHighlight1", "TermoutHighlight2", "TermoutHighlight3", "TermoutHighlight4"},
+          {"TerminHighlight1", "TerminHighlight2", "TerminHighlight3", "TerminHighlight4"},
+          {"ClockHighlight1", "ClockHighlight2"},
+          {"TxModeHighlight1", "TxModeHighlight2"},
+          {"ConnectorHighlight"}}));
   // A title changed makes a group of its own.
   s.SetProperty(Find(s, "ClockHighlight2"), "Title", "'Clock'");
   EXPECT_EQ(HighlightGroups(*s.Board()).size(), 8u);
@@ -129,10 +133,12 @@ TEST_F(DesignGeometryOnACard, APopupOpensWhereItsPanelStandsOnThePage) {
   // Moved with the board, the popup moves too; the panel moved, it follows the panel.
   s.SelectAll({s.Board()});
   s.MoveSelection(10, 0);
-  EXPECT_EQ(PopupOutline(*Find<TBoardHighlight>(s, "TermoutHighlight1")).Rect, Rect(510, 352, 735, 526));
+  EXPECT_EQ(PopupOutline(*Find<TBoardHighlight>(s, "TermoutHighlight1")).Rect,
+            Rect(510, 352, 735, 526));
   s.SelectAll({Find(s, "TermoutPanel")});
   s.MoveSelection(0, 5);
-  EXPECT_EQ(PopupOutline(*Find<TBoardHighlight>(s, "TermoutHighlight1")).Rect, Rect(510, 357, 735, 531));
+  EXPECT_EQ(PopupOutline(*Find<TBoardHighlight>(s, "TermoutHighlight1")).Rect,
+            Rect(510, 357, 735, 531));
 }
 
 } // namespace

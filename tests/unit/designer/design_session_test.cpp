@@ -35,13 +35,15 @@ TWritten WrittenPage(TDesignSession& s) {
 
 std::vector<TComponent*> Named(TDesignSession& s, const std::vector<std::string>& names) {
   std::vector<TComponent*> components;
-  for (const std::string& name : names) components.push_back(Find(s, name));
+  for (const std::string& name : names)
+    components.push_back(Find(s, name));
   return components;
 }
 
 std::vector<std::string> SelectedNames(const TDesignSession& s) {
   std::vector<std::string> names;
-  for (TComponent* c : s.Selection()) names.push_back(c->Name());
+  for (TComponent* c : s.Selection())
+    names.push_back(c->Name());
   return names;
 }
 
@@ -84,7 +86,8 @@ TEST_F(DesignSession, TheSelectionFollowsClicksShiftClicksAndRectangles) {
     std::function<void(TDesignSession&)> Do;
     std::vector<std::string> Selected;
   } cases[] = {
-      {"a click selects one", [](TDesignSession& s) { s.Select(Find(s, "ClockHighlight1")); },
+      {"a click selects one",
+       [](TDesignSession& s) { s.Select(Find(s, "ClockHighlight1")); },
        {"ClockHighlight1"}},
       {"another click selects another alone",
        [](TDesignSession& s) {
@@ -120,7 +123,8 @@ TEST_F(DesignSession, TheSelectionFollowsClicksShiftClicksAndRectangles) {
        },
        {"StatusLedHighlight1", "ClockHighlight1", "ClockHighlight2"}},
       {"a rectangle that ends at a circle's edge does not meet it",
-       [](TDesignSession& s) { s.SelectIn(*s.Board(), Rect(400, 60, 470, 75), false); }, {}},
+       [](TDesignSession& s) { s.SelectIn(*s.Board(), Rect(400, 60, 470, 75), false); },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -159,7 +163,9 @@ std::vector<TCommandCase> CommandCases() {
       {"a control inside a selected one moves with it and not again",
        {"TermoutPanel", "TermoutJumper"},
        [](TDesignSession& s) { s.MoveSelection(1, 1); },
-       {{"TermoutPanel", "Left", "561"}, {"TermoutPanel", "Top", "401"}, {"TermoutJumper", "Left", "177"}},
+       {{"TermoutPanel", "Left", "561"},
+        {"TermoutPanel", "Top", "401"},
+        {"TermoutJumper", "Left", "177"}},
        {"TermoutPanel", "TermoutJumper"}},
       {"the bottom right handle takes the width and height",
        {"ClockHighlight1"},
@@ -172,7 +178,9 @@ std::vector<TCommandCase> CommandCases() {
       {"the top handle takes the top edge",
        {"ClockHighlight1"},
        [](TDesignSession& s) { s.ResizeSelection(hdTop, 7, -5); },
-       {{"ClockHighlight1", "Left", "470"}, {"ClockHighlight1", "Top", "65"}, {"ClockHighlight1", "Height", "23"}},
+       {{"ClockHighlight1", "Left", "470"},
+        {"ClockHighlight1", "Top", "65"},
+        {"ClockHighlight1", "Height", "23"}},
        {"ClockHighlight1"}},
       {"the left handle dragged past the right edge leaves one pixel",
        {"ClockHighlight1"},
@@ -241,7 +249,9 @@ std::vector<TCommandCase> CommandCases() {
       {"the board's first circle deleted leaves the board without one",
        {"TermoutHighlight1", "TerminHighlight1"},
        [](TDesignSession& s) { s.DeleteSelection(); },
-       {{"BoardImage1", "First", ""}, {"TermoutHighlight1", "Left", "gone"}, {"TerminHighlight1", "Left", "gone"}},
+       {{"BoardImage1", "First", ""},
+        {"TermoutHighlight1", "Left", "gone"},
+        {"TerminHighlight1", "Left", "gone"}},
        {}},
       {"the main menu deleted leaves the page and the board without one",
        {"MainMenu1"},
@@ -251,7 +261,8 @@ std::vector<TCommandCase> CommandCases() {
       {"a rename renames every reference too",
        {},
        [](TDesignSession& s) { s.Rename(Find(s, "ClockPanel"), "ClockOptions"); },
-       {{"ClockHighlight1", "RadioPanel", "ClockOptions"}, {"ClockHighlight2", "RadioPanel", "ClockOptions"}},
+       {{"ClockHighlight1", "RadioPanel", "ClockOptions"},
+        {"ClockHighlight2", "RadioPanel", "ClockOptions"}},
        {}},
       {"a circle drawn on the board",
        {},
@@ -276,7 +287,9 @@ std::vector<TCommandCase> CommandCases() {
       {"a line drawn with the circle tool counts as a click",
        {},
        [](TDesignSession& s) { s.AddCircle(htSettings, Rect(300, 300, 301, 320)); },
-       {{"BoardHighlight1", "Left", "288"}, {"BoardHighlight1", "Top", "288"}, {"BoardHighlight1", "Height", "24"}},
+       {{"BoardHighlight1", "Left", "288"},
+        {"BoardHighlight1", "Top", "288"},
+        {"BoardHighlight1", "Height", "24"}},
        {"BoardHighlight1"}},
       {"a designed board keeps its photograph's aspect as it is made wider",
        {"BoardImage1"},
@@ -286,7 +299,9 @@ std::vector<TCommandCase> CommandCases() {
       {"a designed board's height follows its width, not the handle",
        {"BoardImage1"},
        [](TDesignSession& s) { s.ResizeSelection(hdBottomLeft, -20, 50); },
-       {{"BoardImage1", "Left", "20"}, {"BoardImage1", "Width", "820"}, {"BoardImage1", "Height", "308"}},
+       {{"BoardImage1", "Left", "20"},
+        {"BoardImage1", "Width", "820"},
+        {"BoardImage1", "Height", "308"}},
        {"BoardImage1"}},
       {"a two-pin panel wired to the page's handlers",
        {},
@@ -322,7 +337,9 @@ std::vector<TCommandCase> CommandCases() {
       {"what takes its colour from a panel follows it there and back",
        {},
        [](TDesignSession& s) { s.SetProperty(Find(s, "ClockPanel"), "Color", "clRed"); },
-       {{"ClockPanel", "Color", "clRed"}, {"ClockLabelX1", "Color", ""}, {"ClockLabelX1", "ParentColor", ""}},
+       {{"ClockPanel", "Color", "clRed"},
+        {"ClockLabelX1", "Color", ""},
+        {"ClockLabelX1", "ParentColor", ""}},
        {},
        [](TDesignSession& s) { EXPECT_EQ(Find<TControl>(s, "ClockLabelX1")->Color(), clRed); }},
       {"a group retitled at once stays one group with its panel",
@@ -339,7 +356,8 @@ std::vector<TCommandCase> CommandCases() {
        {{"SetSup", "ChangeButtons", "True"}},
        {},
        [](TDesignSession& s) {
-         EXPECT_EQ(s.Document().FindProperty(s.IndexOf(Find(s, "SetSup")), "ChangeButtons"), nullptr);
+         EXPECT_EQ(s.Document().FindProperty(s.IndexOf(Find(s, "SetSup")), "ChangeButtons"),
+                   nullptr);
        }},
       {"a reset of a reference takes it away",
        {},
@@ -380,7 +398,8 @@ TEST_F(DesignSession, CommandsChangeThePageAndTheDocumentAlikeAndUndoAndRedoThem
         ASSERT_NE(component, nullptr) << name;
         const TPropInfo* info = TClassRegistry::Instance().Property(component->ClassName(), prop);
         ASSERT_NE(info, nullptr) << prop;
-        EXPECT_EQ(WrittenValue(&s.Page(), component, *info).value_or(""), value) << name << "." << prop;
+        EXPECT_EQ(WrittenValue(&s.Page(), component, *info).value_or(""), value)
+            << name << "." << prop;
       }
       ExpectInStep(s);
       if (c.Also) c.Also(s);
@@ -390,13 +409,15 @@ TEST_F(DesignSession, CommandsChangeThePageAndTheDocumentAlikeAndUndoAndRedoThem
     EXPECT_TRUE(s.Modified());
     EXPECT_TRUE(s.CanUndo());
     const std::string after = s.Document().Text();
-    while (s.CanUndo()) s.Undo();
+    while (s.CanUndo())
+      s.Undo();
     EXPECT_EQ(s.Document().Text(), original);
     EXPECT_EQ(WrittenPage(s), before);
     EXPECT_EQ(SelectedNames(s), c.Select);
     EXPECT_FALSE(s.Modified());
     ExpectInStep(s);
-    while (s.CanRedo()) s.Redo();
+    while (s.CanRedo())
+      s.Redo();
     EXPECT_EQ(s.Document().Text(), after);
     check();
   }
@@ -528,15 +549,21 @@ TEST_F(DesignSession, APanelGivenToAGroupMemberIsOfferedToTheOthers) {
   } cases[] = {
       {"yes gives it to each",
        mrYes,
-       {"TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight2?",
-        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight3?",
-        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight4?"},
+       {"TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight2?",
+        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight3?",
+        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight4?"},
        {"RadioPanel1", "RadioPanel1", "RadioPanel1", "RadioPanel1"}},
       {"no leaves the others",
        mrNo,
-       {"TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight2?",
-        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight3?",
-        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component TermoutHighlight4?"},
+       {"TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight2?",
+        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight3?",
+        "TermoutHighlight1's RadioPanel property changed. Synchronize linked component "
+        "TermoutHighlight4?"},
        {"RadioPanel1", "TermoutPanel", "TermoutPanel", "TermoutPanel"}},
   };
   for (const auto& c : cases) {
@@ -548,14 +575,17 @@ TEST_F(DesignSession, APanelGivenToAGroupMemberIsOfferedToTheOthers) {
     s.SetProperty(Find(s, "TermoutHighlight1"), "RadioPanel", "RadioPanel1");
     EXPECT_EQ(dialogs.Texts(), c.Asked);
     for (int i = 0; i < 4; ++i)
-      EXPECT_EQ(Find<TBoardHighlight>(s, "TermoutHighlight" + std::to_string(i + 1))->RadioPanel()->Name(),
+      EXPECT_EQ(Find<TBoardHighlight>(s, "TermoutHighlight" + std::to_string(i + 1))
+                    ->RadioPanel()
+                    ->Name(),
                 c.Panels[size_t(i)]);
     ExpectInStep(s);
     // Undone, and made again, without asking again.
     s.Undo();
     for (int i = 1; i <= 4; ++i)
-      EXPECT_EQ(Find<TBoardHighlight>(s, "TermoutHighlight" + std::to_string(i))->RadioPanel()->Name(),
-                "TermoutPanel");
+      EXPECT_EQ(
+          Find<TBoardHighlight>(s, "TermoutHighlight" + std::to_string(i))->RadioPanel()->Name(),
+          "TermoutPanel");
     s.Redo();
     EXPECT_EQ(dialogs.Boxes.size(), c.Asked.size());
     ExpectInStep(s);
@@ -577,8 +607,9 @@ TEST_F(DesignSession, APanelOfAnotherGroupIsRefusedWithTheDesignersMessage) {
 // property they concern, and run again after each change.
 TEST_F(DesignSession, TheCardChecksStandBesideTheDesignedPropertyTheyConcern) {
   TDesignSession s(path);
-  s.SetMeaningChecks(
-      [](const std::string& text, const TResourceReader& pictures) { return CheckCard(text, pictures); });
+  s.SetMeaningChecks([](const std::string& text, const TResourceReader& pictures) {
+    return CheckCard(text, pictures);
+  });
   EXPECT_TRUE(s.Warnings().empty());
   auto* clock = Find(s, "ClockHighlight1");
   s.SetProperty(clock, "Left", "900");
@@ -587,8 +618,9 @@ TEST_F(DesignSession, TheCardChecksStandBesideTheDesignedPropertyTheyConcern) {
   EXPECT_EQ(w.Component, clock);
   EXPECT_EQ(w.Property, "Left");
   EXPECT_EQ(w.Severity, TFaultSeverity::Warning);
-  EXPECT_EQ(w.Message, "Left 900 puts the circle past the right edge of the photograph, which is 800 "
-                       "pixels wide: it does not show");
+  EXPECT_EQ(w.Message,
+            "Left 900 puts the circle past the right edge of the photograph, which is 800 "
+            "pixels wide: it does not show");
   EXPECT_EQ(s.WarningsOf(clock, "Left").size(), 1u);
   EXPECT_TRUE(s.WarningsOf(clock, "Top").empty());
   s.Undo();

@@ -602,7 +602,8 @@ TEST_F(DesignWindow, APanelsPopupIsLaidOutAndPlacedAsItsCirclesPopupOpensOnThePa
     EXPECT_EQ(designed.Constraints().MinWidth(), real->Constraints().MinWidth());
     EXPECT_EQ(designed.Constraints().MinHeight(), real->Constraints().MinHeight());
     EXPECT_EQ(window.ShownPanel()->ClientToScreen({0, 0}), designed.ClientToScreen({0, 0}));
-    for (const char* name : {"PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}) {
+    for (const char* name :
+         {"PopupStatus", "PreviousButton", "NextButton", "DoneButton", "StatusMemo"}) {
       SCOPED_TRACE(name);
       auto* mine = dynamic_cast<TControl*>(designed.FindComponent(name));
       auto* theirs = dynamic_cast<TControl*>(real->FindComponent(name));

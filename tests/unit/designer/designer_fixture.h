@@ -62,7 +62,8 @@ inline std::string CopyEightPort(const TFolder& folder) {
 // A description with the eight-port card's photograph beside it.
 inline std::string WriteCard(const TFolder& folder, const std::string& text,
                              const std::string& name = "card.desc") {
-  if (!fs::exists(folder / "board.jpg")) fs::copy_file(FixturePath("board.jpg"), folder / "board.jpg");
+  if (!fs::exists(folder / "board.jpg"))
+    fs::copy_file(FixturePath("board.jpg"), folder / "board.jpg");
   Write(folder / name, text);
   return folder / name;
 }
@@ -106,15 +107,17 @@ struct TDialogs {
   std::vector<TBox> Boxes;
   int Answer = mrYes;
   TDialogs() {
-    Application->SetMessageBoxFunc([this](const std::string& text, const std::string&, unsigned flags) {
-      Boxes.push_back({text, flags});
-      return Answer;
-    });
+    Application->SetMessageBoxFunc(
+        [this](const std::string& text, const std::string&, unsigned flags) {
+          Boxes.push_back({text, flags});
+          return Answer;
+        });
   }
   ~TDialogs() { Application->SetMessageBoxFunc({}); }
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;
-    for (const TBox& b : Boxes) texts.push_back(b.Text);
+    for (const TBox& b : Boxes)
+      texts.push_back(b.Text);
     return texts;
   }
 };

@@ -32,10 +32,12 @@ void RegisterGauge() {
   done = true;
   RegisterCardForm();
   using G = Published<TGaugeSample>;
-  TClassRegistry::Instance().Register(
-      {"TGaugeSample", "TControl", published::Factory<TGaugeSample>(),
-       {G::Float("Ratio", [](TGaugeSample& g) { return g.Ratio; },
-                 [](TGaugeSample& g, double v) { g.Ratio = v; }, 0.5)}});
+  TClassRegistry::Instance().Register({"TGaugeSample",
+                                       "TControl",
+                                       published::Factory<TGaugeSample>(),
+                                       {G::Float(
+                                           "Ratio", [](TGaugeSample& g) { return g.Ratio; },
+                                           [](TGaugeSample& g, double v) { g.Ratio = v; }, 0.5)}});
 }
 
 // The eight-port card with a gauge and a status bar of two panels on it.
@@ -69,7 +71,8 @@ TEST_F(PropertyInspector, TheRowsAreThePublishedPropertiesInDeclaredOrder) {
   auto* circle = Find(s, "ClockHighlight1");
   const std::vector<TPropertyRow> rows = inspector.Rows(circle);
   std::vector<std::string> names;
-  for (const TPropertyRow& row : rows) names.push_back(row.Name);
+  for (const TPropertyRow& row : rows)
+    names.push_back(row.Name);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 10),
             (std::vector<std::string>{"Tag", "Left", "Top", "Width", "Height", "Hint",
                                       "CreatePopup", "HighlightType", "RadioPanel", "Title"}));
@@ -88,13 +91,17 @@ TEST_F(PropertyInspector, TheRowsAreThePublishedPropertiesInDeclaredOrder) {
       {"ClockHighlight1", "CreatePopup", "Boolean", "True", "True", false},
       {"ClockHighlight1", "Title", "text", "''", "Clock &Rate", true},
       {"ClockHighlight1", "RadioPanel", "name of a TRadioPanel", "", "ClockPanel", true},
-      {"ClockHighlight1", "Anchors", "set of TAnchorKind", "[akLeft, akTop]", "[akLeft, akTop]", false},
+      {"ClockHighlight1", "Anchors", "set of TAnchorKind", "[akLeft, akTop]", "[akLeft, akTop]",
+       false},
       {"ClockHighlight1", "OnClick", "handler", "", "", false},
       {"TermoutPanel", "Color", "colour", "clBtnFace", "clBtnFace", false},
       {"TermoutPanel", "OnEnter", "handler", "", "PanelEnter", true},
-      {"TermoutPanel", "Lines.Strings", "list of texts", "()", "('A jumper at a location labeled LDO applies "
-       "a 120 ohm load across the transmit lines of its port.' '' 'Install it on the last card of a "
-       "multi-drop line only.')", true},
+      {"TermoutPanel", "Lines.Strings", "list of texts", "()",
+       "('A jumper at a location labeled LDO applies "
+       "a 120 ohm load across the transmit lines of its port.' '' 'Install it on the last card of "
+       "a "
+       "multi-drop line only.')",
+       true},
       {"BoardImage1", "Picture", "picture file", "", "board.jpg", true},
       {"Gauge", "Ratio", "number", "0.5", "0.5", false},
       {"Status", "Panels", "collection", "", "2 items", true},
@@ -129,7 +136,8 @@ TEST_F(PropertyInspector, EveryKindIsSetFromItsFieldAndReadBack) {
       {"ConnectorHighlight", "Title", "", "", ""},
       {"ConnectorHighlight", "HighlightType", "htcalibration", "htCalibration", "htCalibration"},
       {"ConnectorHighlight", "HighlightType", "htSettings", "htSettings", ""},
-      {"TermoutPanel", "FinalAnchors", "[akRight, akLeft]", "[akLeft, akRight]", "[akLeft, akRight]"},
+      {"TermoutPanel", "FinalAnchors", "[akRight, akLeft]", "[akLeft, akRight]",
+       "[akLeft, akRight]"},
       {"TermoutPanel", "FinalAnchors", "[]", "[]", "[]"},
       {"TermoutPanel", "Color", "$00FF8000", "$00FF8000", "$00FF8000"},
       {"TermoutPanel", "Color", "255", "clRed", "clRed"},
@@ -161,9 +169,11 @@ TEST_F(PropertyInspector, EveryKindIsSetFromItsFieldAndReadBack) {
   EXPECT_EQ(s.Board()->Picture()->Width(), 600);
   auto* panel = Find(s, "TermoutPanel");
   inspector.SetLines(panel, "Lines.Strings", {"one", "it's two", ""});
-  EXPECT_EQ(inspector.Row(panel, "Lines.Strings").Lines, (std::vector<std::string>{"one", "it's two", ""}));
-  EXPECT_EQ(s.Document().TextOf(s.Document().FindProperty(s.IndexOf(panel), "Lines.Strings")->ValueSpan),
-            "(\n      'one'\n      'it''s two'\n      '')");
+  EXPECT_EQ(inspector.Row(panel, "Lines.Strings").Lines,
+            (std::vector<std::string>{"one", "it's two", ""}));
+  EXPECT_EQ(
+      s.Document().TextOf(s.Document().FindProperty(s.IndexOf(panel), "Lines.Strings")->ValueSpan),
+      "(\n      'one'\n      'it''s two'\n      '')");
   inspector.Reset(panel, "Lines.Strings");
   EXPECT_EQ(inspector.Row(panel, "Lines.Strings").Lines, std::vector<std::string>{});
   EXPECT_THROW(inspector.SetValue(Find(s, "Status"), "Panels", "<>"), EDesignError);
@@ -211,11 +221,12 @@ TEST_F(PropertyInspector, AValueTheReaderRefusesIsRefusedWithTheReadersMessage) 
     }
     // The same value on the component's line of the description, read as `--check` reads it.
     const TPropInfo* prop = TClassRegistry::Instance().Property(component->ClassName(), c.Property);
-    const std::string value = prop->Kind == TPropKind::Resource ? FormatValue(*prop, std::string(c.Text))
-                                                                : c.Text;
+    const std::string value =
+        prop->Kind == TPropKind::Resource ? FormatValue(*prop, std::string(c.Text)) : c.Text;
     std::string text = before;
     const std::string header = "object " + std::string(c.Component) + ":";
-    text.insert(text.find('\n', text.find(header)) + 1, std::string("    ") + c.Property + " = " + value + "\n");
+    text.insert(text.find('\n', text.find(header)) + 1,
+                std::string("    ") + c.Property + " = " + value + "\n");
     Write(folder / "check.desc", text);
     const std::vector<TCardFault> faults = TCardForm::Check(TCardFile{folder / "check.desc"});
     ASSERT_FALSE(faults.empty());
@@ -259,7 +270,8 @@ TEST_F(PropertyInspector, EachFieldOffersWhatItsKindMayTake) {
             (std::vector<std::string>{"ListChange", "JumperClick", "PanelEnter", "ExitClick",
                                       "HelpClick", "SupportClick", "FormCreate"}));
   EXPECT_EQ(choices("SetSup", "OnGetCardString"), std::vector<std::string>{});
-  EXPECT_EQ(choices("BoardImage1", "Picture"), (std::vector<std::string>{"board.jpg", "other.jpg"}));
+  EXPECT_EQ(choices("BoardImage1", "Picture"),
+            (std::vector<std::string>{"board.jpg", "other.jpg"}));
   EXPECT_EQ(choices("ClockHighlight1", "Left"), std::vector<std::string>{});
   EXPECT_EQ(choices("ClockHighlight1", "Title"), std::vector<std::string>{});
 }
@@ -273,17 +285,20 @@ TEST_F(PropertyInspector, WarningsOfTheChecksOfMeaningStandBesideTheirProperty) 
     ++runs;
     std::vector<TCardFault> warnings;
     for (const auto& [word, message] : std::vector<std::pair<std::string, std::string>>{
-             {"Left = 470", "the circle is far left"}, {"object ClockPanel", "no circle shows it"}}) {
+             {"Left = 470", "the circle is far left"},
+             {"object ClockPanel", "no circle shows it"}}) {
       const size_t at = text.find(word);
       if (at == std::string::npos) continue;
       const int line = int(std::count(text.begin(), text.begin() + std::ptrdiff_t(at), '\n')) + 1;
       const int column = int(at - text.rfind('\n', at));
-      warnings.push_back({line, column + (word[0] == 'L' ? 7 : 0), TFaultSeverity::Warning, message, {}, {}});
+      warnings.push_back(
+          {line, column + (word[0] == 'L' ? 7 : 0), TFaultSeverity::Warning, message, {}, {}});
     }
     return warnings;
   });
   auto* circle = Find(s, "ClockHighlight1");
-  EXPECT_EQ(inspector.Row(circle, "Left").Warnings, std::vector<std::string>{"the circle is far left"});
+  EXPECT_EQ(inspector.Row(circle, "Left").Warnings,
+            std::vector<std::string>{"the circle is far left"});
   EXPECT_EQ(inspector.Row(circle, "Top").Warnings, std::vector<std::string>{});
   EXPECT_EQ(inspector.ComponentWarnings(Find(s, "ClockPanel")),
             std::vector<std::string>{"no circle shows it"});

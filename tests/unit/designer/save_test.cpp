@@ -9,8 +9,8 @@
 
 #include "designer/atomic_file.h"
 #include "designer/design_session.h"
-#include "designer_fixture.h"
 #include "designer/property_list.h"
+#include "designer_fixture.h"
 #include "platform/menus.h"
 #include "setupctrls/board_image.h"
 #include "setupctrls/radio_panel.h"
@@ -68,7 +68,8 @@ end
 
 std::string CrLf(const std::string& text) {
   std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : text)
+    out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
 
@@ -81,35 +82,47 @@ struct TSaveCase {
 
 std::vector<TSaveCase> SaveCases() {
   return {
-      {"a moved circle changes its Left and Top lines and nothing else", kCard,
+      {"a moved circle changes its Left and Top lines and nothing else",
+       kCard,
        [](TDesignSession& s) {
          s.Select(Find(s, "ClockHighlight1"));
          s.MoveSelection(5, -3);
        },
-       {{"Left = 470     ", "Left = 475     "}, {"Top = 70\n      Width = 32\n      Height = 18\n      RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n\n",
-                                                  "Top = 67\n      Width = 32\n      Height = 18\n      RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n\n"}}},
-      {"arrows of 1 and 10 pixels", kCard,
+       {{"Left = 470     ", "Left = 475     "},
+        {"Top = 70\n      Width = 32\n      Height = 18\n      RadioPanel = ClockPanel\n      "
+         "Title = 'Clock &Rate'\n    end\n\n",
+         "Top = 67\n      Width = 32\n      Height = 18\n      RadioPanel = ClockPanel\n      "
+         "Title = 'Clock &Rate'\n    end\n\n"}}},
+      {"arrows of 1 and 10 pixels",
+       kCard,
        [](TDesignSession& s) {
          s.Select(Find(s, "ClockHighlight2"));
          s.MoveSelection(1, 0);
          s.MoveSelection(10, 0);
        },
        {{"Left = 560\n      Top = 70", "Left = 571\n      Top = 70"}}},
-      {"a property the circle lacks is written where its class declares it", kCard,
-       [](TDesignSession& s) { s.SetProperty(Find(s, "ClockHighlight2"), "HighlightType", "htOptions"); },
-       {{"      Height = 18\n      RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n  end\n",
+      {"a property the circle lacks is written where its class declares it",
+       kCard,
+       [](TDesignSession& s) {
+         s.SetProperty(Find(s, "ClockHighlight2"), "HighlightType", "htOptions");
+       },
+       {{"      Height = 18\n      RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n "
+         " end\n",
          "      Height = 18\n      HighlightType = htOptions\n      RadioPanel = ClockPanel\n"
          "      Title = 'Clock &Rate'\n    end\n  end\n"}}},
-      {"a text is quoted as the writer quotes it", kCard,
+      {"a text is quoted as the writer quotes it",
+       kCard,
        [](TDesignSession& s) { s.SetProperty(&s.Page(), "Caption", "'It''s ' + 'two'"); },
        {{"Caption = 'Two'", "Caption = 'It''s two'"}}},
-      {"a new circle is written after the last one, in the file's style", kCard,
+      {"a new circle is written after the last one, in the file's style",
+       kCard,
        [](TDesignSession& s) { s.AddCircle(htCalibration, Rect(10, 10, 40, 30)); },
        {{"      Title = 'Clock &Rate'\n    end\n  end\n",
          "      Title = 'Clock &Rate'\n    end\n    object BoardHighlight1: TBoardHighlight\n"
          "      Left = 10\n      Top = 10\n      Width = 30\n      Height = 20\n"
          "      HighlightType = htCalibration\n    end\n  end\n"}}},
-      {"a deleted circle takes its lines, the blank line and comment after it stay", kCard,
+      {"a deleted circle takes its lines, the blank line and comment after it stay",
+       kCard,
        [](TDesignSession& s) {
          s.Select(Find(s, "ClockHighlight1"));
          s.DeleteSelection();
@@ -118,17 +131,20 @@ std::vector<TSaveCase> SaveCases() {
          "circle, in photograph pixels\n      Top = 70\n      Width = 32\n      Height = 18\n"
          "      RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n",
          ""}}},
-      {"a rename changes the name and every reference to it", kCard,
+      {"a rename changes the name and every reference to it",
+       kCard,
        [](TDesignSession& s) { s.Rename(Find(s, "ClockPanel"), "ClockOptions"); },
        {{"object ClockPanel:", "object ClockOptions:"},
         {"RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n\n",
          "RadioPanel = ClockOptions\n      Title = 'Clock &Rate'\n    end\n\n"},
         {"RadioPanel = ClockPanel\n      Title = 'Clock &Rate'\n    end\n  end",
          "RadioPanel = ClockOptions\n      Title = 'Clock &Rate'\n    end\n  end"}}},
-      {"a reset takes the line away", kCard,
+      {"a reset takes the line away",
+       kCard,
        [](TDesignSession& s) { s.ResetProperty(Find(s, "ClockPanel"), "OnEnter"); },
        {{"    OnEnter = PanelEnter\n", ""}}},
-      {"a file of CR LF keeps them in what is added", CrLf(kCard),
+      {"a file of CR LF keeps them in what is added",
+       CrLf(kCard),
        [](TDesignSession& s) {
          s.SetProperty(Find(s, "ClockHighlight2"), "HighlightType", "htOptions");
          s.SetProperty(Find(s, "ClockPanel"), "Lines.Strings", "('a' 'b')");
@@ -137,8 +153,10 @@ std::vector<TSaveCase> SaveCases() {
          "    end\r\n  end\r\n",
          "      Height = 18\r\n      HighlightType = htOptions\r\n      RadioPanel = ClockPanel\r\n"
          "      Title = 'Clock &Rate'\r\n    end\r\n  end\r\n"},
-        {"    Top = 400\r\n", "    Top = 400\r\n    Lines.Strings = (\r\n      'a'\r\n      'b')\r\n"}}},
-      {"undone, nothing changes", kCard,
+        {"    Top = 400\r\n",
+         "    Top = 400\r\n    Lines.Strings = (\r\n      'a'\r\n      'b')\r\n"}}},
+      {"undone, nothing changes",
+       kCard,
        [](TDesignSession& s) {
          s.Select(Find(s, "ClockHighlight1"));
          s.MoveSelection(5, 5);
@@ -179,7 +197,8 @@ TEST(DesignerSave, EverythingUndoneSavesTheFileByteForByte) {
   s.Save();
   EXPECT_NE(Read(path), original);
   EXPECT_TRUE(Reads(path));
-  while (s.CanUndo()) s.Undo();
+  while (s.CanUndo())
+    s.Undo();
   EXPECT_TRUE(s.Modified());
   s.Save();
   EXPECT_EQ(Read(path), original);
@@ -193,7 +212,8 @@ mode_t ModeOf(const std::string& path) {
 
 std::vector<std::string> FilesIn(const TFolder& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(folder.Path()))
+    names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -282,7 +302,8 @@ TEST(DesignerSave, AFileChangedOnDiskIsReadAgainWhenNothingIsUnsaved) {
   // Touched but the same.
   SaveFromOutside(path, kCard);
   EXPECT_EQ(s.CheckDisk(), TDiskChange::None);
-  SaveFromOutside(path, Replaced(kCard, {{"Left = 560\n      Top = 70", "Left = 600\n      Top = 70"}}));
+  SaveFromOutside(path,
+                  Replaced(kCard, {{"Left = 560\n      Top = 70", "Left = 600\n      Top = 70"}}));
   int changes = 0;
   s.OnChange = [&] { ++changes; };
   EXPECT_EQ(s.CheckDisk(), TDiskChange::Reloaded);
@@ -339,9 +360,9 @@ TEST(DesignerSave, AFileChangedOnDiskThatDoesNotReadLeavesThePageAsItWas) {
 TEST(DesignerSave, ANewCardBeginsFromAPhotographAndIsWrittenOnlyBySaving) {
   const struct {
     const char* Name;
-    bool Beside;              // the photograph is in the description's folder already
-    bool Taken;               // another picture of its name is there
-    const char* PictureName;  // what the description names
+    bool Beside;             // the photograph is in the description's folder already
+    bool Taken;              // another picture of its name is there
+    const char* PictureName; // what the description names
   } cases[] = {
       {"a photograph from elsewhere is copied beside the file", false, false, "photo.jpg"},
       {"one beside the file is used as it is", true, false, "photo.jpg"},
@@ -387,7 +408,8 @@ TEST(DesignerSave, ANewCardBeginsFromAPhotographAndIsWrittenOnlyBySaving) {
     EXPECT_EQ(dialogs.Boxes.size(), 1u); // the other member offered the panel, and given it
     s->Save();
     EXPECT_FALSE(s->Modified());
-    EXPECT_EQ(Read(folder / ("card/" + std::string(c.PictureName))), Read(FixturePath("board.jpg")));
+    EXPECT_EQ(Read(folder / ("card/" + std::string(c.PictureName))),
+              Read(FixturePath("board.jpg")));
     if (c.Taken) {
       EXPECT_EQ(Read(folder / "card/photo.jpg"), "an older photograph");
     }

@@ -65,9 +65,10 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
         {htSettings, "&Input Termination"},
         {htSettings, "Clock &Rate"},
         {htSettings, "&Output Termination"}},
-       "&File= " + kViewMenuText + " &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
-       "Termination=InputTermination1 "
-       "Clock &Rate=ClockRate1] &Help="},
+       "&File= " + kViewMenuText +
+           " &Settings=Settings1 [&Output Termination=OutputTermination1 &Input "
+           "Termination=InputTermination1 "
+           "Clock &Rate=ClockRate1] &Help="},
       {"names already taken, whatever their case",
        fileHelp,
        {"SETTINGS1", "ClockRate1", "clockrate2"},
@@ -77,9 +78,10 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
        fileHelp,
        {},
        {{htOptions, "Info"}, {htCalibration, "Cal"}, {htSettings, "Set"}},
-       "&File= " + kViewMenuText + " &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] "
-       "&Options=Options1 [Info=Info1] "
-       "&Help="},
+       "&File= " + kViewMenuText +
+           " &Settings=Settings1 [Set=Set1] &Calibration=Calibration1 [Cal=Cal1] "
+           "&Options=Options1 [Info=Info1] "
+           "&Help="},
       {"no Help: appended",
        {"&File"},
        {},
@@ -94,13 +96,15 @@ TEST(HighlightMenus, EachTypeGetsItsMenuInItsPlaceWithFreeNames) {
        fileHelp,
        {},
        {{htSettings, "Same"}, {htOptions, "Same"}},
-       "&File= " + kViewMenuText + " &Settings=Settings1 [Same=Same1] &Options=Options1 [Same=Same2] &Help="},
+       "&File= " + kViewMenuText +
+           " &Settings=Settings1 [Same=Same1] &Options=Options1 [Same=Same2] &Help="},
       {"a title without a letter or underscore: the type's stem",
        fileHelp,
        {},
        {{htSettings, "&& 42"}, {htSettings, "7"}, {htOptions, "-"}},
-       "&File= " + kViewMenuText + " &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 "
-       "[-=OptionsItem1] &Help="},
+       "&File= " + kViewMenuText +
+           " &Settings=Settings1 [&& 42=SettingsItem1 7=SettingsItem2] &Options=Options1 "
+           "[-=OptionsItem1] &Help="},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MenuAfterFirstPaint(c.bar, c.taken, c.highlights), c.expected) << c.what;

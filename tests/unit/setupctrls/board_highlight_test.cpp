@@ -467,7 +467,8 @@ TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRin
   int wrong = 0;
   for (int y = 0; y < surface.Height(); ++y)
     for (int x = 0; x < surface.Width(); ++x)
-      if (!first->BoundsRect().Contains({x / 2, y / 2}) && !second->BoundsRect().Contains({x / 2, y / 2}))
+      if (!first->BoundsRect().Contains({x / 2, y / 2}) &&
+          !second->BoundsRect().Contains({x / 2, y / 2}))
         wrong += Pixel(surface, x, y) != Pixel(photo, x, y);
   EXPECT_EQ(wrong, 0);
   for (TBoardHighlight* h : {first, second}) {
@@ -479,11 +480,12 @@ TEST_F(BoardHighlightFixture, OnAScreenOfTwiceTheDensityTheFinerPhotographAndRin
       for (int x = 0; x < plain.Width(); ++x) {
         const TPoint at{2 * h->Left() + x, 2 * h->Top() + y};
         const TRect below = Bounds(2 * first->Left(), 2 * first->Top(), 64, 36);
-        const uint32_t under = h == second && below.Contains(at)
-                                   ? Pixel(Probe::Plain(*first), at.X - below.Left, at.Y - below.Top)
-                                   : Pixel(photo, at.X, at.Y);
-        wrong += Pixel(plain, x, y) != DefinedPixel(under, x, y, plain.Width(), plain.Height(), 0.5f,
-                                                    TColor(0x0000FFFF), false);
+        const uint32_t under =
+            h == second && below.Contains(at)
+                ? Pixel(Probe::Plain(*first), at.X - below.Left, at.Y - below.Top)
+                : Pixel(photo, at.X, at.Y);
+        wrong += Pixel(plain, x, y) != DefinedPixel(under, x, y, plain.Width(), plain.Height(),
+                                                    0.5f, TColor(0x0000FFFF), false);
       }
     EXPECT_EQ(wrong, 0) << (h == first ? "first" : "second");
   }
@@ -534,7 +536,7 @@ TEST_F(BoardHighlightFixture, ARunTimeChangeRepaintsWithTheFirstPaintsImages) {
   h->SetHighlightType(htCalibration);
   board->Picture()->SetGraphic(std::make_unique<TBitmap>(140, 90)); // a black picture now
   PaintBoard();
-  EXPECT_EQ(Differences(*h, first), 0); // still yellow over the old picture
+  EXPECT_EQ(Differences(*h, first), 0);                   // still yellow over the old picture
   EXPECT_EQ(Pixel(surface, 0, 0), ColorToPixel(clBlack)); // while the board did repaint
 }
 

@@ -91,13 +91,11 @@ TEST_F(KeyboardFixture, TabAndTheArrowsStepThroughTheCirclesInTheMenusOrder) {
     TBoardHighlight* to;
   } steps[] = {
       {VK_LEFT, 0, untitled}, // from none: back to the last
-      {VK_RIGHT, 0, clockA},
-      {VK_TAB, 0, clockB},         {VK_RIGHT, 0, outA},
-      {VK_DOWN, 0, outB},          {VK_TAB, 0, cal},
-      {VK_TAB, 0, untitled},       {VK_TAB, 0, clockA}, // the only tab stop: round
-      {VK_LEFT, 0, untitled},      {VK_UP, 0, cal},
-      {VK_TAB, ssShift, outB},     {VK_RIGHT, 0, cal},
-      {VK_RIGHT, 0, untitled},     {VK_RIGHT, 0, clockA},
+      {VK_RIGHT, 0, clockA},       {VK_TAB, 0, clockB},     {VK_RIGHT, 0, outA},
+      {VK_DOWN, 0, outB},          {VK_TAB, 0, cal},        {VK_TAB, 0, untitled},
+      {VK_TAB, 0, clockA}, // the only tab stop: round
+      {VK_LEFT, 0, untitled},      {VK_UP, 0, cal},         {VK_TAB, ssShift, outB},
+      {VK_RIGHT, 0, cal},          {VK_RIGHT, 0, untitled}, {VK_RIGHT, 0, clockA},
       {VK_TAB, ssShift, untitled},
   };
   for (const Step& step : steps) {

@@ -50,7 +50,8 @@ TEST_F(BoardImageFixture, ConstructionGivesTheDeclaredStart) {
   EXPECT_TRUE(image->CenterOnForm());
   EXPECT_FALSE(image->Stretch() || image->Center() || image->Transparent() || image->Painted());
   EXPECT_DOUBLE_EQ(image->Aspect(), 1.0);
-  EXPECT_TRUE(image->HasStyle(csOpaque) && image->HasStyle(csReplicatable) && image->HasStyle(csAcceptsControls));
+  EXPECT_TRUE(image->HasStyle(csOpaque) && image->HasStyle(csReplicatable) &&
+              image->HasStyle(csAcceptsControls));
 }
 
 TEST_F(BoardImageFixture, EveryPaintCentresOnTheParentsOuterSizeAndTheFirstRecordsThePlace) {
@@ -224,7 +225,8 @@ TEST(BoardImageDescription, AMissingPictureIsAnErrorNamingIt) {
   RegisterSetupCtrls();
   TForm form(nullptr);
   try {
-    ReadComponent(&form, "object PictureForm: TForm\n  object B: TBoardImage\n    Picture = 'nothing.jpg'\n  end\nend\n");
+    ReadComponent(&form, "object PictureForm: TForm\n  object B: TBoardImage\n    Picture = "
+                         "'nothing.jpg'\n  end\nend\n");
     ADD_FAILURE() << "no error";
   } catch (const EReadError& e) {
     EXPECT_NE(std::string(e.what()).find("line 3, column 15"), std::string::npos) << e.what();

@@ -348,7 +348,9 @@ TEST_F(ZoomFixture, TheViewMenuComesAfterFileAndEditWithTheImageViewersKeys) {
       TShortCut key;
       std::vector<TShortCut> moreKeys;
     } items[] = {
-        {"Zoom &In", "ZoomIn1", ShortCut(VK_OEM_PLUS, ssCtrl),
+        {"Zoom &In",
+         "ZoomIn1",
+         ShortCut(VK_OEM_PLUS, ssCtrl),
          {ShortCut('=', ssCtrl), ShortCut(VK_ADD, ssCtrl)}},
         {"Zoom &Out", "ZoomOut1", ShortCut(VK_OEM_MINUS, ssCtrl), {ShortCut(VK_SUBTRACT, ssCtrl)}},
         {"&Actual Size", "ActualSize1", ShortCut('0', ssCtrl), {ShortCut(VK_NUMPAD0, ssCtrl)}},
@@ -401,7 +403,7 @@ TEST_F(ZoomFixture, ThePointerFindsTheCircleWhereTheZoomDrawsIt) {
   board->Picture()->SetGraphic(Picture(600, 206));
   TBoardHighlight* circle = Add(Bounds(52, 63, 14, 22));
   Paint();
-  board->SetZoom(2); // the circle is at 104, 126, 28 x 44
+  board->SetZoom(2);                // the circle is at 104, 126, 28 x 44
   board->WindowMouseMove({55, 70}); // where it stood at actual size
   EXPECT_FALSE(Probe::Lit(*circle));
   board->WindowMouseMove({131, 169}); // its zoomed bottom-right pixel

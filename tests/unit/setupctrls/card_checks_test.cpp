@@ -156,7 +156,8 @@ std::string Shown(const TCardFault& f) {
 
 std::vector<std::string> Checked(const std::string& text, size_t most = 20) {
   std::vector<std::string> shown;
-  for (const TCardFault& f : CheckCard(text, PicturesBeside(TCardFile{kFolder + "/card.desc"}), most))
+  for (const TCardFault& f :
+       CheckCard(text, PicturesBeside(TCardFile{kFolder + "/card.desc"}), most))
     shown.push_back(Shown(f));
   return shown;
 }
@@ -196,8 +197,12 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
          "the circle runs 1 pixel past the right edge of the photograph, which is 800 pixels "
          "wide: its ring is cut"}}},
       {"circles at the edges, and one of the smallest size",
-       {{"Left = 470", "Left = 768"}, {"Top = 70", "Top = 282"}, {"Left = 52", "Left = 0"},
-        {"Top = 115", "Top = 0"}, {"Width = 16", "Width = 2"}, {"Height = 14", "Height = 2"}},
+       {{"Left = 470", "Left = 768"},
+        {"Top = 70", "Top = 282"},
+        {"Left = 52", "Left = 0"},
+        {"Top = 115", "Top = 0"},
+        {"Width = 16", "Width = 2"},
+        {"Height = 14", "Height = 2"}},
        {}},
       {"a circle one pixel high",
        {{"Height = 14", "Height = 1"}},
@@ -225,8 +230,9 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
        {{"object InfoCircle", "InfoCircle", "Title",
          "a circle without a Title opens a popup without a caption and is listed in no menu"}}},
       {"a circle in a panel",
-       {{"    OnEnter = PanelEnter\n", "    OnEnter = PanelEnter\n    object Stray: TBoardHighlight\n"
-                                      "      Title = 'Stray'\n    end\n"}},
+       {{"    OnEnter = PanelEnter\n",
+         "    OnEnter = PanelEnter\n    object Stray: TBoardHighlight\n"
+         "      Title = 'Stray'\n    end\n"}},
        {{"object Stray", "Stray", "",
          "a TBoardHighlight belongs inside a TBoardImage: in a TRadioPanel it makes no group with "
          "the others and is listed in no menu"}}},
@@ -321,9 +327,11 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
        {{"OnChange = ListChange", "TermBox", "OnChange",
          "ListChange finds no jumper beside this list to set"}}},
       {"a second jumper in a panel",
-       {{"    object ClockBox:", "    object ClockJumper2: TThreeJumper\n    end\n    object ClockBox:"}},
+       {{"    object ClockBox:",
+         "    object ClockJumper2: TThreeJumper\n    end\n    object ClockBox:"}},
        {{"object ClockJumper2", "ClockJumper2", "",
-         "ListChange and JumperClick keep the first jumper of ClockPanel in step with its list, not "
+         "ListChange and JumperClick keep the first jumper of ClockPanel in step with its list, "
+         "not "
          "this one"}}},
       {"a second list in a panel",
        {{"      OnChange = ListChange\n    end\n  end\n  object ClockPanel",
@@ -347,7 +355,8 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
        {{"object BoardImage1", "BoardImage1", "Menu",
          "the board's circles are listed in no menu: set Menu = MainMenu1"}}},
       {"a board's menu the page does not show",
-       {{"First = TermCircle1\n    Menu = MainMenu1\n", "First = TermCircle1\n    Menu = MainMenu2\n"},
+       {{"First = TermCircle1\n    Menu = MainMenu1\n",
+         "First = TermCircle1\n    Menu = MainMenu2\n"},
         {spare, "  object MainMenu2: TMainMenu\n  end\n" + spare}},
        {{"Menu = MainMenu2", "BoardImage1", "Menu",
          "the page shows MainMenu1, not MainMenu2: the menus of the board's circles do not show"},
@@ -361,11 +370,13 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
        {{"object Exit1", "Exit1", "",
          "choosing 'E&xit' does nothing: give it an OnClick or items of its own"}}},
       {"the circles' own menu put in place",
-       {{"    object Help1", "    object Settings0: TMenuItem\n      Caption = '&Settings'\n    end\n"
-                            "    object Help1"}},
+       {{"    object Help1",
+         "    object Settings0: TMenuItem\n      Caption = '&Settings'\n    end\n"
+         "    object Help1"}},
        {}},
       {"FormCreate without a supporter",
-       {{"  object SetSup: TSetupSupporter\n    CompanyName = 'VELMOR'\n    CardNameA = 'PCI-2P422'\n"
+       {{"  object SetSup: TSetupSupporter\n    CompanyName = 'VELMOR'\n    CardNameA = "
+         "'PCI-2P422'\n"
          "    CallHow = 'between 8 am and 5 pm at 1-800-555-0142'\n  end\n",
          ""}},
        {{"OnCreate = FormCreate", "CardForm", "OnCreate",
@@ -382,7 +393,7 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
          "nothing starts the TSetupSupporter: set OnCreate = FormCreate on the page"}}},
       {"two supporters",
        {{"  end\nend\n", "  end\n  object SetSup2: TSetupSupporter\n    CompanyName = 'V'\n"
-                        "    CardNameA = 'C'\n    CallHow = 'at 5'\n  end\nend\n"}},
+                         "    CardNameA = 'C'\n    CallHow = 'at 5'\n  end\nend\n"}},
        {{"object SetSup2", "SetSup2", "",
          "the card page's handlers start and show the first TSetupSupporter, SetSup: this one is "
          "never started"}}},
@@ -396,7 +407,8 @@ TEST(CardChecks, WhatReadsButCannotWorkIsAWarningAtThePropertyOrObjectItConcerns
        {{"object SetSup", "SetSup", "CardNameA",
          "CardNameA is empty: the title reads ' Series Settings Program'"}}},
       {"the second name chosen, empty",
-       {{"    CardNameA = 'PCI-2P422'\n", "    CardNameA = 'PCI-2P422'\n    UseCardNameB = True\n"}},
+       {{"    CardNameA = 'PCI-2P422'\n",
+         "    CardNameA = 'PCI-2P422'\n    UseCardNameB = True\n"}},
        {{"object SetSup", "SetSup", "CardNameB",
          "CardNameB is empty: the title reads ' Series Settings Program'"}}},
       {"a maker without a name",
@@ -431,15 +443,16 @@ TEST(CardChecks, ErrorsComeAloneAtTheComponentAndPropertyTheyConcern) {
                                    {"    BevelOuter = bvNone\n", "    BevelOutre = bvNone\n"},
                                    {"HighlightType = htOptions", "HighlightType = htInfo"},
                                    {"object ClockBox: TComboBox", "object ClockBox: TComboBx"}});
-  EXPECT_EQ(Checked(text),
-            (std::vector<std::string>{
-                PlaceOf(text, "htInfo") + " error InfoCircle.HighlightType unknown THighlightType "
-                "value 'htInfo'; did you mean 'htOptions'?",
-                PlaceOf(text, "BevelOutre") + " error TermPanel.BevelOutre unknown property of "
-                "TRadioPanel 'BevelOutre'; did you mean 'BevelOuter'?",
-                PlaceOf(text, "TComboBx") + " error ClockBox. unknown class 'TComboBx'; did you mean "
-                "'TComboBox'?",
-            }));
+  EXPECT_EQ(
+      Checked(text),
+      (std::vector<std::string>{
+          PlaceOf(text, "htInfo") + " error InfoCircle.HighlightType unknown THighlightType "
+                                    "value 'htInfo'; did you mean 'htOptions'?",
+          PlaceOf(text, "BevelOutre") + " error TermPanel.BevelOutre unknown property of "
+                                        "TRadioPanel 'BevelOutre'; did you mean 'BevelOuter'?",
+          PlaceOf(text, "TComboBx") + " error ClockBox. unknown class 'TComboBx'; did you mean "
+                                      "'TComboBox'?",
+      }));
 }
 
 TEST(CardChecks, NoMoreFaultsThanAskedThoseOfTheTextFirst) {
@@ -452,7 +465,8 @@ TEST(CardChecks, NoMoreFaultsThanAskedThoseOfTheTextFirst) {
 }
 
 TEST(CardChecks, AFaultReadsAsCompilersPrintTheirs) {
-  EXPECT_EQ(FaultLine("cards/a\x1b.desc", {3, 15, TFaultSeverity::Warning, "Left 900 puts it", "C", "Left"}),
+  EXPECT_EQ(FaultLine("cards/a\x1b.desc",
+                      {3, 15, TFaultSeverity::Warning, "Left 900 puts it", "C", "Left"}),
             "cards/a#27.desc:3:15: warning: Left 900 puts it");
   EXPECT_EQ(FaultLine("a.desc", {1, 2, TFaultSeverity::Error, "unknown class 'T\xff'", "", ""}),
             "a.desc:1:2: error: unknown class 'T\\xFF'");

@@ -72,11 +72,12 @@ void RegisterPages() {
   registry.Register({"TGoodPage", "TCardForm", {}, {}, {T_METHOD(TGoodPage, RateChange)}});
   registry.Register({"TNoClassPage", "TCardForm", {}, {}, {}});
   registry.Register({"TFormChildPage", "TForm", {}, {}, {}});
-  registry.Register({"TWrongShapePage",
-                     "TCardForm",
-                     {},
-                     {},
-                     {T_METHOD(TWrongShapePage, RateChange), T_METHOD(TWrongShapePage, RateChosen)}});
+  registry.Register(
+      {"TWrongShapePage",
+       "TCardForm",
+       {},
+       {},
+       {T_METHOD(TWrongShapePage, RateChange), T_METHOD(TWrongShapePage, RateChosen)}});
   registry.Register({"TReadingPage", "TCardForm", {}, {}, {}});
   registry.Register({"TFailingPage", "TCardForm", {}, {}, {}});
 }
@@ -154,7 +155,8 @@ TEST_F(OwnDescription, IsFoundBesideTheProgramThenInItsDataFolderNeverWhereItWas
   }
   fs::create_directories(data);
   Write(data / "own_page.desc");
-  EXPECT_EQ(FindOwnDescription("own-page-test", "own_page.desc"), (data / "own_page.desc").string());
+  EXPECT_EQ(FindOwnDescription("own-page-test", "own_page.desc"),
+            (data / "own_page.desc").string());
   Write(folder / "own_page.desc");
   EXPECT_EQ(FindOwnDescription("own-page-test", "own_page.desc"),
             (folder / "own_page.desc").string());
