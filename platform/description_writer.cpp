@@ -229,8 +229,10 @@ std::string FormatValue(const TPropInfo& prop, const TPropValue& value) {
     return FormatColor(TColor(std::get<int64_t>(value)));
   case TPropKind::Strings: {
     std::string out = "(";
-    for (const std::string& line : std::get<std::vector<std::string>>(value))
-      out += (out.size() > 1 ? " " : "") + Quote(line);
+    for (const std::string& line : std::get<std::vector<std::string>>(value)) {
+      if (out.size() > 1) out += ' ';
+      out += Quote(line); // appended: GCC 12 warns falsely of a literal put before a temporary
+    }
     return out + ")";
   }
   case TPropKind::Reference:
