@@ -40,12 +40,15 @@ public:
       for (QWidget* other : QApplication::topLevelWidgets())
         if (other != window && other->isVisible()) Watch(other->windowHandle());
     }
-    if (m_watched.empty()) return;
+    // Nothing to wait for (a window not made yet, no other shown): what the hold that ended kept
+    // goes now, or it would wait for the next hold's end with every repaint asked meanwhile.
+    if (m_watched.empty()) return Apply();
     m_timer.start(100);
   }
 
   void Update(QWidget* widget, const QRect& area) {
-    if (m_pending.empty())
+    // Held repaints are applied by the hold's end; with none, by the next turn of the loop.
+    if (m_pending.empty() || !Holding())
       QMetaObject::invokeMethod(
           this, [this] { Apply(); }, Qt::QueuedConnection);
     m_pending.push_back({widget, area});
