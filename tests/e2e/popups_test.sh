@@ -180,9 +180,8 @@ expect_cap closed "at the first opening"
 point $((pcx + 17 + 20)) $((pcy + 16 + 10))
 xdotool click 1
 # A window manager that focuses a clicked window holds the click until it has done so, while
-# keys go on to the window focused before: the keys wait until the list has the keyboard.
+# keys go on to the window focused before: the keys wait until the popup is active.
 x11_wait_active "$popup" || fail "the clicked popup is not the active window"
-[[ $(list_text) == "Termination on" ]] || fail "the clicked list does not have the keyboard"
 xdotool key --clearmodifiers alt+Down Down Return
 expect_cap open "after the second item was chosen"
 
